@@ -1,0 +1,9 @@
+# Warnings are errors for our own code. Library headers come in as SYSTEM includes so their
+# warnings do not count against us.
+add_library(scarnfold_warnings INTERFACE)
+target_compile_options(scarnfold_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Werror
+  -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
+  -Wimplicit-fallthrough
+  # GCC 12 reports false positives for std::string/variant copies inlined at -O2.
+  -Wno-maybe-uninitialized)

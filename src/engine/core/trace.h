@@ -1,0 +1,42 @@
+// The event trace: one JSON object a line, each stamped with the game time `t` (unscaled
+// seconds) and the `frame` number. Tests and tools read it; it must be byte-identical for the
+// same inputs, so nothing that depends on the wall clock goes in.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine/core/json.h"
+
+namespace engine {
+
+class Clock;
+
+class Trace {
+ public:
+  explicit Trace(const Clock& clock) : clock_(clock) {}
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+  // "-" writes to standard output. Returns false (and says why in `error`) if the file cannot
+  // be opened.
+  bool Open(const std::string& path, std::string* error);
+  bool enabled() const { return out_ != nullptr; }
+
+  // Starts an event object with t, frame and ev; add fields, then pass it to Write.
+  JsonWriter Begin(std::string_view ev) const;
+  void Write(JsonWriter& event);
+
+  // Shorthand for events whose other fields are strings.
+  void Event(std::string_view ev);
+  void Event(std::string_view ev, std::string_view key, std::string_view value);
+
+ private:
+  const Clock& clock_;
+  std::FILE* out_ = nullptr;
+  bool owns_out_ = false;
+};
+
+}  // namespace engine
