@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Scene& Behaviour::scene() const { return *object_->scene(); }
+Scene& Behaviour::scene() const {
+  return *object_->scene();
+}
 
-Engine& Behaviour::engine() const { return object_->scene()->engine(); }
+Engine& Behaviour::engine() const {
+  return object_->scene()->engine();
+}
 
 void Behaviour::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -18,7 +18,7 @@ struct Contact {
 struct MoverHit {
   SceneObject* other = nullptr;  // the collider's object
   glm::vec3 point{0.0f};
-  glm::vec3 normal{0.0f};        // surface normal at the hit, pointing at the controller
+  glm::vec3 normal{0.0f};  // surface normal at the hit, pointing at the controller
   glm::vec3 move_direction{0.0f};
   float move_length = 0.0f;
 };

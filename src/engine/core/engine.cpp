@@ -13,7 +13,9 @@ double MicrosSince(SteadyClock::time_point start) {
 
 Engine::Engine(uint64_t seed) : random_(seed), trace_(clock_), log_(trace_) {}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+  scene_.reset();
+}
 
 bool Engine::RequestLoad(const std::string& name) {
   if (!registry_.Has(name)) return false;

@@ -21,7 +21,7 @@ class Scheduler;
 class Routine {
  public:
   struct promise_type {
-    double wake_at = 0.0;   // scaled scene time at which the routine may continue
+    double wake_at = 0.0;  // scaled scene time at which the routine may continue
     Scheduler* scheduler = nullptr;
 
     Routine get_return_object() {

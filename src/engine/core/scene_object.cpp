@@ -105,8 +105,8 @@ void SceneObject::SetParent(SceneObject* new_parent) {
     owned = parent_->DetachChild(this);
   } else {
     auto& roots = scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(),
-                           [this](const auto& r) { return r.get() == this; });
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [this](const auto& r) { return r.get() == this; });
     if (it == roots.end()) return;
     owned = std::move(*it);
     roots.erase(it);
@@ -142,7 +142,8 @@ void SceneObject::set_position(const glm::vec3& world_position) {
     local_.position = world_position;
     return;
   }
-  local_.position = glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world_position, 1.0f));
+  local_.position =
+      glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world_position, 1.0f));
 }
 
 glm::quat SceneObject::rotation() const {
@@ -163,7 +164,9 @@ glm::vec3 SceneObject::lossy_scale() const {
   return parent_->lossy_scale() * local_.scale;
 }
 
-glm::vec3 SceneObject::euler_degrees() const { return EulerDegreesFromRotation(rotation()); }
+glm::vec3 SceneObject::euler_degrees() const {
+  return EulerDegreesFromRotation(rotation());
+}
 
 void SceneObject::set_euler_degrees(const glm::vec3& degrees) {
   set_rotation(RotationFromEulerDegrees(degrees));

@@ -20,7 +20,9 @@ void NextFrame::await_suspend(Routine::Handle handle) const noexcept {
   p.wake_at = p.scheduler->now();
 }
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+  Clear();
+}
 
 void Scheduler::Start(Routine routine, std::shared_ptr<LifeToken> owner) {
   Routine::Handle handle = routine.Release();

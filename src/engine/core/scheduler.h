@@ -43,11 +43,11 @@ class Scheduler {
  private:
   struct Task {
     std::shared_ptr<LifeToken> owner;
-    Routine::Handle routine;           // a routine, or
-    std::function<void()> action;      // a timer
+    Routine::Handle routine;       // a routine, or
+    std::function<void()> action;  // a timer
     double due = 0.0;
-    double period = 0.0;               // > 0: a repeating timer
-    uint64_t min_frame = 0;            // never resumed in the frame it was suspended in
+    double period = 0.0;     // > 0: a repeating timer
+    uint64_t min_frame = 0;  // never resumed in the frame it was suspended in
     bool done = false;
   };
   void Resume(Task& task);

@@ -1,0 +1,59 @@
+// Input: keys by name, virtual buttons, and the device axes that drive the on-screen joystick.
+//
+// Key changes (from SDL events or a script's `key` command) are queued and applied in the
+// frame's input phase, so a `tap` is down for exactly one frame. Key names are plain words:
+// "Escape" (the back key), "T", "Space", "Left", "W", ...
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine_module.h"
+
+namespace engine {
+
+class Input : public EngineModule {
+ public:
+  Input();
+
+  // --- Feeding it ---------------------------------------------------------------------------
+  void QueueKey(const std::string& name, bool down) { queued_.emplace_back(name, down); }
+  // A tap: down in the next frame, up in the one after.
+  void QueueTap(const std::string& name);
+  // Analogue axes of a device (gamepad stick), added to the keyboard's.
+  void set_gamepad_axes(glm::vec2 axes) { gamepad_axes_ = axes; }
+
+  // --- Reading it ---------------------------------------------------------------------------
+  bool KeyHeld(const std::string& name) const { return held_.count(name) != 0; }
+  // Went down / up in this frame.
+  bool KeyPressed(const std::string& name) const { return pressed_.count(name) != 0; }
+  bool KeyReleased(const std::string& name) const { return released_.count(name) != 0; }
+  // Virtual buttons ("Jump") are held while any key mapped to them is.
+  void MapButton(const std::string& button, const std::string& key) {
+    button_keys_[button].insert(key);
+  }
+  bool ButtonHeld(const std::string& button) const;
+  bool ButtonPressed(const std::string& button) const;
+  // Arrows and WASD plus the gamepad stick, clamped to [-1, 1].
+  glm::vec2 device_axes() const;
+
+  // The input phase: applies queued changes and feeds the scene's joystick.
+  void BeginFrame(Engine& engine) override;
+
+ private:
+  std::vector<std::pair<std::string, bool>> queued_;
+  std::vector<std::string> taps_;  // queued taps, released the frame after
+  std::vector<std::string> release_next_;
+  std::set<std::string> held_;
+  std::set<std::string> pressed_;
+  std::set<std::string> released_;
+  std::map<std::string, std::set<std::string>> button_keys_;
+  glm::vec2 gamepad_axes_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// A camera: what the renderer draws from. Several cameras can be active; they draw in order of
+// `depth`, each into its viewport (a share of the window, origin bottom left). A camera with
+// `minimap_output` draws into the minimap overlay's texture instead of the window.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+
+class Camera : public Behaviour {
+ public:
+  float field_of_view = 60.0f;  // vertical, degrees
+  float near_plane = 0.1f;
+  float far_plane = 600.0f;
+  bool orthographic = false;
+  float orthographic_half_height = 20.0f;      // world units, when orthographic
+  glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as shares of the window
+  int depth = 0;
+  bool clear_sky = true;  // draw the sky behind; otherwise clear to `clear_color`
+  glm::vec4 clear_color{0.0f, 0.0f, 0.0f, 1.0f};
+  bool minimap_output = false;
+};
+
+}  // namespace engine

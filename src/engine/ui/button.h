@@ -1,0 +1,58 @@
+// Push buttons and hold buttons. A click reaches its operation only while the button is active
+// in the hierarchy and interactable; scripts, the mouse and touch all go through Click().
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/ui/ui_element.h"
+
+namespace engine {
+
+class Button : public UiElement {
+ public:
+  Sprite sprite;
+  std::string label;  // drawn on the button when not empty
+  float label_size = 28.0f;
+  bool interactable = true;
+  Operation operation;
+  // Sprite shown while the button cannot be used (empty: the normal sprite, greyed).
+  Sprite disabled_sprite;
+
+  void Bind(std::string op, std::function<void()> action) {
+    operation = {std::move(op), std::nullopt, std::move(action)};
+  }
+  void Bind(std::string op, int argument, std::function<void()> action) {
+    operation = {std::move(op), argument, std::move(action)};
+  }
+  bool CanClick() const { return is_active_and_enabled() && interactable; }
+  // Runs the operation; returns false (and does nothing) when the button cannot be clicked.
+  bool Click();
+
+  // Shown pressed while a pointer holds it (drawing only).
+  bool pressed_look = false;
+};
+
+// A button that reports its press and its release (the attack, walk, eat... buttons).
+class HoldButton : public UiElement {
+ public:
+  Sprite sprite;
+  std::string label;
+  float label_size = 24.0f;
+  Operation press;
+  Operation release;
+
+  bool held() const { return held_; }
+  bool CanUse() const { return is_active_and_enabled(); }
+  // Returns false when the button is not active in the hierarchy.
+  bool Press();
+  bool Release();
+
+ protected:
+  void OnDisabled() override;
+
+ private:
+  bool held_ = false;
+};
+
+}  // namespace engine

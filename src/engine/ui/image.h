@@ -1,0 +1,26 @@
+// An image with a sprite, a colour and a fill amount that is always kept within [0, 1].
+#pragma once
+
+#include "engine/ui/ui_element.h"
+
+namespace engine {
+
+class Image : public UiElement {
+ public:
+  enum class Fill { kNone, kHorizontal, kVertical, kRadial };
+
+  Sprite sprite;
+  Fill fill_method = Fill::kNone;  // kNone draws the whole sprite whatever the amount
+
+  float fill_amount() const { return fill_amount_; }
+  // Clamped: a value below 0 stores 0, above 1 stores 1 (NaN stores 0).
+  void set_fill_amount(float amount) {
+    fill_amount_ = amount > 0.0f ? (amount < 1.0f ? amount : 1.0f) : 0.0f;
+  }
+  bool filled() const { return fill_method != Fill::kNone; }
+
+ private:
+  float fill_amount_ = 1.0f;
+};
+
+}  // namespace engine
