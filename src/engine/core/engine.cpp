@@ -61,6 +61,7 @@ void Engine::RunFrame(double unscaled_seconds, const std::function<void()>& rend
 
   Scene* scene = scene_.get();
   if (scene != nullptr) {
+    scene->AdvanceTime(static_cast<double>(unscaled_seconds) * clock_.time_scale());
     scene->RunStarts();
     int steps = 0;
     clock_.set_in_physics(true);
@@ -75,7 +76,7 @@ void Engine::RunFrame(double unscaled_seconds, const std::function<void()>& rend
     scene->RunStarts();
     scene->RunFrameSteps(clock_.delta());
     lap(profile_.frame_us);
-    scene->RunRoutines(static_cast<double>(unscaled_seconds) * clock_.time_scale());
+    scene->RunRoutines();
     lap(profile_.routines_us);
     scene->RunLateFrameSteps();
     lap(profile_.late_us);

@@ -68,6 +68,8 @@ class Engine {
   bool RequestLoad(const std::string& name);
   // Loads a scene at once, outside any frame (the first scene, tests).
   bool LoadNow(const std::string& name);
+  // Drops the running scene (the app does this before its services go).
+  void UnloadScene() { scene_.reset(); }
   // How many scene loads have completed.
   uint64_t loads() const { return loads_; }
 

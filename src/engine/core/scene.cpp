@@ -131,8 +131,11 @@ void Scene::RunFrameSteps(float delta) {
   }
 }
 
-void Scene::RunRoutines(double scaled_delta) {
+void Scene::AdvanceTime(double scaled_delta) {
   scheduler_.Advance(scaled_delta);
+}
+
+void Scene::RunRoutines() {
   scheduler_.RunDue();
 }
 

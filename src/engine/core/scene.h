@@ -9,13 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene_system.h"
 #include "engine/core/scheduler.h"
 
 namespace engine {
 
-class Behaviour;
 class Engine;
 
 class Scene {
@@ -105,7 +105,9 @@ class Scene {
   void RunStarts();
   void RunPhysicsSteps(double step);
   void RunFrameSteps(float delta);
-  void RunRoutines(double scaled_delta);
+  // At the start of the frame: routines and timers measure time from here.
+  void AdvanceTime(double scaled_delta);
+  void RunRoutines();
   void RunLateFrameSteps();
   void RunAnimation(float delta);
   // Deletes what Destroy asked for and drops dead behaviours from the step lists.

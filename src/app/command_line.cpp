@@ -1,0 +1,143 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+bool ParseDouble(const std::string& text, double* out) {
+  try {
+    size_t used = 0;
+    const double v = std::stod(text, &used);
+    if (used != text.size() || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParseInt(const std::string& text, int* out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, *out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseU64(const std::string& text, uint64_t* out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, *out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return R"(Usage: scarnfold [options]
+
+Scarnfold, a dinosaur hunt. With no options it opens a window at the splash screen.
+
+  --headless         no window, GPU or sound; fixed frame duration; as fast as the CPU allows
+  --offscreen        render as in a window, but without one
+  --data-dir DIR     folder of the preference store and screenshots
+                     (default: the per-user data folder)
+  --pref KEY=INT     store an integer before the first scene (repeatable)
+  --scene NAME       first scene (default "Splash"): Splash, Mainmenu, InAppurchase,
+                     LevelSelection, Loading, MainScene, or a test scene
+  --script FILE      drive the game from a script (- = standard input)
+  --trace FILE       write the event trace as JSON lines (- = standard output)
+  --seconds S        stop after S seconds of game time
+  --step S           frame duration with --headless (default 1/60)
+  --ads MODE         local ad network: online (default), offline, flaky, nofill
+  --ad-latency S     seconds until a requested ad has loaded (default 1)
+  --seed N           random seed
+  --autopilot        the built-in player plays the level scene through the same input as a person
+  --help             all of this
+
+Exit status: 0 for a normal end, 2 for a usage or script error.
+)";
+}
+
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
+  Options o;
+  auto fail = [&](const std::string& message) -> std::optional<Options> {
+    *error = message;
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--offscreen") {
+      o.offscreen = true;
+    } else if (arg == "--autopilot") {
+      o.autopilot = true;
+    } else if (arg == "--data-dir") {
+      if (!value(&v) || v.empty()) return fail("--data-dir needs a folder");
+      o.data_dir = v;
+    } else if (arg == "--pref") {
+      if (!value(&v)) return fail("--pref needs KEY=INT");
+      const auto eq = v.find('=');
+      int n = 0;
+      if (eq == std::string::npos || eq == 0 || !ParseInt(v.substr(eq + 1), &n)) {
+        return fail("--pref needs KEY=INT, got '" + v + "'");
+      }
+      o.prefs.emplace_back(v.substr(0, eq), n);
+    } else if (arg == "--scene") {
+      if (!value(&v) || v.empty()) return fail("--scene needs a scene name");
+      o.scene = v;
+    } else if (arg == "--script") {
+      if (!value(&v) || v.empty()) return fail("--script needs a file (or -)");
+      o.script = v;
+    } else if (arg == "--trace") {
+      if (!value(&v) || v.empty()) return fail("--trace needs a file (or -)");
+      o.trace = v;
+    } else if (arg == "--seconds") {
+      double s = 0;
+      if (!value(&v) || !ParseDouble(v, &s) || s < 0) return fail("--seconds needs a number >= 0");
+      o.seconds = s;
+    } else if (arg == "--step") {
+      double s = 0;
+      if (!value(&v) || !ParseDouble(v, &s) || s <= 0 || s > 1) {
+        return fail("--step needs a number of seconds in (0, 1]");
+      }
+      o.step = s;
+    } else if (arg == "--ads") {
+      if (!value(&v)) return fail("--ads needs online, offline, flaky or nofill");
+      if (v != "online" && v != "offline" && v != "flaky" && v != "nofill") {
+        return fail("--ads needs online, offline, flaky or nofill, got '" + v + "'");
+      }
+      o.ads = v;
+    } else if (arg == "--ad-latency") {
+      double s = 0;
+      if (!value(&v) || !ParseDouble(v, &s) || s < 0) {
+        return fail("--ad-latency needs a number of seconds >= 0");
+      }
+      o.ad_latency = s;
+    } else if (arg == "--seed") {
+      if (!value(&v) || !ParseU64(v, &o.seed)) return fail("--seed needs a whole number >= 0");
+    } else if (arg == "--shots") {
+      int n = 0;
+      if (!value(&v) || !ParseInt(v, &n) || n < 0) return fail("--shots needs a count");
+      o.showcase_shots = n;
+    } else {
+      return fail("unknown option '" + arg + "' (see --help)");
+    }
+  }
+  if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
+  return o;
+}
+
+}  // namespace app

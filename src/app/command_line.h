@@ -1,0 +1,35 @@
+// The command line of `scarnfold` (the automation interface tests and tools rely on).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool offscreen = false;
+  std::optional<std::string> data_dir;
+  std::vector<std::pair<std::string, int>> prefs;
+  std::string scene = "Splash";
+  std::optional<std::string> script;
+  std::optional<std::string> trace;
+  std::optional<double> seconds;
+  double step = 1.0 / 60.0;
+  std::string ads = "online";
+  double ad_latency = 1.0;
+  uint64_t seed = 1;
+  bool autopilot = false;
+  bool help = false;
+  // Where the windowed game saves its showcase screenshots (--shots N: one every few seconds).
+  int showcase_shots = 0;
+};
+
+// Parses argv; on a usage error returns std::nullopt and sets `error`.
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string* error);
+std::string HelpText();
+
+}  // namespace app

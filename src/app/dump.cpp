@@ -1,0 +1,97 @@
+#include "app/dump.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_element.h"
+
+namespace app {
+
+namespace {
+
+double Round4(float v) {
+  return std::round(static_cast<double>(v) * 1e4) / 1e4;
+}
+
+bool UnderCanvas(const engine::SceneObject& o) {
+  for (const engine::SceneObject* p = &o; p != nullptr; p = p->parent()) {
+    if (p->Get<engine::Canvas>() != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs) {
+  engine::Trace& trace = engine.trace();
+  if (!trace.enabled()) return;
+  engine::Scene* scene = engine.scene();
+  engine::JsonWriter w = trace.Begin("dump");
+  w.Key("scene").String(scene ? scene->name() : "");
+
+  w.Key("active").BeginArray();
+  if (scene) {
+    scene->VisitActive([&](engine::SceneObject& o) {
+      auto* camera = o.Get<engine::Camera>();
+      if ((camera && camera->enabled()) || UnderCanvas(o)) w.String(o.name());
+    });
+  }
+  w.EndArray();
+
+  // Objects may share a name; the first one (depth first) speaks for it.
+  w.Key("texts").BeginObject();
+  if (scene) {
+    std::set<std::string> seen;
+    for (engine::Text* t : scene->FindAll<engine::Text>()) {
+      if (!t->enabled() || !seen.insert(t->object().name()).second) continue;
+      w.Key(t->object().name()).String(t->text);
+    }
+  }
+  w.EndObject();
+
+  w.Key("fills").BeginObject();
+  if (scene) {
+    std::set<std::string> seen;
+    for (engine::Image* img : scene->FindAll<engine::Image>()) {
+      if (!img->enabled() || !img->filled() || !seen.insert(img->object().name()).second) continue;
+      w.Key(img->object().name()).Number(Round4(img->fill_amount()));
+    }
+  }
+  w.EndObject();
+
+  w.Key("tagged").BeginArray();
+  if (scene) {
+    scene->VisitActive([&](engine::SceneObject& o) {
+      if (o.tag().empty()) return;
+      const glm::vec3 p = o.position();
+      w.BeginObject();
+      w.Key("name").String(o.name());
+      w.Key("tag").String(o.tag());
+      w.Key("pos")
+          .BeginArray()
+          .Number(Round4(p.x))
+          .Number(Round4(p.y))
+          .Number(Round4(p.z))
+          .EndArray();
+      w.EndObject();
+    });
+  }
+  w.EndArray();
+
+  w.Key("prefs").BeginObject();
+  for (const auto& [key, value] : prefs.All()) w.Key(key).Int(value);
+  w.EndObject();
+
+  w.Key("statics").BeginObject();
+  for (const auto& [name, value] : engine.statics().Values()) w.Key(name).Int(value);
+  w.EndObject();
+  trace.Write(w);
+}
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/drivers.h"
+#include "app/runtime.h"
+#include "app/script.h"
+
+namespace app {
+
+int RunScriptOrLoop(GameRuntime& runtime, const std::function<bool()>& run_frame,
+                    bool keep_running_after_script) {
+  const Options& o = runtime.options();
+  if (o.script) {
+    std::string source;
+    if (*o.script == "-") {
+      std::ostringstream all;
+      all << std::cin.rdbuf();
+      source = all.str();
+    } else {
+      std::ifstream file(*o.script);
+      if (!file) {
+        std::fprintf(stderr, "scarnfold: cannot read the script %s\n", o.script->c_str());
+        return 2;
+      }
+      std::ostringstream all;
+      all << file.rdbuf();
+      source = all.str();
+    }
+    std::string error;
+    auto commands = ParseScript(source, &error);
+    if (!commands) {
+      runtime.engine().trace().Event("error", "text", error);
+      std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
+      return 2;
+    }
+    ScriptRunner runner(runtime, std::move(*commands), run_frame);
+    const ScriptRunner::Outcome outcome = runner.Run(&error);
+    if (outcome == ScriptRunner::Outcome::kError) {
+      std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
+      return 2;
+    }
+    if (outcome == ScriptRunner::Outcome::kEnded || !keep_running_after_script) return 0;
+  }
+  while (run_frame()) {
+  }
+  return 0;
+}
+
+int RunHeadless(GameRuntime& runtime) {
+  engine::Engine& engine = runtime.engine();
+  const Options& o = runtime.options();
+  auto run_frame = [&]() {
+    if (engine.quit_requested()) return false;
+    if (o.seconds && engine.clock().unscaled_time() + o.step * 0.5 >= *o.seconds) return false;
+    engine.RunFrame(o.step);
+    return !engine.quit_requested();
+  };
+  // Headless with no script and no time limit would never end: play 60 s then.
+  if (!o.script && !o.seconds) {
+    std::fprintf(stderr, "scarnfold: --headless without --script or --seconds: running 60 s\n");
+    auto limited = [&]() {
+      if (engine.clock().unscaled_time() + o.step * 0.5 >= 60.0) return false;
+      return run_frame();
+    };
+    return RunScriptOrLoop(runtime, limited, false);
+  }
+  return RunScriptOrLoop(runtime, run_frame, false);
+}
+
+}  // namespace app

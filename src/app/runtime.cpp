@@ -1,0 +1,57 @@
+#include "app/runtime.h"
+
+#include "app/dump.h"
+#include "engine/platform/data_folder.h"
+#include "scenes/scene_catalogue.h"
+
+namespace app {
+
+GameRuntime::GameRuntime(Options options) : options_(std::move(options)), engine_(options_.seed) {}
+
+GameRuntime::~GameRuntime() {
+  // The scene goes before the services its behaviours talk to.
+  engine_.UnloadScene();
+}
+
+std::optional<std::string> GameRuntime::Start(bool windowed) {
+  if (options_.trace) {
+    std::string error;
+    if (!engine_.trace().Open(*options_.trace, &error)) return error;
+  }
+  engine_.log().set_echo(windowed);
+
+  auto folder = engine::DataFolder::Resolve(options_.data_dir);
+  if (folder.error) return *folder.error;
+
+  prefs_ = engine::PreferenceStore::Open(folder.path, &engine_.trace());
+  audio_ = std::make_unique<engine::Audio>(silent_audio_, &engine_.trace());
+  const auto mode = engine::LocalAdNetwork::ParseMode(options_.ads);
+  ads_ = std::make_unique<engine::LocalAdNetwork>(
+      engine_.trace(), engine_.clock(), mode.value_or(engine::LocalAdNetwork::Mode::kOnline),
+      options_.ad_latency, options_.seed);
+  platform_ = std::make_unique<engine::Platform>(engine_, folder.path, windowed);
+
+  engine::Services& services = engine_.services();
+  services.prefs = prefs_.get();
+  services.ads = ads_.get();
+  services.audio = audio_.get();
+  services.input = &input_;
+  services.platform = platform_.get();
+  engine_.AddModule(&input_);
+  engine_.AddModule(ads_.get());
+
+  scenes::RegisterScenes(engine_);
+  for (const auto& [key, value] : options_.prefs) prefs_->SetInt(key, value);
+  if (!engine_.LoadNow(options_.scene)) {
+    std::string names;
+    for (const std::string& n : engine_.registry().Names()) names += " " + n;
+    return "no scene named '" + options_.scene + "'; the scenes are:" + names;
+  }
+  return std::nullopt;
+}
+
+void GameRuntime::WriteDump() {
+  WriteDumpEvent(engine_, *prefs_);
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+// Everything one run of the game needs, wired together: the engine, the preference store, the
+// local ad network, input, audio and the platform services, with the scenes registered. The
+// headless and the windowed drivers both run a GameRuntime.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+#include "engine/ads/local_ad_network.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/preference_store.h"
+
+namespace app {
+
+class GameRuntime {
+ public:
+  explicit GameRuntime(Options options);
+  ~GameRuntime();
+  GameRuntime(const GameRuntime&) = delete;
+  GameRuntime& operator=(const GameRuntime&) = delete;
+
+  // Opens the trace, the data folder and the store, writes the --pref values and loads the
+  // first scene. Returns a message for the player when the run cannot go on (exit status 2).
+  std::optional<std::string> Start(bool windowed);
+
+  const Options& options() const { return options_; }
+  engine::Engine& engine() { return engine_; }
+  engine::Input& input() { return input_; }
+  engine::LocalAdNetwork& ads() { return *ads_; }
+  engine::Audio& audio() { return *audio_; }
+  engine::Platform& platform() { return *platform_; }
+  engine::PreferenceStore& prefs() { return *prefs_; }
+
+  // Writes the trace's `dump` event for the running scene.
+  void WriteDump();
+
+ private:
+  Options options_;
+  engine::Engine engine_;
+  engine::Input input_;
+  engine::SilentAudioBackend silent_audio_;
+  std::unique_ptr<engine::Audio> audio_;
+  std::unique_ptr<engine::LocalAdNetwork> ads_;
+  std::unique_ptr<engine::Platform> platform_;
+  std::unique_ptr<engine::PreferenceStore> prefs_;
+};
+
+}  // namespace app

@@ -1,0 +1,222 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "app/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/joystick.h"
+
+namespace app {
+
+namespace {
+
+bool ToDouble(const std::string& s, double* out) {
+  try {
+    size_t used = 0;
+    *out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(*out);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ToInt(const std::string& s, int* out) {
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+struct Arity {
+  const char* verb;
+  size_t min;
+  size_t max;
+};
+constexpr Arity kArity[] = {
+    {"wait", 1, 1}, {"until-scene", 1, 2}, {"until-active", 1, 2}, {"click", 1, 2},
+    {"down", 1, 1}, {"up", 1, 1},          {"stick", 2, 2},        {"key", 2, 2},
+    {"ad", 1, 1},   {"load", 1, 1},        {"dump", 0, 0},         {"quit", 0, 0},
+};
+
+std::string CheckArguments(const ScriptCommand& c) {
+  for (const Arity& a : kArity) {
+    if (c.verb != a.verb) continue;
+    if (c.args.size() < a.min || c.args.size() > a.max) return "wrong number of arguments";
+    double d = 0;
+    int n = 0;
+    if (c.verb == "wait" && (!ToDouble(c.args[0], &d) || d < 0)) return "needs seconds >= 0";
+    if ((c.verb == "until-scene" || c.verb == "until-active") && c.args.size() == 2 &&
+        (!ToDouble(c.args[1], &d) || d < 0)) {
+      return "the limit must be seconds >= 0";
+    }
+    if (c.verb == "click" && c.args.size() == 2 && !ToInt(c.args[1], &n)) {
+      return "the argument must be an integer";
+    }
+    if (c.verb == "stick") {
+      double x = 0;
+      double y = 0;
+      if (!ToDouble(c.args[0], &x) || !ToDouble(c.args[1], &y)) return "needs two numbers";
+    }
+    if (c.verb == "key" && c.args[1] != "down" && c.args[1] != "up" && c.args[1] != "tap") {
+      return "needs down, up or tap";
+    }
+    if (c.verb == "ad" && c.args[0] != "close") return "the only ad command is 'ad close'";
+    return "";
+  }
+  return "unknown command '" + c.verb + "'";
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source,
+                                                      std::string* error) {
+  std::vector<ScriptCommand> commands;
+  std::istringstream in(source);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::string text = line;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    ScriptCommand c;
+    c.line = number;
+    c.text = text;
+    if (!(words >> c.verb)) continue;
+    for (std::string w; words >> w;) c.args.push_back(w);
+    if (std::string problem = CheckArguments(c); !problem.empty()) {
+      *error = "script line " + std::to_string(number) + ": " + problem + ": " + text;
+      return std::nullopt;
+    }
+    commands.push_back(std::move(c));
+  }
+  return commands;
+}
+
+ScriptRunner::Outcome ScriptRunner::Fail(const ScriptCommand& c, const std::string& message,
+                                         std::string* error) {
+  *error = "script line " + std::to_string(c.line) + ": " + message + ": " + c.text;
+  runtime_.engine().trace().Event("error", "text", *error);
+  return Outcome::kError;
+}
+
+ScriptRunner::Outcome ScriptRunner::AdvanceUntil(const std::function<bool()>& done, double limit,
+                                                 bool limit_is_error) {
+  engine::Clock& clock = runtime_.engine().clock();
+  const double deadline = clock.unscaled_time() + limit;
+  while (!done()) {
+    // Half a frame of slack: `wait 1` at 60 frames a second is exactly 60 frames.
+    if (clock.unscaled_time() + runtime_.options().step * 0.5 >= deadline) {
+      return limit_is_error ? Outcome::kError : Outcome::kFinished;
+    }
+    if (!run_frame_()) return Outcome::kEnded;
+  }
+  return Outcome::kFinished;
+}
+
+ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string* error) {
+  engine::Engine& engine = runtime_.engine();
+  const auto& a = c.args;
+  if (c.verb == "wait") {
+    double s = 0;
+    ToDouble(a[0], &s);
+    return AdvanceUntil([] { return false; }, s, false);
+  }
+  if (c.verb == "until-scene" || c.verb == "until-active") {
+    double limit = 60;
+    if (a.size() == 2) ToDouble(a[1], &limit);
+    const std::string& name = a[0];
+    std::function<bool()> done;
+    if (c.verb == "until-scene") {
+      done = [&engine, name] { return engine.scene() && engine.scene()->name() == name; };
+    } else {
+      done = [&engine, name] { return engine.scene() && engine.scene()->Find(name) != nullptr; };
+    }
+    const Outcome o = AdvanceUntil(done, limit, true);
+    if (o == Outcome::kError) {
+      return Fail(c,
+                  (c.verb == "until-scene" ? "scene " : "no active ") + name +
+                      (c.verb == "until-scene" ? " not loaded" : "") + " after " + a.back() +
+                      (a.size() == 2 ? " s" : " (default 60) s"),
+                  error);
+    }
+    return o;
+  }
+  if (c.verb == "dump") {
+    runtime_.WriteDump();
+    return Outcome::kFinished;
+  }
+  if (c.verb == "quit") {
+    engine.RequestQuit();
+    return Outcome::kEnded;
+  }
+  if (c.verb == "load") {
+    if (!engine.RequestLoad(a[0])) return Fail(c, "no scene named " + a[0], error);
+    return Outcome::kFinished;
+  }
+  const bool ad_covers = runtime_.ads().covers_screen();
+  if (c.verb == "ad") {
+    if (!ad_covers) return Fail(c, "no ad covers the screen", error);
+    runtime_.ads().CloseFullscreen();
+    return Outcome::kFinished;
+  }
+  if (ad_covers) return Fail(c, "an ad covers the screen; only 'ad close' reaches it", error);
+  engine::Scene* scene = engine.scene();
+  if (scene == nullptr) return Fail(c, "no scene is loaded", error);
+  if (c.verb == "click") {
+    std::optional<int> arg;
+    if (a.size() == 2) {
+      int n = 0;
+      ToInt(a[1], &n);
+      arg = n;
+    }
+    engine::Button* button = engine::FindClickableButton(*scene, a[0], arg);
+    if (button == nullptr) {
+      return Fail(c, "no active, interactable button bound to " + a[0], error);
+    }
+    button->Click();
+    return Outcome::kFinished;
+  }
+  if (c.verb == "down" || c.verb == "up") {
+    engine::HoldButton* button = c.verb == "down" ? engine::FindHoldButtonByPress(*scene, a[0])
+                                                  : engine::FindHoldButtonByRelease(*scene, a[0]);
+    if (button == nullptr) return Fail(c, "no active hold button bound to " + a[0], error);
+    if (c.verb == "down") {
+      button->Press();
+    } else {
+      button->Release();
+    }
+    return Outcome::kFinished;
+  }
+  if (c.verb == "stick") {
+    double x = 0;
+    double y = 0;
+    ToDouble(a[0], &x);
+    ToDouble(a[1], &y);
+    engine::Joystick* stick = engine::FindActiveJoystick(*scene);
+    if (stick == nullptr) return Fail(c, "no active joystick", error);
+    stick->set_pointer_axes({static_cast<float>(x), static_cast<float>(y)});
+    return Outcome::kFinished;
+  }
+  if (c.verb == "key") {
+    if (a[1] == "tap") {
+      runtime_.input().QueueTap(a[0]);
+    } else {
+      runtime_.input().QueueKey(a[0], a[1] == "down");
+    }
+    return Outcome::kFinished;
+  }
+  return Fail(c, "unknown command", error);
+}
+
+ScriptRunner::Outcome ScriptRunner::Run(std::string* error) {
+  for (const ScriptCommand& c : commands_) {
+    const Outcome o = Execute(c, error);
+    if (o != Outcome::kFinished) return o;
+    if (runtime_.engine().quit_requested()) return Outcome::kEnded;
+  }
+  return Outcome::kFinished;
+}
+
+}  // namespace app

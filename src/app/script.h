@@ -1,0 +1,50 @@
+// Game scripts: one command a line, `#` starts a comment. Time advances only in `wait` and
+// `until-*`. Commands act as a person would: they reach only controls that are active (and,
+// for buttons, interactable), and while an ad covers the screen only `ad close` does anything.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class GameRuntime;
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;
+  std::string text;  // the line as written, for error messages
+};
+
+// Parses a whole script; a malformed line is an error naming its line.
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source,
+                                                      std::string* error);
+
+class ScriptRunner {
+ public:
+  // `run_frame` runs one frame and returns false when the run must end (quit, --seconds,
+  // a closed window).
+  ScriptRunner(GameRuntime& runtime, std::vector<ScriptCommand> commands,
+               std::function<bool()> run_frame)
+      : runtime_(runtime), commands_(std::move(commands)), run_frame_(std::move(run_frame)) {}
+
+  enum class Outcome { kFinished, kEnded, kError };
+  // Runs every command. kEnded: the run ended during it (quit or time limit); kError: `error`
+  // holds the message (already written to the trace).
+  Outcome Run(std::string* error);
+
+ private:
+  Outcome Execute(const ScriptCommand& c, std::string* error);
+  Outcome Fail(const ScriptCommand& c, const std::string& message, std::string* error);
+  // Runs frames until `done` holds or `limit` seconds pass; kError on the limit.
+  Outcome AdvanceUntil(const std::function<bool()>& done, double limit, bool limit_is_error);
+
+  GameRuntime& runtime_;
+  std::vector<ScriptCommand> commands_;
+  std::function<bool()> run_frame_;
+};
+
+}  // namespace app

@@ -1,0 +1,118 @@
+// Scenes: load requests, lookups, destruction and weak references.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+using engine::Behaviour;
+using engine::Engine;
+using engine::Scene;
+
+class Marker : public Behaviour {
+ public:
+  int id = 0;
+};
+
+class Loader : public Behaviour {
+ public:
+  bool frame_after_request = false;
+
+ protected:
+  void OnFrame() override {
+    if (requested) frame_after_request = true;
+    if (!requested) {
+      engine().RequestLoad("B");
+      requested = true;
+    }
+  }
+
+ private:
+  bool requested = false;
+};
+
+TEST(Scene, LoadRequestTakesEffectAfterTheFrame) {
+  Engine e;
+  Loader* loader = nullptr;
+  e.registry().Register("A", [&](Scene& s) { loader = &s.Create("l").Add<Loader>(); });
+  e.registry().Register("B", [](Scene& s) { s.Create("b"); });
+  e.LoadNow("A");
+  e.RunFrame(1.0 / 60.0);  // requests B; the rest of this frame still runs scene A
+  EXPECT_EQ(e.scene()->name(), "B");
+  EXPECT_EQ(e.loads(), 2u);
+  EXPECT_FALSE(e.RequestLoad("Nowhere"));
+}
+
+TEST(Scene, EveryLoadBuildsAFreshScene) {
+  Engine e;
+  int builds = 0;
+  e.registry().Register("A", [&](Scene& s) {
+    ++builds;
+    s.Create("x");
+  });
+  e.LoadNow("A");
+  e.RequestLoad("A");
+  e.RunFrame(0.01);
+  EXPECT_EQ(builds, 2);
+}
+
+TEST(Scene, LookupsFindTheFirstActiveInstance) {
+  Engine e;
+  e.registry().Register("T", [](Scene& s) {
+    auto& hidden = s.Create("Player");
+    hidden.set_tag("Player");
+    hidden.Add<Marker>().id = 1;
+    hidden.SetActive(false);
+    auto& parent = s.Create("parent");
+    auto& shown = parent.AddChild("Player");
+    shown.set_tag("Player");
+    shown.Add<Marker>().id = 2;
+    s.Create("Player").Add<Marker>().id = 3;
+  });
+  e.LoadNow("T");
+  Scene& s = *e.scene();
+  ASSERT_NE(s.FindFirst<Marker>(), nullptr);
+  EXPECT_EQ(s.FindFirst<Marker>()->id, 2);
+  EXPECT_EQ(s.Find("Player")->Get<Marker>()->id, 2);
+  EXPECT_EQ(s.FindWithTag("Player")->Get<Marker>()->id, 2);
+  EXPECT_EQ(s.FindAll<Marker>().size(), 2u);
+  EXPECT_EQ(s.FindAll<Marker>(true).size(), 3u);
+  s.Find("parent")->SetActive(false);
+  EXPECT_EQ(s.FindFirst<Marker>()->id, 3);
+  EXPECT_EQ(s.FindWithTag("Player"), nullptr);
+}
+
+TEST(Scene, DestroyedObjectsLeaveLookupsAtOnceAndMemoryAtFrameEnd) {
+  Engine e;
+  e.registry().Register("T", [](Scene& s) { s.Create("a").AddChild("b").Add<Marker>(); });
+  e.LoadNow("T");
+  Scene& s = *e.scene();
+  engine::Ref<engine::SceneObject> b(s.Find("b"));
+  engine::Ref<Marker> m(s.FindFirst<Marker>());
+  s.Destroy(*s.Find("a"));
+  EXPECT_EQ(s.Find("b"), nullptr);
+  EXPECT_TRUE(b);  // still in memory during the frame
+  e.RunFrame(0.01);
+  EXPECT_FALSE(b);
+  EXPECT_FALSE(m);
+}
+
+TEST(Transform, WorldValuesFollowTheParents) {
+  Engine e;
+  e.registry().Register("T", [](Scene& s) {
+    auto& p = s.Create("p");
+    p.local().position = {10, 0, 0};
+    p.local().scale = glm::vec3(2.0f);
+    p.set_euler_degrees({0, 90, 0});
+    p.AddChild("c").local().position = {0, 0, 1};
+  });
+  e.LoadNow("T");
+  const engine::SceneObject& c = *e.scene()->Find("c");
+  // Yaw 90 turns forward (+Z) to the right (+X); the parent's scale doubles the offset.
+  EXPECT_NEAR(c.position().x, 12.0f, 1e-5f);
+  EXPECT_NEAR(c.position().z, 0.0f, 1e-5f);
+  EXPECT_NEAR(c.forward().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(c.euler_degrees().y, 90.0f, 1e-3f);
+}
+
+}  // namespace
