@@ -1,0 +1,78 @@
+#include "support/run_game.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+}  // namespace
+
+std::vector<JsonValue> GameRun::Events(const std::string& ev) const {
+  std::vector<JsonValue> out;
+  for (const JsonValue& e : events) {
+    if (e["ev"].str() == ev) out.push_back(e);
+  }
+  return out;
+}
+
+const JsonValue* GameRun::First(const std::string& ev, const std::string& key,
+                                const std::string& value) const {
+  for (const JsonValue& e : events) {
+    if (e["ev"].str() != ev) continue;
+    if (!key.empty() && e[key].str() != value) continue;
+    return &e;
+  }
+  return nullptr;
+}
+
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
+                const std::string& data_dir) {
+  TempDir work;
+  const auto trace_path = work.path() / "trace.jsonl";
+  const auto err_path = work.path() / "stderr.txt";
+  std::string command = Quote(SCARNFOLD_BINARY);
+  for (const std::string& a : args) command += " " + Quote(a);
+  command += " --data-dir " + Quote(data_dir) + " --trace " + Quote(trace_path.string());
+  if (!script.empty()) {
+    const auto script_path = work.path() / "script.txt";
+    std::ofstream(script_path) << script;
+    command += " --script " + Quote(script_path.string());
+  }
+  command += " </dev/null >/dev/null 2>" + Quote(err_path.string());
+  GameRun run;
+  const int status = std::system(command.c_str());
+  run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.trace_text = ReadFile(trace_path);
+  run.stderr_text = ReadFile(err_path);
+  std::istringstream lines(run.trace_text);
+  for (std::string line; std::getline(lines, line);) {
+    if (auto v = ParseJson(line)) run.events.push_back(std::move(*v));
+  }
+  return run;
+}
+
+}  // namespace testing_support

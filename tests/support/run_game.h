@@ -1,0 +1,30 @@
+// Runs the real `scarnfold` binary for end-to-end tests and reads its trace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/json_value.h"
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+struct GameRun {
+  int exit_status = -1;
+  std::vector<JsonValue> events;  // the trace, one event per line
+  std::string trace_text;         // the trace as written
+  std::string stderr_text;
+
+  // Events with this `ev`, in order.
+  std::vector<JsonValue> Events(const std::string& ev) const;
+  // The first event with this `ev` (and, when given, `key` equal to `value`); null if none.
+  const JsonValue* First(const std::string& ev, const std::string& key = "",
+                         const std::string& value = "") const;
+};
+
+// Runs scarnfold with `args` (the trace goes to a file it reads back; pass no --trace) and,
+// when not empty, `script` as the --script file. `data_dir` is passed as --data-dir.
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
+                const std::string& data_dir);
+
+}  // namespace testing_support
