@@ -1,0 +1,24 @@
+// The per-user folder of the preference store and screenshots.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct DataFolder {
+  // The folder, absolute. Set even when `error` is, so messages can name it.
+  std::filesystem::path path;
+  // Why the folder cannot be used (cannot be created, or files cannot be written in it).
+  std::optional<std::string> error;
+
+  // `data_dir` (the --data-dir option) wins; otherwise $XDG_DATA_HOME/scarnfold when that is
+  // an absolute path, otherwise $HOME/.local/share/scarnfold (the home from the user database
+  // when HOME is unset). Creates the folder and checks that a file can be written in it.
+  static DataFolder Resolve(const std::optional<std::string>& data_dir = std::nullopt);
+  // The default folder without creating it; empty when no home folder can be found.
+  static std::filesystem::path DefaultPath();
+};
+
+}  // namespace engine
