@@ -1,5 +1,7 @@
 #include "app/runtime.h"
 
+#include <cstdio>
+
 #include "app/dump.h"
 #include "engine/platform/data_folder.h"
 #include "scenes/scene_catalogue.h"
@@ -20,8 +22,10 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   }
   engine_.log().set_echo(windowed);
 
+  // An unusable data folder does not stop the game: the store then keeps progress in memory
+  // for this run and says so on standard error.
   auto folder = engine::DataFolder::Resolve(options_.data_dir);
-  if (folder.error) return *folder.error;
+  if (folder.error) std::fprintf(stderr, "scarnfold: %s\n", folder.error->c_str());
 
   prefs_ = engine::PreferenceStore::Open(folder.path, &engine_.trace());
   audio_ = std::make_unique<engine::Audio>(silent_audio_, &engine_.trace());

@@ -81,7 +81,9 @@ class Behaviour : public Trackable {
   bool created_ = false;
   bool started_ = false;
   bool dead_ = false;
-  bool was_active_ = false;  // last state reported through OnEnabled / OnDisabled
+  // Last state reported through OnEnabled / OnDisabled; always equals is_active_and_enabled(),
+  // which the step loops read from here.
+  bool was_active_ = false;
   uint8_t skipped_steps_ = 0;
 };
 

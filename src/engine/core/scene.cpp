@@ -113,7 +113,8 @@ void Scene::RunPhysicsSteps(double step) {
   const size_t count = physics_list_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = physics_list_[i];
-    if (!b->started_ || !b->is_active_and_enabled()) continue;
+    // was_active_ mirrors is_active_and_enabled() and sits beside the vtable pointer.
+    if (!b->started_ || !b->was_active_) continue;
     b->OnPhysicsStep();
     if (b->skipped_steps_ & Behaviour::kSkipPhysics) needs_compact_ = true;
   }
@@ -125,7 +126,8 @@ void Scene::RunFrameSteps(float delta) {
   const size_t count = frame_list_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = frame_list_[i];
-    if (!b->started_ || !b->is_active_and_enabled()) continue;
+    // was_active_ mirrors is_active_and_enabled() and sits beside the vtable pointer.
+    if (!b->started_ || !b->was_active_) continue;
     b->OnFrame();
     if (b->skipped_steps_ & Behaviour::kSkipFrame) needs_compact_ = true;
   }
@@ -143,7 +145,8 @@ void Scene::RunLateFrameSteps() {
   const size_t count = late_list_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = late_list_[i];
-    if (!b->started_ || !b->is_active_and_enabled()) continue;
+    // was_active_ mirrors is_active_and_enabled() and sits beside the vtable pointer.
+    if (!b->started_ || !b->was_active_) continue;
     b->OnLateFrame();
     if (b->skipped_steps_ & Behaviour::kSkipLate) needs_compact_ = true;
   }

@@ -9,7 +9,8 @@ namespace engine {
 
 class Text : public UiElement {
  public:
-  enum class Align { kLeft, kCenter, kRight };
+  // kStart is the left edge, kEnd the right edge.
+  enum class Align { kStart, kCenter, kEnd };
 
   std::string text;
   float font_size = 32.0f;  // reference pixels

@@ -1,0 +1,61 @@
+// The engine's frame cost with many behaviours, against a plain loop of the same virtual calls.
+//
+// Each behaviour overrides the frame step with an empty body (so the engine really calls it);
+// the other steps are left to the defaults, which the engine stops calling after one frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+class Idle : public engine::Behaviour {
+ protected:
+  void OnFrame() override { benchmark::ClobberMemory(); }
+};
+
+struct PlainBase {
+  virtual ~PlainBase() = default;
+  virtual void Step() = 0;
+};
+struct PlainIdle : PlainBase {
+  void Step() override { benchmark::ClobberMemory(); }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  engine::Engine e;
+  e.registry().Register("Bench", [count](engine::Scene& s) {
+    // A hundred parents with a hundred children each, like a populated level.
+    for (int p = 0; p < count / 100; ++p) {
+      auto& parent = s.Create("group");
+      for (int c = 0; c < 100; ++c) parent.AddChild("idle").Add<Idle>();
+    }
+  });
+  e.LoadNow("Bench");
+  for (int i = 0; i < 3; ++i) e.RunFrame(1.0 / 60.0);
+  for (auto _ : state) e.RunFrame(1.0 / 60.0);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_EngineFrame)->Arg(10000);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<PlainBase>> owned;
+  std::vector<PlainBase*> list;
+  for (int i = 0; i < count; ++i) {
+    owned.push_back(std::make_unique<PlainIdle>());
+    list.push_back(owned.back().get());
+  }
+  for (auto _ : state) {
+    for (PlainBase* b : list) b->Step();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
