@@ -104,6 +104,18 @@ fs::path MoveAside(const fs::path& file, std::string* why) {
   return {};
 }
 
+// False for a file that has bytes but not the header every SQLite database starts with. Such a
+// file is turned away before SQLite opens it, so not even a side file is touched.
+bool HasDatabaseHeader(const fs::path& file) {
+  static constexpr char kHeader[] = "SQLite format 3";  // Followed by a NUL: 16 bytes.
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) return true;  // Missing, or a problem SQLite will name.
+  char head[sizeof kHeader] = {};
+  size_t got = std::fread(head, 1, sizeof head, in);
+  std::fclose(in);
+  return std::memcmp(head, kHeader, got) == 0;
+}
+
 // Makes sure the folder exists and that files can be created in it.
 bool PrepareFolder(const fs::path& folder, std::string* why) {
   std::error_code ec;
@@ -213,6 +225,7 @@ PreferenceStore::Attempt PreferenceStore::FailWithCode(int code) {
 PreferenceStore::Attempt PreferenceStore::TryOpen(const fs::path& file) {
   Close();
   values_.clear();
+  if (!HasDatabaseHeader(file)) return Fail(Verdict::kNotADatabase, "no database header");
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return FailWithCode(rc);
   sqlite3_busy_timeout(db_, 2000);
