@@ -16,13 +16,25 @@ class Idle : public engine::Behaviour {
   void OnFrame() override { benchmark::ClobberMemory(); }
 };
 
+}  // namespace
+
+// Outside the anonymous namespace, so the compiler cannot prove the plain loop's targets and
+// has to make real virtual calls, as the engine does.
 struct PlainBase {
   virtual ~PlainBase() = default;
   virtual void Step() = 0;
 };
 struct PlainIdle : PlainBase {
-  void Step() override { benchmark::ClobberMemory(); }
+  void Step() override;
 };
+__attribute__((noinline)) void PlainIdle::Step() {
+  benchmark::ClobberMemory();
+}
+__attribute__((noinline)) PlainBase* MakePlainIdle() {
+  return new PlainIdle;
+}
+
+namespace {
 
 void BM_EngineFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -39,14 +51,14 @@ void BM_EngineFrame(benchmark::State& state) {
   for (auto _ : state) e.RunFrame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_EngineFrame)->Arg(10000);
+BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<PlainBase>> owned;
   std::vector<PlainBase*> list;
   for (int i = 0; i < count; ++i) {
-    owned.push_back(std::make_unique<PlainIdle>());
+    owned.emplace_back(MakePlainIdle());
     list.push_back(owned.back().get());
   }
   for (auto _ : state) {
@@ -54,7 +66,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 
 }  // namespace
 

@@ -23,10 +23,26 @@ bool Behaviour::is_active_and_enabled() const {
   return enabled_ && created_ && !dead_ && object_->active_in_hierarchy();
 }
 
+void Behaviour::OnPhysicsStep() {
+  SkipStep(kSkipPhysics);
+}
+void Behaviour::OnFrame() {
+  SkipStep(kSkipFrame);
+}
+void Behaviour::OnLateFrame() {
+  SkipStep(kSkipLate);
+}
+
+void Behaviour::SkipStep(uint8_t bit) {
+  skipped_steps_ |= bit;
+  scene().needs_compact_ = true;
+}
+
 void Behaviour::NotifyActivity() {
   const bool active = is_active_and_enabled();
   if (active == was_active_) return;
   was_active_ = active;
+  steppable_ = started_ && active;
   if (active) {
     OnEnabled();
   } else {

@@ -54,9 +54,10 @@ class Behaviour : public Trackable {
  protected:
   virtual void OnCreated() {}
   virtual void OnStarted() {}
-  virtual void OnPhysicsStep() { skipped_steps_ |= kSkipPhysics; }
-  virtual void OnFrame() { skipped_steps_ |= kSkipFrame; }
-  virtual void OnLateFrame() { skipped_steps_ |= kSkipLate; }
+  // The default bodies tell the scene to drop this behaviour from that step's list.
+  virtual void OnPhysicsStep();
+  virtual void OnFrame();
+  virtual void OnLateFrame();
   // Called when the behaviour becomes active and enabled, and when it stops being either.
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
@@ -75,6 +76,7 @@ class Behaviour : public Trackable {
   static constexpr uint8_t kSkipLate = 4;
 
   void NotifyActivity();
+  void SkipStep(uint8_t bit);
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
@@ -84,6 +86,8 @@ class Behaviour : public Trackable {
   // Last state reported through OnEnabled / OnDisabled; always equals is_active_and_enabled(),
   // which the step loops read from here.
   bool was_active_ = false;
+  // started_ && was_active_: what the step loops test, next to the vtable pointer.
+  bool steppable_ = false;
   uint8_t skipped_steps_ = 0;
 };
 

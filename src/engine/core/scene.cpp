@@ -44,6 +44,7 @@ void Scene::MarkDead(SceneObject& object) {
   for (const auto& b : object.behaviours_) {
     if (!b->dead_) {
       b->dead_ = true;
+      b->steppable_ = false;
       has_dead_ = true;
     }
   }
@@ -105,6 +106,7 @@ void Scene::RunStarts() {
       continue;
     }
     b->started_ = true;
+    b->steppable_ = b->was_active_;
     b->OnStarted();
   }
 }
@@ -113,10 +115,7 @@ void Scene::RunPhysicsSteps(double step) {
   const size_t count = physics_list_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = physics_list_[i];
-    // was_active_ mirrors is_active_and_enabled() and sits beside the vtable pointer.
-    if (!b->started_ || !b->was_active_) continue;
-    b->OnPhysicsStep();
-    if (b->skipped_steps_ & Behaviour::kSkipPhysics) needs_compact_ = true;
+    if (b->steppable_) b->OnPhysicsStep();
   }
   for (auto& system : systems_) system->StepPhysics(step);
 }
@@ -126,10 +125,7 @@ void Scene::RunFrameSteps(float delta) {
   const size_t count = frame_list_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = frame_list_[i];
-    // was_active_ mirrors is_active_and_enabled() and sits beside the vtable pointer.
-    if (!b->started_ || !b->was_active_) continue;
-    b->OnFrame();
-    if (b->skipped_steps_ & Behaviour::kSkipFrame) needs_compact_ = true;
+    if (b->steppable_) b->OnFrame();
   }
 }
 
@@ -145,10 +141,7 @@ void Scene::RunLateFrameSteps() {
   const size_t count = late_list_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = late_list_[i];
-    // was_active_ mirrors is_active_and_enabled() and sits beside the vtable pointer.
-    if (!b->started_ || !b->was_active_) continue;
-    b->OnLateFrame();
-    if (b->skipped_steps_ & Behaviour::kSkipLate) needs_compact_ = true;
+    if (b->steppable_) b->OnLateFrame();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/behaviour_arena.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene_system.h"
 #include "engine/core/scheduler.h"
@@ -136,6 +137,8 @@ class Scene {
   void MarkDead(SceneObject& object);
   void Compact();
 
+  // Declared first so it outlives everything that lives in it.
+  BehaviourArena behaviour_arena_;
   Engine& engine_;
   std::string name_;
   bool loaded_ = false;

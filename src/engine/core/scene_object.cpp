@@ -186,7 +186,15 @@ glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world_point) const
   return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world_point, 1.0f));
 }
 
-void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+void BehaviourDeleter::operator()(Behaviour* b) const {
+  b->~Behaviour();
+}
+
+void* SceneObject::AllocateBehaviour(size_t size, size_t alignment) {
+  return scene_->behaviour_arena_.Allocate(size, alignment);
+}
+
+void SceneObject::Attach(BehaviourPtr behaviour) {
   behaviour->object_ = this;
   behaviours_.push_back(std::move(behaviour));
   if (scene_->loaded() && active_in_hierarchy_) CreatePendingBehaviours();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace engine {
 
 class Behaviour;
 class Scene;
+
+// Behaviours live in their scene's arena: destroying one runs its destructor only.
+struct BehaviourDeleter {
+  void operator()(Behaviour* b) const;
+};
+using BehaviourPtr = std::unique_ptr<Behaviour, BehaviourDeleter>;
 struct Contact;
 struct MoverHit;
 
@@ -67,23 +74,23 @@ class SceneObject : public Trackable {
   glm::quat rotation() const;
   void set_rotation(const glm::quat& world_rotation);
   glm::vec3 lossy_scale() const;
-  glm::vec3 forward() const { return rotation() * kForward; }
-  glm::vec3 right() const { return rotation() * kRight; }
-  glm::vec3 up() const { return rotation() * kUp; }
+  glm::vec3 forward() const { return rotation() * kWorldForward; }
+  glm::vec3 right() const { return rotation() * kWorldRight; }
+  glm::vec3 up() const { return rotation() * kWorldUp; }
   glm::vec3 euler_degrees() const;
   void set_euler_degrees(const glm::vec3& degrees);
   // Turns the object so its forward axis points at `target`.
-  void LookAt(const glm::vec3& target, const glm::vec3& up = kUp);
+  void LookAt(const glm::vec3& target, const glm::vec3& up = kWorldUp);
   glm::vec3 TransformPoint(const glm::vec3& local_point) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world_point) const;
 
   // --- Behaviours ---------------------------------------------------------------------------
   template <class T, class... Args>
   T& Add(Args&&... args) {
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T& result = *owned;
-    Attach(std::move(owned));
-    return result;
+    void* memory = AllocateBehaviour(sizeof(T), alignof(T));
+    T* made = new (memory) T(std::forward<Args>(args)...);
+    Attach(BehaviourPtr(made));
+    return *made;
   }
   // First behaviour of class T (or derived) on this object, or nullptr.
   template <class T>
@@ -96,7 +103,7 @@ class SceneObject : public Trackable {
   // First behaviour of class T on this object or its descendants, depth first.
   template <class T>
   T* GetInChildren(bool include_inactive = false) const;
-  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+  const std::vector<BehaviourPtr>& behaviours() const { return behaviours_; }
 
   // --- Events from the physics layer --------------------------------------------------------
   // Delivered to every enabled behaviour of an active object, in the order they were added.
@@ -109,7 +116,8 @@ class SceneObject : public Trackable {
 
  private:
   friend class Scene;
-  void Attach(std::unique_ptr<Behaviour> behaviour);
+  void* AllocateBehaviour(size_t size, size_t alignment);
+  void Attach(BehaviourPtr behaviour);
   void ApplyHierarchyChange();
   void RefreshActiveInHierarchy(bool parent_active, std::vector<SceneObject*>& changed);
   void CreatePendingBehaviours();
@@ -123,7 +131,7 @@ class SceneObject : public Trackable {
   bool destroy_requested_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::vector<BehaviourPtr> behaviours_;
   Transform local_;
 };
 

@@ -17,15 +17,15 @@ struct Transform {
   glm::mat4 Matrix() const;
 };
 
-inline constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
-inline constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-inline constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
+inline constexpr glm::vec3 kWorldRight{1.0f, 0.0f, 0.0f};
+inline constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+inline constexpr glm::vec3 kWorldForward{0.0f, 0.0f, 1.0f};
 
 // Rotation from Euler angles in degrees (x = pitch, y = yaw, z = roll).
 glm::quat RotationFromEulerDegrees(const glm::vec3& degrees);
 // Euler angles in degrees of a rotation, each in [0, 360).
 glm::vec3 EulerDegreesFromRotation(const glm::quat& rotation);
 // The rotation that looks along `direction` with `up` kept as upright as possible.
-glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up = kUp);
+glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up = kWorldUp);
 
 }  // namespace engine
