@@ -147,7 +147,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory(Trace* trace) {
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& folder_in, Trace* trace) {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore(trace));
-  const fs::path folder = folder_in.empty() ? fs::path(".") : folder_in;
+  if (folder_in.empty()) {
+    store->Report(std::string("no data folder to keep the preference store in; ") + kMemoryNote);
+    return store;
+  }
+  const fs::path& folder = folder_in;
   const fs::path file = folder / kFileName;
   std::string why;
   if (!PrepareFolder(folder, &why)) {

@@ -37,7 +37,8 @@ class PreferenceStore {
  public:
   static constexpr const char* kFileName = "prefs.db";
 
-  // Opens (creating if needed) `folder`/prefs.db. Never returns null. `trace` (may be null)
+  // Opens (creating if needed) `folder`/prefs.db. Never returns null. An empty `folder` gives a
+  // store in memory (with its message). `trace` (may be null)
   // receives a `pref` event for every SetInt.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& folder, Trace* trace);
   // A store that lives in memory only (for tests, or when nothing can be written).

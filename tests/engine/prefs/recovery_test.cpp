@@ -177,6 +177,11 @@ TEST(PreferenceStoreRecovery, UnwritableFolderFallsBackToMemory) {
   EXPECT_THAT(opened.stderr_text, HasSubstr("kept in memory"));
   opened.store->SetInt("TotalScore", 1500);
   EXPECT_EQ(opened.store->GetInt("TotalScore"), 1500);
+
+  // No folder at all (no home to put it in) is not the working directory.
+  Opened none = OpenCapturing("");
+  EXPECT_FALSE(none.store->persistent());
+  EXPECT_THAT(none.stderr_text, HasSubstr("no data folder"));
 }
 
 TEST(PreferenceStoreRecovery, UnopenableFileFallsBackToMemoryAndIsLeftAlone) {
