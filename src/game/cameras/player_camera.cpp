@@ -1,0 +1,82 @@
+#include "game/cameras/player_camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kObstructionRay = 4.5f;
+constexpr float kNearestObstruction = 3.0f;
+constexpr float kNearestTarget = 1.5f;
+constexpr float kFarthestTarget = 4.5f;
+
+void SetDrawing(engine::SceneObject& object, engine::ShadowCasting mode) {
+  if (auto* renderer = object.Get<engine::MeshRenderer>()) renderer->shadow_casting = mode;
+}
+
+}  // namespace
+
+glm::vec3 PlayerCamera::WantedPosition() const {
+  const float z = followBehind ? -distance : distance;
+  return target->TransformPoint(glm::vec3(0.0f, height, z));
+}
+
+void PlayerCamera::OnLateFrame() {
+  if (!target) return;
+  engine::SceneObject& self = object();
+  const float dt = engine().clock().delta();
+
+  const glm::vec3 wanted = WantedPosition();
+  const float t = std::clamp(dt * damping, 0.0f, 1.0f);
+  // At a factor of 1 the camera lands on the wanted point exactly, with no rounding left over.
+  const glm::vec3 position = t >= 1.0f ? wanted : glm::mix(self.position(), wanted, t);
+  self.set_position(position);
+
+  const glm::vec3 look_at = target->position();
+  const glm::vec3 up = target->up();
+  if (smoothRotation) {
+    const glm::vec3 direction = look_at - position;
+    if (glm::length(direction) < 1e-6f) return;
+    const glm::quat wanted_rotation = engine::LookRotation(direction, up);
+    const float r = std::clamp(dt * rotationDamping, 0.0f, 1.0f);
+    self.set_rotation(glm::normalize(glm::slerp(self.rotation(), wanted_rotation, r)));
+  } else {
+    self.LookAt(look_at, up);
+  }
+}
+
+void PlayerCamera::ViewObstructed() {
+  if (!target) return;
+  engine::SceneObject& self = object();
+  const float dt = engine().clock().delta();
+  const glm::vec3 camera = self.position();
+  const glm::vec3 target_position = target->position();
+
+  const auto hit = scene().System<engine::PhysicsWorld>().Raycast(
+      camera, target_position - camera, kObstructionRay, engine::kDefaultQueryLayers);
+  if (!hit) return;
+
+  if (!hit->object->CompareTag("Player")) {
+    Obstruction = hit->object;
+    SetDrawing(*Obstruction, engine::ShadowCasting::kShadowsOnly);
+    if (glm::distance(Obstruction->position(), camera) >= kNearestObstruction &&
+        glm::distance(camera, target_position) >= kNearestTarget) {
+      self.set_position(camera + self.forward() * (zoomSpeed * dt));
+    }
+  } else {
+    if (Obstruction) SetDrawing(*Obstruction, engine::ShadowCasting::kOn);
+    if (glm::distance(camera, target_position) < kFarthestTarget) {
+      self.set_position(camera - self.forward() * (zoomSpeed * dt));
+    }
+  }
+}
+
+}  // namespace game
