@@ -52,16 +52,21 @@ int RunHeadless(GameRuntime& runtime) {
   engine::Engine& engine = runtime.engine();
   const Options& o = runtime.options();
   auto run_frame = [&]() {
-    if (engine.quit_requested()) return false;
+    if (engine.quit_requested() || runtime.AutopilotDone()) return false;
     if (o.seconds && engine.clock().unscaled_time() + o.step * 0.5 >= *o.seconds) return false;
     engine.RunFrame(o.step);
     return !engine.quit_requested();
   };
   // Headless with no script and no time limit would never end: play 60 s then.
+  // Headless with no script and no time limit would never end: play 60 s then (10 minutes
+  // for the autopilot, which ends the run itself when its level is over).
   if (!o.script && !o.seconds) {
-    std::fprintf(stderr, "scarnfold: --headless without --script or --seconds: running 60 s\n");
-    auto limited = [&]() {
-      if (engine.clock().unscaled_time() + o.step * 0.5 >= 60.0) return false;
+    const double limit = o.autopilot ? 600.0 : 60.0;
+    if (!o.autopilot) {
+      std::fprintf(stderr, "scarnfold: --headless without --script or --seconds: running 60 s\n");
+    }
+    auto limited = [&, limit]() {
+      if (engine.clock().unscaled_time() + o.step * 0.5 >= limit) return false;
       return run_frame();
     };
     return RunScriptOrLoop(runtime, limited, false);

@@ -43,6 +43,12 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   services.platform = platform_.get();
   engine_.AddModule(&input_);
   engine_.AddModule(ads_.get());
+  if (options_.autopilot) {
+    // Progress goes where the trace does not.
+    std::FILE* out = options_.trace && *options_.trace == "-" ? stderr : stdout;
+    autopilot_ = std::make_unique<Autopilot>(*ads_, out);
+    engine_.AddModule(autopilot_.get());
+  }
 
   scenes::RegisterScenes(engine_);
   for (const auto& [key, value] : options_.prefs) prefs_->SetInt(key, value);
@@ -56,6 +62,14 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
 
 void GameRuntime::WriteDump() {
   WriteDumpEvent(engine_, *prefs_);
+}
+
+bool GameRuntime::AutopilotDone() {
+  if (!autopilot_ || !autopilot_->finished()) return false;
+  const double now = engine_.clock().unscaled_time();
+  if (autopilot_finished_at_ < 0) autopilot_finished_at_ = now;
+  // Long enough for the end panel (it opens 1 s after the level ends) to be seen.
+  return now - autopilot_finished_at_ >= 3.0;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/command_line.h"
 #include "engine/ads/local_ad_network.h"
 #include "engine/audio/audio.h"
@@ -39,6 +40,12 @@ class GameRuntime {
   // Writes the trace's `dump` event for the running scene.
   void WriteDump();
 
+  // The built-in player, with --autopilot; nullptr otherwise.
+  Autopilot* autopilot() { return autopilot_.get(); }
+  // True once the autopilot has finished its level and the end panel has been up for a few
+  // seconds: the drivers then end the run.
+  bool AutopilotDone();
+
  private:
   Options options_;
   engine::Engine engine_;
@@ -48,6 +55,8 @@ class GameRuntime {
   std::unique_ptr<engine::LocalAdNetwork> ads_;
   std::unique_ptr<engine::Platform> platform_;
   std::unique_ptr<engine::PreferenceStore> prefs_;
+  std::unique_ptr<Autopilot> autopilot_;
+  double autopilot_finished_at_ = -1.0;
 };
 
 }  // namespace app

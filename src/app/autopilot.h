@@ -1,0 +1,53 @@
+// The built-in player (--autopilot). It plays the level scene through the same controls a
+// person uses: it clicks buttons, holds the action buttons, pushes the on-screen joystick and
+// closes ads. To decide where to go it reads the positions of tagged objects and which targets
+// are still open, as a player reads the minimap and the health bars.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine_module.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class LocalAdNetwork;
+class SceneObject;
+}  // namespace engine
+
+namespace app {
+
+class Autopilot : public engine::EngineModule {
+ public:
+  // Progress lines go to `out` (standard output, or standard error when the trace is there).
+  Autopilot(engine::LocalAdNetwork& ads, std::FILE* out) : ads_(ads), out_(out) {}
+
+  void BeginFrame(engine::Engine& engine) override;
+
+  bool finished() const { return finished_; }
+  bool won() const { return won_; }
+
+ private:
+  void PlayLevel(engine::Engine& engine);
+  void Say(engine::Engine& engine, const std::string& line);
+  void HoldAttack(engine::Engine& engine, bool hold);
+
+  engine::LocalAdNetwork& ads_;
+  std::FILE* out_;
+  double ad_seen_at_ = -1.0;
+  uint64_t scene_loads_ = 0;
+  bool started_ = false;
+  bool finished_ = false;
+  bool won_ = false;
+  bool attacking_ = false;
+  std::string target_tag_;
+  int last_open_targets_ = -1;
+  glm::vec3 last_position_{0.0f};
+  double stuck_since_ = -1.0;
+  double detour_until_ = -1.0;
+  float detour_sign_ = 1.0f;
+};
+
+}  // namespace app
