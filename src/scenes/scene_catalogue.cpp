@@ -1,12 +1,16 @@
 #include "scenes/scene_catalogue.h"
 
 #include "engine/core/engine.h"
+#include "game/game_statics.h"
+#include "scenes/main_scene/main_scene.h"
 #include "scenes/placeholder_screen.h"
 
 namespace scenes {
 
 void RegisterScenes(engine::Engine& engine) {
+  game::RegisterGameStatics(engine.statics());
   engine::SceneRegistry& registry = engine.registry();
+  registry.Register(kMainSceneName, BuildMainScene);
   for (const char* name :
        {"Splash", "Mainmenu", "InAppurchase", "LevelSelection", "Loading", "MainScene"}) {
     if (!registry.Has(name)) {

@@ -1,0 +1,22 @@
+#include "game/game_statics.h"
+
+#include "engine/core/static_fields.h"
+#include "game/level/game_manager.h"
+#include "game/screens/in_app_purchase.h"
+#include "game/screens/level_selection.h"
+
+namespace game {
+
+void RegisterGameStatics(engine::StaticFields& statics) {
+  statics.Register("InAppurchase.count", &InAppurchase::count);
+  statics.Register("InAppurchase.b", &InAppurchase::b);
+  statics.Register("GameManager.skip", &GameManager::skip);
+  statics.Register("GameManager.cam", &GameManager::cam);
+  statics.Register("GameManager.d", &GameManager::d);
+  statics.Register("LevelSelection.levelcount", &LevelSelection::levelcount);
+  statics.Register("LevelSelection.c", &LevelSelection::c);
+  statics.Register("Mainmenu.a", &ScreenStaticsPlaceholder::Mainmenu_a);
+  statics.Register("SplashScreen.a", &ScreenStaticsPlaceholder::SplashScreen_a);
+}
+
+}  // namespace game

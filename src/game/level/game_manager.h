@@ -1,0 +1,200 @@
+// The controller of the level scene ("MainScene"). It brings the selected character into the
+// chosen level, shows the level's objective, runs the countdown and the HUD (coin balance,
+// timer, life bar), and turns the end-of-level flags that other components raise into the
+// success panel, the fail panel or the skip offer. It banks the coins of a won level.
+//
+// Other components find the GameManager once and then write its public flags directly:
+//   success / success_canvas   the level is won (request, and how the level ended)
+//   fail / fail_canvas         the level is lost
+//   timecheck                  the countdown runs while true
+//   playerLife                 the life bar's fill amount is the player's life
+// A component that ends the level sets the request, its record flag and clears timecheck in
+// one step; the controller reacts in its next frame step.
+//
+// Order of work: at creation the character set-up (the level number from "Level", the chosen
+// character, its portrait and minimap icon); at start the level set-up (the coin balance, the
+// level catalogue, the ads); every frame the countdown and the end-of-level routines.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ads/ad_sdk.h"
+#include "engine/audio/audio.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+class PlayerCollision;
+class PlayerButton;
+
+// The timer text for `timer` seconds left: " 0", the whole minutes, " : 0" or " : " (below 10
+// seconds or not), the whole seconds. 125.4 s reads " 02 : 05", 9.5 s " 00 : 09". A negative
+// time reads as 0.
+std::string TimerText(float timer);
+
+// Seconds before the next load after `failures` load failures in a row: 2, 4, 8, 16, 32, then
+// 64 for every further failure.
+double AdRetryDelay(int failures);
+
+class GameManager : public engine::Behaviour {
+ public:
+  GameManager();
+
+  // --- Scene references (the scene supplies every one) ---------------------------------------
+  std::vector<engine::SceneObject*> Player;           // one character per shop index
+  std::vector<engine::SceneObject*> PlayerCols;       // start points by level number (0 unused)
+  std::vector<engine::SceneObject*> RotateCamera;     // orbiting end-of-level camera per character
+  std::vector<engine::SceneObject*> Player_Buttons;   // the five action button groups
+  std::vector<engine::Sprite> Player_ButtonsSprite;   // buttons 0 and 2 in water
+  std::vector<engine::Sprite> Player_ButtonsSprite1;  // buttons 0 and 1 on land
+  std::vector<engine::Sprite> Player_Life;            // portrait per character
+  std::vector<engine::Sprite> Player_Icon;            // minimap marker per character
+  engine::SceneObject* PlayerCam = nullptr;           // the follow camera
+  engine::SceneObject* Levels = nullptr;              // child N is the content of level N
+  engine::SceneObject* Success = nullptr;
+  engine::SceneObject* Fail = nullptr;
+  engine::SceneObject* Pause = nullptr;
+  engine::SceneObject* Skip = nullptr;
+  engine::SceneObject* Video = nullptr;
+  engine::SceneObject* VideoNot = nullptr;
+  // The HUD; children 0 to 3 (score, timer, life, pause button) carry animators with the
+  // states "Score"/"Score1", "Timer"/"Timer1", "PlayerLife"/"PlayerLife1", "Pause"/"Pause1".
+  engine::SceneObject* Maincanvas = nullptr;
+  engine::SceneObject* Minimap = nullptr;  // child 0's child 1 is the player marker image
+  engine::SceneObject* Instruction = nullptr;
+  engine::SceneObject* PlayerControl = nullptr;
+  engine::SceneObject* camButton = nullptr;  // animator states "Cam" / "Cam1"
+  engine::SceneObject* MrecPanel = nullptr;
+  engine::AdColour newColor{0.0f, 0.0f, 0.0f, 0.0f};  // behind the banner
+  engine::Text* Ins_text = nullptr;
+  engine::Text* score = nullptr;
+  engine::Text* Timer = nullptr;
+  engine::Image* playerLife = nullptr;   // its fill amount is the player's life
+  engine::Image* playerLife1 = nullptr;  // the life bar frame, showing the portrait
+
+  // --- Level state ------------------------------------------------------------------------
+  float timer = 0.0f;  // seconds left
+  int totalscore = 0;  // the balance as last read from "TotalScore"
+  int levelscore = 0;  // coins of the won level (600 once won)
+  int level_no = 0;    // 0 to 9
+  bool success = false;
+  bool fail = false;
+  bool success_canvas = false;
+  bool fail_canvas = false;
+  bool timecheck = false;
+  PlayerCollision* playercol = nullptr;  // found at start
+  PlayerButton* PlayButton = nullptr;    // found at start
+
+  // --- Ads --------------------------------------------------------------------------------
+  std::string adUnitIdInterstitial;
+  std::string bannerAdUnitId;
+  std::string adUnitIdReward;
+  std::string MrecAdUnitId;
+  int retryAttemptReward = 0;
+  int retryAttemptInterstitial = 0;
+
+  // --- Sound ------------------------------------------------------------------------------
+  engine::ClipRef Clicksound;
+  engine::AudioSource* audio = nullptr;  // taken at start
+
+  // --- Hooks the scene wires ----------------------------------------------------------------
+  // Called once at creation with the selected character: the follow camera on PlayerCam and
+  // the minimap overlay on Minimap take it as the character they follow.
+  std::vector<std::function<void(engine::SceneObject& character)>> follow_character;
+  // Applies a follow camera preset (distance, height) to the camera on PlayerCam.
+  std::function<void(float distance, float height)> set_follow_camera;
+
+  // --- Statics that outlive the scene -------------------------------------------------------
+  // Failures since the skip offer was last shown or the level selection last opened: 0 to 2.
+  static inline int skip = 0;
+  // Position in the cycle of follow camera presets, 0 to 4.
+  static inline int cam = 0;
+  // Pending-action code: what to do when the interstitial this screen showed closes.
+  static inline int d = 0;
+
+  // --- Operations -------------------------------------------------------------------------
+  // The confirm button of the instruction panel: begins play (after an interstitial, if one
+  // is ready).
+  void StartOk();
+  void Play_ButtonClickSound();
+  // Applies the level catalogue: content, time limit, start point, objective, then Ins_Start.
+  void LevelStart();
+  // The countdown and its text; a time-out fails the level.
+  void SetTime();
+  // Plays the put-away (or shown) states of the four HUD children and the camera button.
+  void PutHudAway();
+  void BringHudBack();
+
+  // Pause, camera switch and the panels' buttons.
+  void PauseManu();
+  void Resume();
+  void HideMrecAds();
+  void ShowInterstitial();
+  void DinoCamera();
+  void Nextlevel();
+  void Home();
+  void Restart();
+  void Rateus();
+  void Skiplevel();
+  void WatchVideo();
+  void VideoNotWatched();
+  void No_Video();
+  void VideoNotWatch();
+  void No_Rate();
+
+  // Ad placement: set-up, loads and event handlers.
+  void Interstitial_Ads();
+  void Reward_Ads();
+  void InitializeBannerAds();
+  void InitializeMRec_Ads();
+  void LoadInterstitial();
+  void LoadRewardedAd();
+  void OnInterstitialLoadedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& e);
+  void OnInterstitialDisplayedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
+  void OnInterstitialClickedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialHiddenEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdLoadedEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& e);
+  void OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
+  void OnRewardedAdClickedEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdHiddenEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdReceivedRewardEvent(const engine::AdRewardEvent& e);
+  void OnRewardedAdRevenuePaidEvent(const engine::AdInfoEvent& e);
+  void OnBannerAdLoadedEvent(const engine::AdInfoEvent& e);
+
+ protected:
+  void OnCreated() override;
+  void OnStarted() override;
+  void OnFrame() override;
+
+ private:
+  // Timed routines.
+  engine::Routine Ins_Start();
+  engine::Routine SuccessIE();
+  engine::Routine FailIE();
+  engine::Routine SkipIE();
+  engine::Routine LevelLeave();
+
+  // Steps 3 to 7 of StartOk: hide the panel, show the HUD and controls, start the countdown.
+  void BeginPlay();
+  // Steps 2 to 7 of Resume.
+  void ResumePlay();
+  // Shows entry 0 of Player_Buttons and the land or water second button.
+  void SetMainButtons(bool active);
+  // Leaves for `scene` and hides the banner.
+  void LeaveFor(const char* scene);
+  void SetupAds();
+
+  bool success_started_ = false;  // the success routine runs once per level run
+};
+
+}  // namespace game

@@ -1,0 +1,195 @@
+// The level screen's buttons: pause and resume, the camera switch, and the ways out of the
+// success, fail and skip panels. Every operation that leaves the screen offers an interstitial
+// first; when one is shown, the pending-action code `d` says what to do once it closes.
+#include "build_settings.h"
+#include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_catalogue.h"
+#include "game/level/saved_progress.h"
+#include "game/player/player_collision.h"
+
+namespace game {
+
+namespace {
+
+void SetActive(engine::SceneObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+
+struct CameraPreset {
+  float distance;
+  float height;
+  int next;
+};
+constexpr CameraPreset kCameraPresets[] = {
+    {71.0f, 42.0f, 1}, {86.0f, 51.0f, 2}, {101.0f, 60.0f, 3}, {116.0f, 69.0f, 4}, {56.0f, 33.0f, 0},
+};
+
+}  // namespace
+
+void GameManager::LeaveFor(const char* scene_name) {
+  engine().RequestLoad(scene_name);
+  engine().ads().HideBanner(bannerAdUnitId);
+}
+
+// --- Pause ------------------------------------------------------------------------------------
+
+void GameManager::PauseManu() {
+  Play_ButtonClickSound();
+  SetActive(Pause, true);
+  SetActive(PlayerControl, false);
+  SetActive(Minimap, false);
+  PutHudAway();
+  SetMainButtons(false);
+  if (IsLevelNumber(level_no) && playercol != nullptr) playercol->isPause = true;
+  timecheck = false;
+  SetActive(MrecPanel, true);
+  engine().ads().ShowMrec(MrecAdUnitId);
+}
+
+void GameManager::Resume() {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
+    ads.ShowInterstitial(adUnitIdInterstitial);
+    d = 6;
+    return;
+  }
+  ResumePlay();
+}
+
+void GameManager::ResumePlay() {
+  SetActive(Pause, false);
+  SetActive(PlayerControl, true);
+  SetActive(Minimap, true);
+  BringHudBack();
+  SetMainButtons(true);
+  if (IsLevelNumber(level_no) && playercol != nullptr) playercol->isPause = false;
+  timecheck = true;
+  LoadInterstitial();
+}
+
+void GameManager::HideMrecAds() {
+  SetActive(MrecPanel, false);
+  engine().ads().HideMrec(MrecAdUnitId);
+}
+
+void GameManager::ShowInterstitial() {
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) ads.ShowInterstitial(adUnitIdInterstitial);
+}
+
+void GameManager::DinoCamera() {
+  Play_ButtonClickSound();
+  if (cam < 0 || cam > 4) return;
+  const CameraPreset& preset = kCameraPresets[cam];
+  if (set_follow_camera) set_follow_camera(preset.distance, preset.height);
+  cam = preset.next;
+}
+
+// --- Ways out ---------------------------------------------------------------------------------
+
+void GameManager::Nextlevel() {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
+    ads.ShowInterstitial(adUnitIdInterstitial);
+    d = 2;
+    return;
+  }
+  engine().RequestLoad("LevelSelection");
+  level_no = AdvanceLevel(engine().prefs(), level_no);
+  ads.HideBanner(bannerAdUnitId);
+}
+
+void GameManager::Home() {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
+    ads.ShowInterstitial(adUnitIdInterstitial);
+    d = 3;
+    return;
+  }
+  LeaveFor("Mainmenu");
+}
+
+void GameManager::Restart() {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
+    ads.ShowInterstitial(adUnitIdInterstitial);
+    d = 4;
+    return;
+  }
+  LeaveFor("Loading");
+}
+
+void GameManager::Rateus() {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
+    ads.ShowInterstitial(adUnitIdInterstitial);
+    d = 5;
+    return;
+  }
+  if (engine().services().platform != nullptr) {
+    engine().platform().OpenLink(build_settings::kStoreUrl);
+  }
+  LoadInterstitial();
+}
+
+// --- Skip offer -------------------------------------------------------------------------------
+
+void GameManager::Skiplevel() {
+  Play_ButtonClickSound();
+  SetActive(Skip, false);
+  SetActive(Video, true);
+}
+
+void GameManager::WatchVideo() {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsRewardedAdReady(adUnitIdReward)) {
+    ads.ShowRewardedAd(adUnitIdReward);
+    StartRoutine(LevelLeave());
+    return;
+  }
+  SetActive(Video, false);
+  SetActive(VideoNot, true);
+  LoadRewardedAd();
+}
+
+void GameManager::VideoNotWatched() {
+  Play_ButtonClickSound();
+  SetActive(Video, false);
+  SetActive(Fail, true);
+}
+
+void GameManager::No_Video() {
+  Play_ButtonClickSound();
+  SetActive(Video, false);
+  SetActive(VideoNot, true);
+}
+
+void GameManager::VideoNotWatch() {
+  Play_ButtonClickSound();
+  SetActive(VideoNot, false);
+  SetActive(Fail, true);
+}
+
+void GameManager::No_Rate() {
+  Play_ButtonClickSound();
+  SetActive(VideoNot, false);
+  SetActive(Fail, true);
+}
+
+// The skip is granted 2 s after the video was asked to show, however the video ends.
+engine::Routine GameManager::LevelLeave() {
+  co_await engine::Wait(2.0);
+  engine().RequestLoad("LevelSelection");
+  level_no = AdvanceLevel(engine().prefs(), level_no);
+  engine().ads().HideBanner(bannerAdUnitId);
+}
+
+}  // namespace game

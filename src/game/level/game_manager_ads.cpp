@@ -1,0 +1,186 @@
+// The level screen's ads: the SDK and its four formats are set up at start; interstitial and
+// rewarded loads are retried with a capped backoff; the interstitial-closed handler runs the
+// action that was waiting for the ad.
+#include <algorithm>
+#include <cmath>
+
+#include "build_settings.h"
+#include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "game/level/game_manager.h"
+#include "game/level/saved_progress.h"
+
+namespace game {
+
+double AdRetryDelay(int failures) {
+  return std::pow(2.0, std::min(6, std::max(failures, 0)));
+}
+
+void GameManager::SetupAds() {
+  engine::AdSdk& ads = engine().ads();
+  ads.events().sdk_initialised.Add(life_token(), [](const engine::SdkInitialisedEvent&) {});
+  ads.SetSdkKey(build_settings::kAdSdkKey);
+  ads.Initialise();
+  InitializeBannerAds();
+  Interstitial_Ads();
+  Reward_Ads();
+  InitializeMRec_Ads();
+}
+
+void GameManager::InitializeBannerAds() {
+  engine::AdSdk& ads = engine().ads();
+  ads.CreateBanner(bannerAdUnitId, engine::AdPosition::kTopCentre);
+  ads.SetBannerBackgroundColour(bannerAdUnitId, newColor);
+  ads.ShowBanner(bannerAdUnitId);
+  engine::AdViewEvents& events = ads.events().banner;
+  const auto& owner = life_token();
+  events.loaded.Add(owner, [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
+  events.load_failed.Add(owner, [](const engine::AdLoadFailedEvent&) {});
+  events.clicked.Add(owner, [](const engine::AdInfoEvent&) {});
+  events.revenue_paid.Add(owner, [](const engine::AdInfoEvent&) {});
+  events.expanded.Add(owner, [](const engine::AdInfoEvent&) {});
+  events.collapsed.Add(owner, [](const engine::AdInfoEvent&) {});
+}
+
+void GameManager::Interstitial_Ads() {
+  engine::AdSdk& ads = engine().ads();
+  engine::InterstitialEvents& events = ads.events().interstitial;
+  const auto& owner = life_token();
+  events.loaded.Add(owner, [this](const engine::AdInfoEvent& e) { OnInterstitialLoadedEvent(e); });
+  events.load_failed.Add(
+      owner, [this](const engine::AdLoadFailedEvent& e) { OnInterstitialLoadFailedEvent(e); });
+  events.displayed.Add(owner,
+                       [this](const engine::AdInfoEvent& e) { OnInterstitialDisplayedEvent(e); });
+  events.display_failed.Add(owner, [this](const engine::AdDisplayFailedEvent& e) {
+    OnInterstitialAdFailedToDisplayEvent(e);
+  });
+  events.clicked.Add(owner,
+                     [this](const engine::AdInfoEvent& e) { OnInterstitialClickedEvent(e); });
+  events.hidden.Add(owner, [this](const engine::AdInfoEvent& e) { OnInterstitialHiddenEvent(e); });
+  LoadInterstitial();
+}
+
+void GameManager::Reward_Ads() {
+  engine::AdSdk& ads = engine().ads();
+  engine::RewardedEvents& events = ads.events().rewarded;
+  const auto& owner = life_token();
+  events.loaded.Add(owner, [this](const engine::AdInfoEvent& e) { OnRewardedAdLoadedEvent(e); });
+  events.load_failed.Add(
+      owner, [this](const engine::AdLoadFailedEvent& e) { OnRewardedAdLoadFailedEvent(e); });
+  events.displayed.Add(owner,
+                       [this](const engine::AdInfoEvent& e) { OnRewardedAdDisplayedEvent(e); });
+  events.display_failed.Add(owner, [this](const engine::AdDisplayFailedEvent& e) {
+    OnRewardedAdFailedToDisplayEvent(e);
+  });
+  events.clicked.Add(owner, [this](const engine::AdInfoEvent& e) { OnRewardedAdClickedEvent(e); });
+  events.hidden.Add(owner, [this](const engine::AdInfoEvent& e) { OnRewardedAdHiddenEvent(e); });
+  events.received_reward.Add(
+      owner, [this](const engine::AdRewardEvent& e) { OnRewardedAdReceivedRewardEvent(e); });
+  events.revenue_paid.Add(
+      owner, [this](const engine::AdInfoEvent& e) { OnRewardedAdRevenuePaidEvent(e); });
+  LoadRewardedAd();
+}
+
+void GameManager::InitializeMRec_Ads() {
+  engine::AdSdk& ads = engine().ads();
+  ads.CreateMrec(MrecAdUnitId, engine::AdPosition::kCentred);
+  engine::AdViewEvents& events = ads.events().mrec;
+  const auto& owner = life_token();
+  events.loaded.Add(owner, [](const engine::AdInfoEvent&) {});
+  events.load_failed.Add(owner, [](const engine::AdLoadFailedEvent&) {});
+  events.clicked.Add(owner, [](const engine::AdInfoEvent&) {});
+  events.revenue_paid.Add(owner, [](const engine::AdInfoEvent&) {});
+  events.expanded.Add(owner, [](const engine::AdInfoEvent&) {});
+  events.collapsed.Add(owner, [](const engine::AdInfoEvent&) {});
+}
+
+void GameManager::LoadInterstitial() {
+  engine().ads().LoadInterstitial(adUnitIdInterstitial);
+}
+
+void GameManager::LoadRewardedAd() {
+  engine().ads().LoadRewardedAd(adUnitIdReward);
+}
+
+// --- Interstitial events ----------------------------------------------------------------------
+
+void GameManager::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
+  retryAttemptInterstitial = 0;
+}
+
+void GameManager::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
+  retryAttemptInterstitial = retryAttemptInterstitial + 1;
+  CallAfter(AdRetryDelay(retryAttemptInterstitial), [this] { LoadInterstitial(); });
+}
+
+void GameManager::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void GameManager::OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
+  LoadInterstitial();
+}
+
+void GameManager::OnInterstitialClickedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void GameManager::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
+  switch (d) {
+    case 1:  // StartOk
+      BeginPlay();
+      break;
+    case 2:  // Nextlevel
+      level_no = AdvanceLevel(engine().prefs(), level_no);
+      LeaveFor("LevelSelection");
+      break;
+    case 3:  // Home
+      LeaveFor("Mainmenu");
+      break;
+    case 4:  // Restart
+      LeaveFor("Loading");
+      break;
+    case 5:  // Rateus
+      if (engine().services().platform != nullptr) {
+        engine().platform().OpenLink(build_settings::kStoreUrl);
+      }
+      LoadInterstitial();
+      break;
+    case 6:  // Resume
+      ResumePlay();
+      break;
+    default:
+      break;
+  }
+  d = 0;
+}
+
+// --- Rewarded events --------------------------------------------------------------------------
+
+void GameManager::OnRewardedAdLoadedEvent(const engine::AdInfoEvent& /*e*/) {
+  retryAttemptReward = 0;
+}
+
+void GameManager::OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
+  retryAttemptReward = retryAttemptReward + 1;
+  CallAfter(AdRetryDelay(retryAttemptReward), [this] { LoadRewardedAd(); });
+}
+
+void GameManager::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void GameManager::OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
+  LoadRewardedAd();
+}
+
+void GameManager::OnRewardedAdClickedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+// The skip is granted by LevelLeave alone; closing the video changes nothing.
+void GameManager::OnRewardedAdHiddenEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void GameManager::OnRewardedAdReceivedRewardEvent(const engine::AdRewardEvent& /*e*/) {}
+
+void GameManager::OnRewardedAdRevenuePaidEvent(const engine::AdInfoEvent& /*e*/) {}
+
+// --- Banner -----------------------------------------------------------------------------------
+
+void GameManager::OnBannerAdLoadedEvent(const engine::AdInfoEvent& /*e*/) {
+  engine().ads().ShowBanner(bannerAdUnitId);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+// The player state shared by the components of a level: the two state components and the kill
+// record that decides when a level's targets are all down.
+//
+// The k-th target of a level (k = 0 to 4) is the creature tagged "Enemy", "Enemy1", "Enemy2",
+// "Enemy3" or "Enemy4" in that level; its state is the matching field of PlayerButton's kill
+// record. A target is open while its field holds its start value and closed once it holds its
+// done value:
+//
+//   tag      field  start  done
+//   Enemy    eat    1      0
+//   Enemy1   eat1   0      1
+//   Enemy2   eat2   1      0
+//   Enemy3   eat3   0      1
+//   Enemy4   eat4   1      0
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "game/player/player_button.h"
+#include "game/player/player_collision.h"
+
+namespace game {
+
+struct KillRecordEntry {
+  std::string_view tag;
+  int PlayerButton::*field;
+  int start;
+  int done;
+};
+
+inline constexpr int kKillRecordSize = 5;
+
+inline constexpr std::array<KillRecordEntry, kKillRecordSize> kKillRecord{{
+    {"Enemy", &PlayerButton::eat, 1, 0},
+    {"Enemy1", &PlayerButton::eat1, 0, 1},
+    {"Enemy2", &PlayerButton::eat2, 1, 0},
+    {"Enemy3", &PlayerButton::eat3, 0, 1},
+    {"Enemy4", &PlayerButton::eat4, 1, 0},
+}};
+
+// The index in the kill record of a target tag, or -1 for any other tag.
+int KillRecordIndex(std::string_view tag);
+
+// True while target `k` (0 to 4) still holds its start value. Any other `k` reads as closed.
+bool IsTargetOpen(const PlayerButton& button, int k);
+
+// Writes the done value of target `k` (0 to 4); writing it again changes nothing, and any
+// other `k` is ignored.
+void CloseTarget(PlayerButton& button, int k);
+
+// True when the first `count` targets (the ones a level uses) all hold their done values.
+// Targets beyond `count` are not looked at.
+bool AllTargetsDown(const PlayerButton& button, int count);
+
+}  // namespace game

@@ -1,0 +1,376 @@
+#include "scenes/main_scene/main_scene.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_element.h"
+#include "game/level/click_sound.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_catalogue.h"
+#include "game/player/player_button.h"
+#include "game/player/player_collision.h"
+#include "scenes/main_scene/main_scene_parts.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::RectLayout;
+using engine::SceneObject;
+using game::GameManager;
+using glm::vec2;
+using glm::vec3;
+
+constexpr int kCharacters = 3;
+
+// Where the characters stand when the scene loads (level 0 plays from here), and the start
+// points of levels 1 to 9. Entry 0 is never used as a start point.
+constexpr vec3 kSceneStart{0.0f, 0.0f, -40.0f};
+constexpr vec3 kStartPoints[game::kLevelCount] = {
+    {6.0f, 0.0f, 6.0f},      {60.0f, 0.0f, 20.0f},   {-80.0f, 0.0f, 50.0f},
+    {120.0f, 0.0f, -70.0f},  {-30.0f, 0.0f, 140.0f}, {90.0f, 0.0f, 110.0f},
+    {-140.0f, 0.0f, -60.0f}, {150.0f, 0.0f, 160.0f}, {-110.0f, 0.0f, 170.0f},
+    {30.0f, 0.0f, -150.0f},
+};
+
+const engine::Color kPanelColour{0.08f, 0.10f, 0.12f, 0.88f};
+const engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+
+// A plain layout rectangle that groups other elements.
+engine::UiElement& Group(SceneObject& o, RectLayout rect) {
+  auto& e = o.Add<engine::UiElement>();
+  e.rect = rect;
+  e.color = kClear;
+  return e;
+}
+
+engine::Image& AddImage(SceneObject& parent, const std::string& name, const std::string& sprite,
+                        RectLayout rect, engine::Color color = {1, 1, 1, 1}) {
+  auto& image = parent.AddChild(name).Add<engine::Image>();
+  image.sprite = {sprite};
+  image.rect = rect;
+  image.color = color;
+  return image;
+}
+
+engine::Text& AddText(SceneObject& parent, const std::string& name, const std::string& text,
+                      RectLayout rect, float size) {
+  auto& label = parent.AddChild(name).Add<engine::Text>();
+  label.text = text;
+  label.rect = rect;
+  label.font_size = size;
+  return label;
+}
+
+engine::Button& AddButton(SceneObject& parent, const std::string& name, const std::string& label,
+                          RectLayout rect, std::string op, std::function<void()> action) {
+  auto& button = parent.AddChild(name).Add<engine::Button>();
+  button.sprite = {"button_panel"};
+  button.label = label;
+  button.rect = rect;
+  button.Bind(std::move(op), std::move(action));
+  return button;
+}
+
+engine::HoldButton& AddHoldButton(SceneObject& parent, const std::string& name,
+                                  const std::string& sprite, const std::string& label,
+                                  RectLayout rect, const char* press, const char* release) {
+  auto& hold = parent.AddChild(name).Add<engine::HoldButton>();
+  hold.sprite = {sprite};
+  hold.label = label;
+  hold.rect = rect;
+  hold.press = {press, std::nullopt, {}};
+  hold.release = {release, std::nullopt, {}};
+  return hold;
+}
+
+// An animator with a shown state and a put-away state that slides the element by `away` and
+// fades it out.
+void AddHudStates(SceneObject& o, const std::string& shown, const std::string& put_away,
+                  vec2 away) {
+  auto& animator = o.Add<engine::Animator>();
+  animator.AddState(shown, 0.25f, false);
+  animator.AddState(put_away, 0.25f, false);
+  animator.set_default_state(shown);
+  animator.SetStateLook(shown, {vec2(0.0f), 1.0f, 1.0f});
+  animator.SetStateLook(put_away, {away, 0.0f, 1.0f});
+}
+
+// A centred panel with a title; inactive when the scene loads.
+SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title) {
+  SceneObject& panel = canvas.AddChild(name);
+  auto& backdrop = panel.Add<engine::Image>();
+  backdrop.sprite = {"panel"};
+  backdrop.rect = RectLayout::Stretch(40.0f);
+  backdrop.color = kPanelColour;
+  AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {900, 80}),
+          56.0f);
+  panel.SetActive(false);
+  return panel;
+}
+
+// Button `index` of `count` in the row along the bottom of a panel (the middle stays free for
+// the medium-rectangle ad).
+RectLayout RowSlot(int index, int count) {
+  const float width = 260.0f;
+  const float gap = 30.0f;
+  const float total = count * width + (count - 1) * gap;
+  const float x = -total / 2.0f + width / 2.0f + index * (width + gap);
+  return RectLayout::Anchored({0.5f, 0.0f}, {x, 50.0f}, {width, 90.0f});
+}
+
+void AddPanelButtons(SceneObject& panel,
+                     std::vector<std::pair<std::string, std::function<void()>>> buttons,
+                     const std::vector<std::string>& labels) {
+  const int count = static_cast<int>(buttons.size());
+  for (int i = 0; i < count; ++i) {
+    auto& [op, action] = buttons[static_cast<size_t>(i)];
+    AddButton(panel, op + "Button", labels[static_cast<size_t>(i)], RowSlot(i, count), op,
+              std::move(action));
+  }
+}
+
+}  // namespace
+
+void BuildMainScene(engine::Scene& scene) {
+  // The controller comes first, so its character set-up runs before anything else is created.
+  SceneObject& game_object = scene.Create("GameManager");
+  auto& game = game_object.Add<GameManager>();
+  game_object.Add<engine::AudioSource>();
+  game.Clicksound = game::ClickSound();
+
+  SceneObject& button_object = scene.Create("PlayerButton");
+  auto& player_button = button_object.Add<game::PlayerButton>();
+
+  // --- Level contents and start points.
+  SceneObject& levels = scene.Create("Levels");
+  for (int i = 0; i < game::kLevelCount; ++i) {
+    levels.AddChild("Level" + std::to_string(i)).SetActive(false);
+  }
+  game.Levels = &levels;
+  SceneObject& cols = scene.Create("PlayerCols");
+  for (int i = 0; i < game::kLevelCount; ++i) {
+    SceneObject& col = cols.AddChild("PlayerCol" + std::to_string(i));
+    col.set_position(kStartPoints[i]);
+    game.PlayerCols.push_back(&col);
+  }
+
+  // --- The characters, one per shop index, and their orbiting end-of-level cameras.
+  std::vector<game::PlayerCollision*> collisions;
+  for (int c = 0; c < kCharacters; ++c) {
+    SceneObject& player = scene.Create("Player" + std::to_string(c));
+    player.set_tag("Player");
+    player.set_position(kSceneStart);
+    SceneObject& model = player.AddChild("Model");
+    model.Add<engine::Animator>();
+    player.AddChild("CameraTarget").local().position = vec3(0.0f, 1.5f, 0.0f);
+    collisions.push_back(&player.Add<game::PlayerCollision>());
+    game.Player.push_back(&player);
+    game.Player_Life.push_back({"portrait_" + std::to_string(c)});
+    game.Player_Icon.push_back({"marker_" + std::to_string(c)});
+  }
+  for (int c = 0; c < kCharacters; ++c) {
+    SceneObject& orbit = scene.Create("RotateCamera" + std::to_string(c));
+    orbit.set_position(kSceneStart + vec3(0.0f, 6.0f, -12.0f));
+    orbit.Add<engine::Camera>().depth = 1;
+    orbit.SetActive(false);
+    game.RotateCamera.push_back(&orbit);
+  }
+  SceneObject& player_cam = scene.Create("PlayerCam");
+  player_cam.set_position(kSceneStart + vec3(0.0f, 3.0f, -3.0f));
+  player_cam.Add<engine::Camera>();
+  game.PlayerCam = &player_cam;
+
+  // --- The interface.
+  SceneObject& canvas = scene.Create("Canvas");
+  canvas.Add<engine::Canvas>();
+
+  // HUD: score, timer, life bar and pause button, each sliding off its edge when put away.
+  SceneObject& hud = canvas.AddChild("Maincanvas");
+  Group(hud, RectLayout::Stretch());
+  game.Maincanvas = &hud;
+
+  SceneObject& score_group = hud.AddChild("ScoreGroup");
+  Group(score_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -20}, {240, 60}));
+  AddHudStates(score_group, "Score", "Score1", {0, 160});
+  AddImage(score_group, "CoinIcon", "coin", RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {56, 56}));
+  game.score = &AddText(score_group, "score", "0",
+                        RectLayout::Anchored({0.0f, 0.5f}, {70, 0}, {170, 56}), 40.0f);
+  game.score->align = engine::Text::Align::kStart;
+
+  SceneObject& timer_group = hud.AddChild("TimerGroup");
+  Group(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -90}, {260, 64}));
+  AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
+  AddImage(timer_group, "TimerBack", "timer_back", RectLayout::Stretch(), kPanelColour);
+  game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(4.0f), 44.0f);
+
+  SceneObject& life_group = hud.AddChild("LifeGroup");
+  Group(life_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -96}, {340, 64}));
+  AddHudStates(life_group, "PlayerLife", "PlayerLife1", {0, 240});
+  game.playerLife1 = &AddImage(life_group, "playerLife1", "portrait_0",
+                               RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {64, 64}));
+  AddImage(life_group, "LifeBack", "bar_back",
+           RectLayout::Anchored({0.0f, 0.5f}, {76, 0}, {260, 28}), kPanelColour);
+  game.playerLife = &AddImage(life_group, "playerLife", "bar_life",
+                              RectLayout::Anchored({0.0f, 0.5f}, {76, 0}, {260, 28}),
+                              {0.85f, 0.15f, 0.12f, 1.0f});
+  game.playerLife->fill_method = engine::Image::Fill::kHorizontal;
+  game.playerLife->set_fill_amount(1.0f);
+
+  SceneObject& pause_button = hud.AddChild("PauseButton");
+  {
+    auto& button = pause_button.Add<engine::Button>();
+    button.sprite = {"button_pause"};
+    button.rect = RectLayout::Anchored({1.0f, 1.0f}, {-20, -20}, {80, 80});
+    button.Bind("PauseManu", [&game] { game.PauseManu(); });
+  }
+  AddHudStates(pause_button, "Pause", "Pause1", {200, 0});
+
+  // Camera switch.
+  SceneObject& cam_button = canvas.AddChild("camButton");
+  {
+    auto& button = cam_button.Add<engine::Button>();
+    button.sprite = {"button_camera"};
+    button.rect = RectLayout::Anchored({1.0f, 1.0f}, {-20, -120}, {80, 80});
+    button.Bind("DinoCamera", [&game] { game.DinoCamera(); });
+  }
+  AddHudStates(cam_button, "Cam", "Cam1", {200, 0});
+  game.camButton = &cam_button;
+
+  // Minimap: child 0 holds the map view; its child 1 is the player marker.
+  SceneObject& minimap = canvas.AddChild("Minimap");
+  Group(minimap, RectLayout::Anchored({1.0f, 1.0f}, {-120, -20}, {200, 200}));
+  SceneObject& map_view = minimap.AddChild("MinimapView");
+  map_view.Add<engine::Image>().sprite = {"minimap"};
+  map_view.Get<engine::Image>()->rect = RectLayout::Stretch();
+  AddImage(map_view, "MinimapFrame", "minimap_frame", RectLayout::Stretch());
+  AddImage(map_view, "PlayerMarker", "marker_0",
+           RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {24, 24}));
+  game.Minimap = &minimap;
+
+  // Movement controls.
+  SceneObject& control = canvas.AddChild("PlayerControl");
+  Group(control, RectLayout::Stretch());
+  SceneObject& joystick = control.AddChild("Fixed Joystick");
+  joystick.Add<engine::Joystick>().rect = RectLayout::Anchored({0.0f, 0.0f}, {60, 60}, {240, 240});
+  game.PlayerControl = &control;
+
+  // Action button groups: 0 attack, 1 walk (land), 2 swim (water), 3 creep, 4 eat.
+  struct ButtonGroup {
+    const char* name;
+    vec2 position;
+  };
+  const ButtonGroup groups[] = {
+      {"Player_Buttons0", {-60, 60}},  {"Player_Buttons1", {-250, 60}},
+      {"Player_Buttons2", {-250, 60}}, {"Player_Buttons3", {-250, 210}},
+      {"Player_Buttons4", {-60, 250}},
+  };
+  std::vector<SceneObject*> button_groups;
+  for (const ButtonGroup& g : groups) {
+    SceneObject& group = canvas.AddChild(g.name);
+    Group(group, RectLayout::Anchored({1.0f, 0.0f}, g.position, {160, 160}));
+    button_groups.push_back(&group);
+    game.Player_Buttons.push_back(&group);
+  }
+  const RectLayout fill = RectLayout::Stretch();
+  AddHoldButton(*button_groups[0], "Attack", "button_attack", "J", fill, "Start_Attack",
+                "Stop_Attack");
+  AddHoldButton(*button_groups[1], "Walk", "button_walk", "K", fill, "Start_Walk", "Stop_Walk");
+  AddHoldButton(*button_groups[2], "Swim", "button_swim", "K", fill, "Start_SwimWalk",
+                "Stop_SwimWalk");
+  AddHoldButton(*button_groups[3], "Creep", "button_creep", "L", fill, "Start_Creeping",
+                "Stop_Creeping");
+  AddHoldButton(*button_groups[4], "Eat", "button_eat", "U", fill, "Start_Eating", "Stop_Eating");
+  {
+    auto& eat = button_groups[4]->AddChild("EatAction").Add<engine::Button>();
+    eat.sprite = {"button_eat_action"};
+    eat.label = "I";
+    eat.rect = RectLayout::Anchored({0.0f, 1.0f}, {-20, 20}, {90, 90});
+    eat.Bind("Eating", {});
+  }
+  game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
+  game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
+
+  // Backdrop of the medium-rectangle ad, with its close control.
+  SceneObject& mrec = canvas.AddChild("MrecPanel");
+  {
+    auto& backdrop = mrec.Add<engine::Image>();
+    backdrop.sprite = {"mrec_backdrop"};
+    backdrop.rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {340, 290});
+    backdrop.color = {0.0f, 0.0f, 0.0f, 0.6f};
+    AddButton(mrec, "MrecClose", "X", RectLayout::Anchored({1.0f, 1.0f}, {10, 10}, {48, 48}),
+              "HideMrecAds", [&game] { game.HideMrecAds(); });
+    mrec.SetActive(false);
+  }
+  game.MrecPanel = &mrec;
+
+  // Panels.
+  SceneObject& instruction = AddPanel(canvas, "Instruction", "Mission");
+  game.Ins_text = &AddText(instruction, "Ins_text", "",
+                           RectLayout::Anchored({0.5f, 0.5f}, {0, 30}, {1000, 240}), 40.0f);
+  AddButton(instruction, "OkButton", "OK", RowSlot(0, 1), "StartOk", [&game] { game.StartOk(); });
+  game.Instruction = &instruction;
+
+  SceneObject& success = AddPanel(canvas, "Success", "Level Complete");
+  AddPanelButtons(success,
+                  {{"Home", [&game] { game.Home(); }},
+                   {"Restart", [&game] { game.Restart(); }},
+                   {"Rateus", [&game] { game.Rateus(); }},
+                   {"Nextlevel", [&game] { game.Nextlevel(); }}},
+                  {"Home", "Restart", "Rate Us", "Next"});
+  game.Success = &success;
+
+  SceneObject& fail_panel = AddPanel(canvas, "Fail", "Level Failed");
+  AddPanelButtons(fail_panel,
+                  {{"Home", [&game] { game.Home(); }}, {"Restart", [&game] { game.Restart(); }}},
+                  {"Home", "Restart"});
+  game.Fail = &fail_panel;
+
+  SceneObject& pause_panel = AddPanel(canvas, "Pause", "Paused");
+  AddPanelButtons(pause_panel,
+                  {{"Home", [&game] { game.Home(); }},
+                   {"Restart", [&game] { game.Restart(); }},
+                   {"Resume", [&game] { game.Resume(); }}},
+                  {"Home", "Restart", "Resume"});
+  game.Pause = &pause_panel;
+
+  SceneObject& skip_panel = AddPanel(canvas, "Skip", "Skip this level?");
+  AddPanelButtons(
+      skip_panel,
+      {{"No_Video", [&game] { game.No_Video(); }}, {"Skiplevel", [&game] { game.Skiplevel(); }}},
+      {"No", "Skip"});
+  game.Skip = &skip_panel;
+
+  SceneObject& video_panel = AddPanel(canvas, "Video", "Watch a video to skip");
+  AddPanelButtons(video_panel,
+                  {{"VideoNotWatched", [&game] { game.VideoNotWatched(); }},
+                   {"WatchVideo", [&game] { game.WatchVideo(); }}},
+                  {"No", "Watch"});
+  game.Video = &video_panel;
+
+  SceneObject& video_not = AddPanel(canvas, "VideoNot", "No video available");
+  AddPanelButtons(video_not,
+                  {{"No_Rate", [&game] { game.No_Rate(); }},
+                   {"VideoNotWatch", [&game] { game.VideoNotWatch(); }}},
+                  {"Close", "OK"});
+  game.VideoNot = &video_not;
+
+  // --- The parts that grow with later work.
+  MainSceneParts parts{scene,       game,       player_button,     levels,       game.PlayerCols,
+                       game.Player, collisions, game.RotateCamera, player_cam,   canvas,
+                       minimap,     control,    joystick,          button_groups};
+  BuildWorld(parts);
+  BuildCharacters(parts);
+  BuildCreatures(parts);
+}
+
+}  // namespace scenes

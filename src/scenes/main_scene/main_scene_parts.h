@@ -1,0 +1,53 @@
+// What the level scene's builder has made, handed to the builders of the world, the characters
+// and the creatures, which add their objects and behaviours to it. Each of those builders has
+// its own file (world.cpp, characters.cpp, creatures.cpp); the scene's skeleton in
+// main_scene.cpp does not need to change when they grow.
+//
+// Every reference points into `scene`; the scene is not loaded yet, so nothing has been
+// created or started when these builders run.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+class GameManager;
+class PlayerButton;
+class PlayerCollision;
+}  // namespace game
+
+namespace scenes {
+
+struct MainSceneParts {
+  engine::Scene& scene;
+  game::GameManager& game;            // on the object "GameManager"
+  game::PlayerButton& player_button;  // on the object "PlayerButton"
+  engine::SceneObject& levels;        // "Levels": child N is the content of level N (inactive)
+  std::vector<engine::SceneObject*> player_cols;  // "PlayerCol0".."PlayerCol9", start points
+  // "Player0".."Player2", one per shop character, tagged "Player". Child 0 is the model
+  // ("Model"), child 1 the camera target ("CameraTarget").
+  std::vector<engine::SceneObject*> players;
+  std::vector<game::PlayerCollision*> player_collisions;  // one on each player, same order
+  std::vector<engine::SceneObject*> rotate_cameras;       // "RotateCamera0".."RotateCamera2"
+  engine::SceneObject& player_cam;                        // "PlayerCam", the follow camera
+  engine::SceneObject& canvas;                            // "Canvas", the interface root
+  engine::SceneObject& minimap;                           // "Minimap"
+  engine::SceneObject& player_control;                    // "PlayerControl"
+  engine::SceneObject& joystick;                          // "Fixed Joystick"
+  // "Player_Buttons0".."Player_Buttons4": attack; walk (land); swim (water); creep; eat. Their
+  // hold buttons are bound by name (Start_Attack / Stop_Attack ...) with no action yet.
+  std::vector<engine::SceneObject*> player_buttons;
+};
+
+// The terrain, the light and everything static of the map.
+void BuildWorld(MainSceneParts& parts);
+// The characters' bodies, movement and animation.
+void BuildCharacters(MainSceneParts& parts);
+// The creatures of the ten levels, under parts.levels, and PlayerCollision's slots.
+void BuildCreatures(MainSceneParts& parts);
+
+}  // namespace scenes
