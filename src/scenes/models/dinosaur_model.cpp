@@ -1,0 +1,230 @@
+#include "scenes/models/dinosaur_model.h"
+
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "scenes/models/model_poser.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Material;
+using engine::MeshRef;
+using engine::SceneObject;
+
+SceneObject& Part(SceneObject& parent, const char* name, const MeshRef& mesh,
+                  const Material& material, glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f),
+                  glm::vec3 euler = glm::vec3(0.0f)) {
+  SceneObject& part = parent.AddChild(name);
+  part.local().position = position;
+  part.local().scale = scale;
+  part.local().rotation = engine::RotationFromEulerDegrees(euler);
+  part.Add<engine::MeshRenderer>(mesh, material);
+  return part;
+}
+
+// An empty joint: the poser turns it, its children follow.
+SceneObject& Pivot(SceneObject& parent, const char* name, glm::vec3 position) {
+  SceneObject& pivot = parent.AddChild(name);
+  pivot.local().position = position;
+  return pivot;
+}
+
+}  // namespace
+
+CreatureRig BuildCreatureModel(SceneObject& parent, const CreatureStyle& s) {
+  CreatureRig rig;
+  SceneObject& model = parent.AddChild("Model");
+  rig.root = &model;
+  const Material skin = Material::Colored(s.skin, s.pattern, 3.0f);
+  const Material belly = Material::Colored(s.belly, engine::Pattern::kNoise, 2.0f);
+  const Material accent = Material::Colored(s.accent, engine::Pattern::kNoise, 2.0f);
+  const Material dark = Material::Colored({0.05f, 0.05f, 0.05f, 1.0f});
+  const Material teeth = Material::Colored({0.95f, 0.93f, 0.85f, 1.0f});
+
+  const MeshRef sphere = engine::shapes::Sphere(0.5f, 16, 10);
+  const MeshRef cone = engine::shapes::Cone(0.5f, 1.0f, 10, 0.0f);
+  const MeshRef limb = engine::shapes::Cone(0.5f, 1.0f, 8, 0.6f);
+  const MeshRef box = engine::shapes::Box();
+
+  const float hip = s.hip_height;
+  SceneObject& body =
+      Part(model, "Body", sphere, skin, {0, hip + s.body_size.y * 0.15f, 0}, s.body_size);
+  rig.body = &body;
+  // The belly is a flattened sphere under the body, in the lighter colour.
+  Part(body, "Belly", sphere, belly, {0, -0.18f, 0.02f}, {0.85f, 0.7f, 0.9f});
+
+  // Neck and head, forward of the body.
+  const float body_front = s.body_size.z * 0.5f;
+  SceneObject& neck_pivot =
+      Pivot(model, "Neck", {0, hip + s.body_size.y * 0.3f, body_front * 0.8f});
+  const float neck_rise = s.plan == BodyPlan::kBiped ? 0.45f : 0.1f;
+  Part(neck_pivot, "NeckMesh", limb, skin, {0, neck_rise * s.neck_length, s.neck_length * 0.45f},
+       {s.head_size * 0.55f, s.neck_length * 1.1f, s.head_size * 0.55f}, {70, 0, 0});
+  SceneObject& head =
+      Pivot(neck_pivot, "Head", {0, neck_rise * s.neck_length * 1.6f, s.neck_length * 0.9f});
+  rig.head = &head;
+  const float h = s.head_size;
+  Part(head, "Skull", sphere, skin, {0, 0.05f * h, 0.35f * h}, {0.8f * h, 0.7f * h, 1.3f * h});
+  Part(head, "Snout", box, skin, {0, -0.02f * h, 0.85f * h}, {0.55f * h, 0.35f * h, 0.7f * h});
+  Part(head, "EyeL", sphere, dark, {-0.33f * h, 0.22f * h, 0.55f * h}, glm::vec3(0.14f * h));
+  Part(head, "EyeR", sphere, dark, {0.33f * h, 0.22f * h, 0.55f * h}, glm::vec3(0.14f * h));
+  SceneObject& jaw = Pivot(head, "Jaw", {0, -0.2f * h, 0.3f * h});
+  rig.jaw = &jaw;
+  Part(jaw, "JawMesh", box, belly, {0, -0.05f * h, 0.45f * h}, {0.5f * h, 0.16f * h, 0.85f * h});
+  if (s.plan == BodyPlan::kBiped) {
+    Part(jaw, "Teeth", box, teeth, {0, 0.05f * h, 0.5f * h}, {0.45f * h, 0.06f * h, 0.75f * h});
+  }
+  if (s.horns) {
+    Part(head, "HornL", cone, teeth, {-0.25f * h, 0.45f * h, 0.45f * h},
+         glm::vec3(0.18f * h, 0.6f * h, 0.18f * h), {-30, 0, 0});
+    Part(head, "HornR", cone, teeth, {0.25f * h, 0.45f * h, 0.45f * h},
+         glm::vec3(0.18f * h, 0.6f * h, 0.18f * h), {-30, 0, 0});
+  }
+  if (s.crest) {
+    Part(head, "Crest", box, accent, {0, 0.45f * h, 0.3f * h}, {0.08f * h, 0.4f * h, 0.9f * h});
+  }
+
+  // Tail: segments that taper, each a child of the one before so a sway bends the whole tail.
+  SceneObject* tail_parent =
+      &Pivot(model, "Tail", {0, hip + s.body_size.y * 0.2f, -body_front * 0.8f});
+  const int segments = 3;
+  const float seg_length = s.tail_length / segments;
+  for (int i = 0; i < segments; ++i) {
+    const float girth = s.body_size.x * 0.55f * (1.0f - 0.28f * static_cast<float>(i));
+    SceneObject& seg = Pivot(*tail_parent, "TailJoint", {0, 0, i == 0 ? 0.0f : -seg_length});
+    Part(seg, "TailMesh", limb, skin, {0, -0.03f, -seg_length * 0.5f},
+         {girth, seg_length * 1.15f, girth * 0.9f}, {-90, 0, 0});
+    rig.tail.push_back(&seg);
+    tail_parent = &seg;
+  }
+  if (s.tail_club) {
+    Part(*rig.tail.back(), "Club", sphere, accent, {0, 0, -seg_length * 1.05f},
+         {0.55f, 0.4f, 0.5f});
+  }
+
+  // Back decorations.
+  if (s.sail) {
+    Part(body, "Sail", sphere, accent, {0, 0.62f, -0.05f}, {0.06f, 0.9f, 0.85f});
+  }
+  if (s.back_plates) {
+    for (int i = 0; i < 5; ++i) {
+      const float z = 0.35f - 0.17f * static_cast<float>(i);
+      Part(body, "Plate", cone, accent, {0, 0.48f, z}, {0.05f, 0.3f, 0.18f});
+    }
+  }
+  if (s.armour_studs) {
+    const MeshRef stud = engine::shapes::Rock(0.5f, 0.25f, 7);
+    for (int row = -1; row <= 1; ++row) {
+      for (int i = 0; i < 4; ++i) {
+        const float z = 0.3f - 0.2f * static_cast<float>(i);
+        Part(
+            body, "Stud", stud, accent,
+            {0.28f * static_cast<float>(row), 0.44f - 0.06f * std::abs(static_cast<float>(row)), z},
+            glm::vec3(0.14f));
+      }
+    }
+  }
+
+  // Legs: a pivot at the hip with a thigh and a shin below it, and a foot.
+  auto leg = [&](const char* name, glm::vec3 hip_at, float length, float thickness) {
+    SceneObject& pivot = Pivot(model, name, hip_at);
+    Part(pivot, "Thigh", limb, skin, {0, -length * 0.28f, 0},
+         {thickness * 1.3f, length * 0.56f, thickness * 1.3f}, {180, 0, 0});
+    Part(pivot, "Shin", limb, skin, {0, -length * 0.72f, 0}, {thickness, length * 0.5f, thickness},
+         {180, 0, 0});
+    Part(pivot, "Foot", box, accent, {0, -length + 0.04f, thickness * 0.5f},
+         {thickness * 1.3f, 0.08f, thickness * 2.2f});
+    rig.legs.push_back(&pivot);
+  };
+  const float leg_top = hip + 0.05f;
+  const float spread = s.body_size.x * 0.35f;
+  if (s.plan == BodyPlan::kBiped) {
+    leg("LegL", {-spread, leg_top, -0.05f}, leg_top, s.leg_thickness);
+    leg("LegR", {spread, leg_top, -0.05f}, leg_top, s.leg_thickness);
+    auto arm = [&](const char* name, float x) {
+      SceneObject& pivot = Pivot(model, name, {x, hip + s.body_size.y * 0.1f, body_front * 0.7f});
+      Part(pivot, "ArmMesh", limb, skin, {0, -0.15f, 0.06f}, {0.09f, 0.32f, 0.09f}, {160, 0, 0});
+      rig.arms.push_back(&pivot);
+    };
+    arm("ArmL", -spread * 0.8f);
+    arm("ArmR", spread * 0.8f);
+  } else {
+    const float z = s.body_size.z * 0.32f;
+    leg("LegFL", {-spread, leg_top, z}, leg_top, s.leg_thickness);
+    leg("LegFR", {spread, leg_top, z}, leg_top, s.leg_thickness);
+    leg("LegBL", {-spread, leg_top, -z}, leg_top, s.leg_thickness);
+    leg("LegBR", {spread, leg_top, -z}, leg_top, s.leg_thickness);
+  }
+
+  auto& poser = model.Add<CreaturePoser>();
+  poser.rig = rig;
+  return rig;
+}
+
+CreatureStyle RaptorStyle() {
+  CreatureStyle s;
+  s.skin = {0.55f, 0.42f, 0.22f, 1.0f};
+  s.belly = {0.85f, 0.78f, 0.6f, 1.0f};
+  s.accent = {0.25f, 0.15f, 0.1f, 1.0f};
+  s.body_size = {0.6f, 0.65f, 1.3f};
+  s.hip_height = 0.9f;
+  s.head_size = 0.42f;
+  s.neck_length = 0.55f;
+  s.tail_length = 1.8f;
+  s.leg_thickness = 0.16f;
+  s.crest = true;
+  return s;
+}
+
+CreatureStyle RexStyle() {
+  CreatureStyle s;
+  s.skin = {0.32f, 0.38f, 0.25f, 1.0f};
+  s.belly = {0.7f, 0.66f, 0.5f, 1.0f};
+  s.accent = {0.2f, 0.16f, 0.12f, 1.0f};
+  s.body_size = {1.0f, 1.05f, 1.8f};
+  s.hip_height = 1.1f;
+  s.head_size = 0.8f;
+  s.neck_length = 0.4f;
+  s.tail_length = 1.9f;
+  s.leg_thickness = 0.28f;
+  return s;
+}
+
+CreatureStyle SpinoStyle() {
+  CreatureStyle s;
+  s.skin = {0.3f, 0.42f, 0.5f, 1.0f};
+  s.belly = {0.78f, 0.78f, 0.7f, 1.0f};
+  s.accent = {0.75f, 0.3f, 0.15f, 1.0f};
+  s.body_size = {0.85f, 0.9f, 1.9f};
+  s.hip_height = 1.05f;
+  s.head_size = 0.6f;
+  s.neck_length = 0.6f;
+  s.tail_length = 2.0f;
+  s.leg_thickness = 0.22f;
+  s.sail = true;
+  return s;
+}
+
+CreatureStyle AnkyStyle() {
+  CreatureStyle s;
+  s.plan = BodyPlan::kQuadruped;
+  s.skin = {0.55f, 0.5f, 0.35f, 1.0f};
+  s.belly = {0.75f, 0.7f, 0.55f, 1.0f};
+  s.accent = {0.35f, 0.3f, 0.22f, 1.0f};
+  s.pattern = engine::Pattern::kRock;
+  s.body_size = {1.3f, 0.8f, 1.9f};
+  s.hip_height = 0.6f;
+  s.head_size = 0.45f;
+  s.neck_length = 0.3f;
+  s.tail_length = 1.4f;
+  s.leg_thickness = 0.26f;
+  s.armour_studs = true;
+  s.tail_club = true;
+  return s;
+}
+
+}  // namespace scenes

@@ -1,0 +1,65 @@
+// Procedural low-poly creatures: a body, a head with a hinged jaw, a tail and legs, built from
+// the renderer's primitive shapes as child objects, so every species is recognisable at a
+// glance without asset files. Sizes are in the creature's own units (about 1 = a raptor's hip
+// height); scale the root to size the creature in the world.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/material.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace scenes {
+
+enum class BodyPlan {
+  kBiped,      // a theropod: two strong legs, small arms, long tail
+  kQuadruped,  // four legs under a broad body
+};
+
+// What sets one species apart.
+struct CreatureStyle {
+  BodyPlan plan = BodyPlan::kBiped;
+  glm::vec4 skin{0.4f, 0.5f, 0.3f, 1.0f};
+  glm::vec4 belly{0.8f, 0.75f, 0.6f, 1.0f};
+  glm::vec4 accent{0.3f, 0.2f, 0.15f, 1.0f};  // stripes, plates, sail, horns
+  engine::Pattern pattern = engine::Pattern::kScales;
+  glm::vec3 body_size{0.9f, 0.9f, 1.6f};  // ellipsoid extents (x wide, y tall, z long)
+  float hip_height = 1.0f;
+  float head_size = 0.55f;
+  float neck_length = 0.5f;
+  float tail_length = 1.6f;
+  float leg_thickness = 0.22f;
+  bool back_plates = false;  // stegosaur-like plates, or an ankylosaur's armour studs
+  bool armour_studs = false;
+  bool tail_club = false;
+  bool sail = false;
+  bool horns = false;
+  bool crest = false;
+};
+
+// The parts a poser moves. Every pointer is a child of the model root.
+struct CreatureRig {
+  engine::SceneObject* root = nullptr;  // the model: the first child of the creature object
+  engine::SceneObject* body = nullptr;
+  engine::SceneObject* head = nullptr;
+  engine::SceneObject* jaw = nullptr;
+  std::vector<engine::SceneObject*> tail;  // base to tip
+  std::vector<engine::SceneObject*> legs;  // hip pivots: front left, front right, (back l, r)
+  std::vector<engine::SceneObject*> arms;  // shoulder pivots of a biped
+};
+
+// Builds the model under `parent` (as a child named "Model") and gives it a CreaturePoser.
+CreatureRig BuildCreatureModel(engine::SceneObject& parent, const CreatureStyle& style);
+
+// The three shop characters and the prey, by name.
+CreatureStyle RaptorStyle();
+CreatureStyle RexStyle();
+CreatureStyle SpinoStyle();
+CreatureStyle AnkyStyle();
+
+}  // namespace scenes

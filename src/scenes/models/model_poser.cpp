@@ -1,0 +1,131 @@
+#include "scenes/models/model_poser.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+glm::quat AboutX(float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
+}
+glm::quat AboutY(float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
+glm::quat AboutZ(float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
+}
+
+bool AnyTrue(const engine::Animator& a, const char* word) {
+  for (const auto& [name, value] : a.bools()) {
+    if (value && name.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CreaturePoser::Pose CreaturePoser::PoseFromParameters(const engine::Animator& a) {
+  if (a.GetBool("isDeath")) return Pose::kDeath;
+  const bool attack = AnyTrue(a, "Attack");
+  const bool run = AnyTrue(a, "Run");
+  if (attack && (run || a.GetBool("isRunAttack"))) return Pose::kRunAttack;
+  if (attack || AnyTrue(a, "Bite")) return Pose::kAttack;
+  if (AnyTrue(a, "Swim")) return Pose::kSwim;
+  if (run || AnyTrue(a, "Jump") || AnyTrue(a, "Gallop")) return Pose::kRun;
+  if (AnyTrue(a, "Walk") || AnyTrue(a, "Creep")) return Pose::kWalk;
+  if (AnyTrue(a, "Eat") || AnyTrue(a, "Graz")) return Pose::kEat;
+  return Pose::kIdle;
+}
+
+glm::quat CreaturePoser::RestOf(const engine::SceneObject* part) const {
+  for (const Rest& r : rest_) {
+    if (r.part == part) return r.rotation;
+  }
+  return glm::quat(1, 0, 0, 0);
+}
+
+void CreaturePoser::OnStarted() {
+  if (engine::SceneObject* creature = object().parent()) {
+    animator_ = creature->Get<engine::Animator>();
+  }
+  auto remember = [this](engine::SceneObject* p) {
+    if (p) rest_.push_back({p, p->local().rotation, p->local().position});
+  };
+  remember(rig.body);
+  remember(rig.head);
+  remember(rig.jaw);
+  for (auto* p : rig.tail) remember(p);
+  for (auto* p : rig.legs) remember(p);
+  for (auto* p : rig.arms) remember(p);
+  remember(rig.root);
+}
+
+void CreaturePoser::OnFrame() {
+  const float dt = engine().clock().delta();
+  pose_ = animator_ ? PoseFromParameters(*animator_) : Pose::kIdle;
+
+  float stride = 0.0f;  // leg swing amplitude in degrees
+  float rate = 0.0f;
+  switch (pose_) {
+    case Pose::kWalk:
+      stride = 22.0f;
+      rate = stride_rate;
+      break;
+    case Pose::kSwim:
+      stride = 30.0f;
+      rate = stride_rate * 0.8f;
+      break;
+    case Pose::kRun:
+    case Pose::kRunAttack:
+      stride = 38.0f;
+      rate = stride_rate * 2.0f;
+      break;
+    default:
+      break;
+  }
+  phase_ = std::fmod(phase_ + dt * (rate > 0 ? rate : 0.4f), 1.0f);
+  const bool attacking = pose_ == Pose::kAttack || pose_ == Pose::kRunAttack;
+  attack_phase_ = attacking ? std::fmod(attack_phase_ + dt * 2.5f, 1.0f) : 0.0f;
+  death_ = pose_ == Pose::kDeath ? std::min(1.0f, death_ + dt * 1.5f)
+                                 : std::max(0.0f, death_ - dt * 3.0f);
+
+  const float s = std::sin(phase_ * kTau);
+  for (size_t i = 0; i < rig.legs.size(); ++i) {
+    // Diagonal pairs move together on four legs; two legs alternate.
+    const bool odd = rig.legs.size() == 4 ? (i == 1 || i == 2) : (i % 2 == 1);
+    const float swing = (odd ? -s : s) * stride * (1.0f - death_);
+    rig.legs[i]->local().rotation = RestOf(rig.legs[i]) * AboutX(swing);
+  }
+  for (size_t i = 0; i < rig.arms.size(); ++i) {
+    const float wave = attacking ? 35.0f * std::sin(attack_phase_ * kTau) : 6.0f * s;
+    rig.arms[i]->local().rotation = RestOf(rig.arms[i]) * AboutX(i % 2 ? wave : -wave);
+  }
+  // The jaw opens and snaps shut through an attack; the head lunges forward and down.
+  const float bite = attacking ? std::max(0.0f, std::sin(attack_phase_ * kTau)) : 0.0f;
+  if (rig.jaw) rig.jaw->local().rotation = RestOf(rig.jaw) * AboutX(bite * 35.0f);
+  if (rig.head) {
+    float nod = 4.0f * std::sin(phase_ * kTau * 2.0f);
+    if (attacking) nod += 18.0f * bite;
+    if (pose_ == Pose::kEat) nod += 35.0f + 8.0f * std::sin(phase_ * kTau * 3.0f);
+    rig.head->local().rotation = RestOf(rig.head) * AboutX(nod);
+  }
+  const float sway = (pose_ == Pose::kIdle ? 6.0f : 12.0f) * std::sin(phase_ * kTau + 1.0f);
+  for (size_t i = 0; i < rig.tail.size(); ++i) {
+    rig.tail[i]->local().rotation =
+        RestOf(rig.tail[i]) * AboutY(sway * (1.0f - death_) / static_cast<float>(i + 1));
+  }
+  // Death: the model rolls onto its side and sinks a little.
+  if (rig.root) {
+    rig.root->local().rotation = RestOf(rig.root) * AboutZ(death_ * 85.0f);
+    rig.root->local().position = glm::vec3(0.0f, -death_ * 0.35f, 0.0f);
+  }
+}
+
+}  // namespace scenes
