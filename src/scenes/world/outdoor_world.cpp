@@ -1,0 +1,210 @@
+#include "scenes/world/outdoor_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/scene.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Material;
+using engine::Pattern;
+using engine::SceneObject;
+
+// Smooth value noise on an integer lattice: reproducible everywhere, no tables.
+float Hash(int x, int z) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(z) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>(h ^ (h >> 16)) / 4294967295.0f;
+}
+
+float Noise(float x, float z) {
+  const float fx = std::floor(x);
+  const float fz = std::floor(z);
+  const int ix = static_cast<int>(fx);
+  const int iz = static_cast<int>(fz);
+  const float tx = x - fx;
+  const float tz = z - fz;
+  const float sx = tx * tx * (3.0f - 2.0f * tx);
+  const float sz = tz * tz * (3.0f - 2.0f * tz);
+  const float a = Hash(ix, iz);
+  const float b = Hash(ix + 1, iz);
+  const float c = Hash(ix, iz + 1);
+  const float d = Hash(ix + 1, iz + 1);
+  return (a + (b - a) * sx) * (1.0f - sz) + (c + (d - c) * sx) * sz;  // 0..1
+}
+
+// The lakes: basins dug into the terrain, each with a flat water surface.
+constexpr OutdoorWorld::Lake kLakes[] = {
+    {{-120.0f, 90.0f}, 38.0f},
+    {{140.0f, -110.0f}, 32.0f},
+    {{60.0f, 150.0f}, 26.0f},
+};
+
+// Where the ten levels begin, spread over the map (level 0 starts at the centre).
+constexpr glm::vec2 kStarts[10] = {
+    {0.0f, 0.0f},      {-150.0f, -150.0f}, {150.0f, 150.0f},  {-170.0f, 160.0f}, {170.0f, -170.0f},
+    {-60.0f, -180.0f}, {190.0f, 30.0f},    {-190.0f, -20.0f}, {30.0f, -90.0f},   {-40.0f, 120.0f},
+};
+
+float Clearing(float x, float z, glm::vec2 centre, float radius) {
+  const float d = glm::length(glm::vec2(x, z) - centre) / radius;
+  return d < 1.0f ? 1.0f - d * d * (3.0f - 2.0f * d) : 0.0f;  // 1 at the centre, 0 at the edge
+}
+
+// Trees and rocks keep out of lakes and away from the level start points.
+bool FreeForScenery(float x, float z) {
+  for (const auto& lake : kLakes) {
+    if (glm::length(glm::vec2(x, z) - lake.centre) < lake.radius + 6.0f) return false;
+  }
+  for (const glm::vec2& s : kStarts) {
+    if (glm::length(glm::vec2(x, z) - s) < 18.0f) return false;
+  }
+  return std::abs(x) < OutdoorWorld::kSize * 0.5f - 8.0f &&
+         std::abs(z) < OutdoorWorld::kSize * 0.5f - 8.0f;
+}
+
+// Builds the navigation mesh at load, after every static collider has joined the world (this
+// object is created last, so its creation step runs after theirs).
+class NavMeshAtLoad : public engine::Behaviour {
+ protected:
+  void OnCreated() override {
+    engine::NavBuildSettings settings;
+    settings.cell_size = 0.5f;
+    settings.agent_radius = 0.8f;
+    settings.agent_max_climb = 1.2f;
+    scene().System<engine::NavigationSystem>().Build(settings);
+  }
+};
+
+}  // namespace
+
+float TerrainHeight(float x, float z) {
+  // Broad hills and valleys, then finer bumps; flatter in the middle where level 0 begins.
+  float h = 14.0f * (Noise(x / 110.0f + 11.3f, z / 110.0f - 4.1f) - 0.5f) +
+            5.0f * (Noise(x / 40.0f - 2.7f, z / 40.0f + 8.9f) - 0.5f) +
+            1.2f * (Noise(x / 12.0f, z / 12.0f) - 0.5f);
+  h *= 1.0f - 0.7f * Clearing(x, z, {0.0f, 0.0f}, 90.0f);
+  for (const auto& lake : kLakes) h -= 9.0f * Clearing(x, z, lake.centre, lake.radius * 1.25f);
+  // Ridges along the edge keep the world closed.
+  const float edge = std::max(std::abs(x), std::abs(z)) - (OutdoorWorld::kSize * 0.5f - 25.0f);
+  if (edge > 0.0f) h += edge * edge * 0.05f;
+  return h;
+}
+
+glm::vec3 OnGround(float x, float z) {
+  return {x, TerrainHeight(x, z), z};
+}
+
+OutdoorWorld BuildOutdoorWorld(engine::Scene& scene) {
+  OutdoorWorld world;
+  const float size = OutdoorWorld::kSize;
+  const float half = size * 0.5f;
+
+  // Sun.
+  SceneObject& sun = scene.Create("Sun");
+  sun.set_euler_degrees({50.0f, 30.0f, 0.0f});
+  sun.Add<engine::Light>();
+
+  // Terrain: a mesh to see and a heightfield to stand on, from the same function.
+  SceneObject& terrain = scene.Create("Terrain");
+  world.terrain = &terrain;
+  {
+    auto mesh = engine::BuildTerrain({size, size}, 160,
+                                     [](float x, float z) { return TerrainHeight(x, z); });
+    auto& renderer = terrain.Add<engine::MeshRenderer>(
+        mesh, Material::Colored({0.42f, 0.56f, 0.28f, 1.0f}, Pattern::kGrass, 0.25f));
+    renderer.shadows = engine::MeshRenderer::Shadows::kOff;
+    auto& ground = terrain.Add<engine::TerrainCollider>();
+    ground.layer = engine::layer::kGround;
+    ground.center = {-half, 0.0f, -half};
+    ground.SetHeightFunction([half](float x, float z) { return TerrainHeight(x - half, z - half); },
+                             size, size, 2.0f);
+  }
+
+  // Lakes: a flat water surface and a zone that tells who is in the water.
+  for (const auto& lake : kLakes) {
+    world.lakes.push_back(lake);
+    SceneObject& water = scene.Create("Water");
+    water.set_tag("WaterTrigger");
+    water.local().position = {lake.centre.x, OutdoorWorld::kWaterLevel, lake.centre.y};
+    Material m = Material::Colored({0.18f, 0.42f, 0.6f, 0.72f}, Pattern::kNoise, 0.05f);
+    m.specular = 0.8f;
+    auto& surface =
+        water.Add<engine::MeshRenderer>(engine::shapes::Cylinder(lake.radius * 1.05f, 0.1f, 40), m);
+    surface.shadows = engine::MeshRenderer::Shadows::kOff;
+    auto& zone = water.Add<engine::CapsuleCollider>();
+    zone.is_zone = true;
+    zone.layer = engine::layer::kZone;
+    zone.radius = lake.radius * 0.9f;
+    zone.height = zone.radius * 2.0f;  // a sphere: deep enough to reach the lake bed
+    zone.center = {0.0f, -zone.radius * 0.75f, 0.0f};
+  }
+
+  // Forest and rocks, placed by a fixed sequence so every run sees the same map.
+  SceneObject& scenery = scene.Create("Scenery");
+  const auto trunk = engine::shapes::Cone(0.5f, 1.0f, 8, 0.6f);
+  const auto crown = engine::shapes::Cone(0.5f, 1.0f, 9, 0.0f);
+  const auto rock = engine::shapes::Rock(1.0f, 0.35f, 3);
+  const Material bark = Material::Colored({0.36f, 0.25f, 0.16f, 1.0f}, Pattern::kBark, 2.0f);
+  const Material leaves = Material::Colored({0.16f, 0.36f, 0.16f, 1.0f}, Pattern::kNoise, 0.8f);
+  const Material stone = Material::Colored({0.5f, 0.5f, 0.47f, 1.0f}, Pattern::kRock, 0.6f);
+  int placed_trees = 0;
+  int placed_rocks = 0;
+  for (int i = 0; i < 900 && (placed_trees < 140 || placed_rocks < 70); ++i) {
+    const float x = (Hash(i, 17) - 0.5f) * (size - 20.0f);
+    const float z = (Hash(i, 91) - 0.5f) * (size - 20.0f);
+    if (!FreeForScenery(x, z)) continue;
+    const float y = TerrainHeight(x, z);
+    if (y < OutdoorWorld::kWaterLevel + 0.5f) continue;
+    const bool tree = (i % 3 != 0) ? placed_trees < 140 : placed_rocks >= 70;
+    if (tree) {
+      // Forests cluster where the noise says so.
+      if (Noise(x / 60.0f + 3.0f, z / 60.0f) < 0.45f) continue;
+      const float height = 7.0f + 5.0f * Hash(i, 5);
+      SceneObject& t = scenery.AddChild("Tree");
+      t.local().position = {x, y, z};
+      SceneObject& trunk_part = t.AddChild("Trunk");
+      trunk_part.local().position = {0.0f, height * 0.25f, 0.0f};
+      trunk_part.local().scale = {0.7f, height * 0.5f, 0.7f};
+      trunk_part.Add<engine::MeshRenderer>(trunk, bark);
+      SceneObject& crown_part = t.AddChild("Crown");
+      crown_part.local().position = {0.0f, height * 0.62f, 0.0f};
+      crown_part.local().scale = {height * 0.45f, height * 0.8f, height * 0.45f};
+      crown_part.Add<engine::MeshRenderer>(crown, leaves);
+      auto& blocker = t.Add<engine::CapsuleCollider>();
+      blocker.layer = engine::layer::kGround;
+      blocker.radius = 0.6f;
+      blocker.height = height * 0.6f;
+      blocker.center = {0.0f, height * 0.3f, 0.0f};
+      ++placed_trees;
+    } else {
+      const float r = 1.2f + 2.2f * Hash(i, 33);
+      SceneObject& rk = scenery.AddChild("Rock");
+      rk.local().position = {x, y + r * 0.2f, z};
+      rk.local().scale = {r, r * 0.75f, r};
+      rk.set_euler_degrees({0.0f, 360.0f * Hash(i, 71), 0.0f});
+      rk.Add<engine::MeshRenderer>(rock, stone);
+      auto& blocker = rk.Add<engine::SphereCollider>();
+      blocker.layer = engine::layer::kGround;
+      blocker.radius = 0.85f;
+      ++placed_rocks;
+    }
+  }
+
+  for (const glm::vec2& s : kStarts)
+    world.start_points.push_back(OnGround(s.x, s.y) + glm::vec3(0, 0.2f, 0));
+  world.player_start = world.start_points[0];
+  scene.Create("NavMesh").Add<NavMeshAtLoad>();
+  return world;
+}
+
+}  // namespace scenes

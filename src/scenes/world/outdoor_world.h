@@ -1,0 +1,45 @@
+// The outdoor world all ten levels share: rolling terrain with hills and valleys, lakes (zones
+// tagged "WaterTrigger"), forests and rocks that block, a sun, and a navigation mesh over it.
+//
+// Scale: a character is about two units tall and runs about 25 units a second, so the map is
+// 480 units across: a creature notices the character at 24 units, a lake is 50 to 80 across,
+// and crossing the whole map takes twenty seconds or so.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace scenes {
+
+struct OutdoorWorld {
+  static constexpr float kSize = 480.0f;  // the terrain spans -kSize/2 .. +kSize/2 on x and z
+  static constexpr float kWaterLevel = -2.0f;
+
+  struct Lake {
+    glm::vec2 centre;
+    float radius;
+  };
+  std::vector<Lake> lakes;
+  // Where each level starts (entry N for level N; level 0's character stays where the scene
+  // put it, at `player_start`).
+  std::vector<glm::vec3> start_points;
+  glm::vec3 player_start{0.0f};
+  engine::SceneObject* terrain = nullptr;
+};
+
+// The terrain's height at (x, z) (the same function the collider and the mesh sample).
+float TerrainHeight(float x, float z);
+// A point at ground level.
+glm::vec3 OnGround(float x, float z);
+
+// Builds the terrain, water, trees, rocks and the sun into `scene`, and a behaviour that
+// builds the navigation mesh once the scene's colliders are in place (at load).
+OutdoorWorld BuildOutdoorWorld(engine::Scene& scene);
+
+}  // namespace scenes
