@@ -1,0 +1,101 @@
+// A navigation agent: walks its object over the scene's navigation mesh to a destination,
+// avoiding other agents (DetourCrowd).
+//
+// While the agent is enabled (and its object active) it is in the scene's NavigationSystem
+// crowd, which owns its position: every frame, before the behaviours' frame steps, the crowd
+// moves it and the object is put at the agent's feet (plus `base_offset`) and turned towards
+// its velocity at `angular_speed`. A RigidBody on the object becomes kinematic and follows;
+// colliders on the object without a body follow it too. Moving the object by code warps the
+// agent there.
+//
+// Disabling the agent (set_enabled(false), or its object going inactive) stops it at once and
+// takes it out of the crowd; its destination is kept and pursued again when it is enabled.
+// An agent that is not near the mesh (or before the mesh is built) waits, and joins as soon as
+// it can. Units: metres, seconds, degrees.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+
+class NavigationSystem;
+class RigidBody;
+
+class NavAgent : public Behaviour {
+ public:
+  NavAgent();
+  ~NavAgent() override;
+
+  // Size for avoidance and for finding the mesh (0.5 m radius, 2 m high).
+  float radius = 0.5f;
+  float height = 2.0f;
+  // Height of the object's origin above the agent's feet.
+  float base_offset = 0.0f;
+  // Turning rate towards the velocity, degrees per second; and whether to turn at all.
+  float angular_speed = 120.0f;
+  bool turn_to_velocity = true;
+  // Arrival: the agent stops when the path left is at most this long.
+  float stopping_distance = 0.0f;
+
+  // Top speed in m/s (3.5 by default) and acceleration in m/s^2 (8). Take effect at once.
+  float speed() const { return speed_; }
+  void set_speed(float metres_per_second);
+  float acceleration() const { return acceleration_; }
+  void set_acceleration(float metres_per_second_squared);
+
+  // Sets where to go; destination() reads back exactly this value. Returns false when no mesh
+  // lies near the point (the agent then holds where it is; the value is still kept).
+  bool set_destination(const glm::vec3& destination);
+  const glm::vec3& destination() const { return destination_; }
+  bool has_destination() const { return has_destination_; }
+  // Forgets the destination and stops.
+  void ResetPath();
+
+  // A stopped agent keeps its destination but does not move towards it.
+  bool is_stopped() const { return stopped_; }
+  void set_stopped(bool stopped);
+
+  // Length of the path still to go (metres): along the corners the crowd knows, then straight
+  // to the destination; 0 without a destination or once arrived.
+  float remaining_distance() const;
+  // The crowd's velocity for the agent (m/s); zero while not in the crowd.
+  glm::vec3 velocity() const;
+  // In the crowd now (enabled, active, near the mesh).
+  bool on_nav_mesh() const { return crowd_index_ >= 0; }
+  // Arrived: within stopping distance of the end of its path.
+  bool arrived() const { return arrived_; }
+
+  // Puts the agent at the mesh point nearest `position` at once (object too). Returns false
+  // when no mesh lies near.
+  bool Warp(const glm::vec3& position);
+
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
+
+ private:
+  friend class NavigationSystem;
+  void Join();
+  void Leave();
+
+  NavigationSystem* system_ = nullptr;
+  Ref<RigidBody> driven_body_;  // the body this agent made kinematic
+  bool live_ = false;
+  int crowd_index_ = -1;
+  float speed_ = 3.5f;
+  float acceleration_ = 8.0f;
+  glm::vec3 destination_{0.0f};
+  bool has_destination_ = false;
+  bool target_valid_ = false;  // the destination is on the mesh
+  glm::vec3 target_{0.0f};     // the mesh point the crowd walks to
+  unsigned int target_poly_ = 0;
+  bool requested_ = false;  // the crowd has a move target for us
+  bool stopped_ = false;
+  bool arrived_ = false;
+  glm::vec3 written_position_{0.0f};  // where we last put the object
+};
+
+}  // namespace engine
