@@ -195,6 +195,12 @@ glm::vec3 MovementController::Slide(glm::vec3 position, const glm::vec3& move, P
     if (Walkable(hit.normal)) walkable_hit = true;
     if (pass == Pass::kDown && Walkable(hit.normal)) break;  // landed
     glm::vec3 normal = hit.normal;
+    if (pass == Pass::kSide && Walkable(normal) && normal.y > 1e-3f) {
+      // Up a walkable slope: keep the horizontal part of the move, rise along the surface.
+      const glm::vec3 flat(remaining.x, 0.0f, remaining.z);
+      remaining = flat + glm::vec3(0.0f, -(normal.x * flat.x + normal.z * flat.z) / normal.y, 0.0f);
+      continue;
+    }
     if (pass == Pass::kSide && !Walkable(normal)) {
       // Walls and steep slopes block sideways only: no climbing them.
       const glm::vec3 flat(normal.x, 0.0f, normal.z);
@@ -233,6 +239,7 @@ uint8_t MovementController::Move(const glm::vec3& displacement) {
   const uint8_t flags_before_walk = flags;
   bool landed = false;
   bool walkable = false;
+  bool blocked = false;  // the sideways part met a wall or a step
   glm::vec3 ground = kWorldUp;
 
   auto walk = [&](bool step_up) {
@@ -240,7 +247,7 @@ uint8_t MovementController::Move(const glm::vec3& displacement) {
     flags = flags_before_walk;
     hits_.resize(hits_before_walk);
     hit_ids_.resize(hits_before_walk);
-    landed = walkable = false;
+    landed = walkable = blocked = false;
     ground = kWorldUp;
     // Lift by the step height, as far as the ceiling allows.
     float lift = 0.0f;
@@ -252,7 +259,10 @@ uint8_t MovementController::Move(const glm::vec3& displacement) {
     }
     bool side_walkable = false;
     if (horizontal_length > kTiny) {
-      position = Slide(position, horizontal, Pass::kSide, flags, side_walkable);
+      uint8_t side_flags = 0;
+      position = Slide(position, horizontal, Pass::kSide, side_flags, side_walkable);
+      flags |= side_flags;
+      blocked = (side_flags & (kMoveTouchedSides | kMoveTouchedAbove)) != 0;
     }
     // Down: the lift and the fall must happen; the snap happens only onto ground within reach.
     const float required = lift + fall;
@@ -292,11 +302,32 @@ uint8_t MovementController::Move(const glm::vec3& displacement) {
     }
   };
 
-  const bool step_up =
+  // Walk flat first; only when something blocks the way, try again lifted by the step height
+  // and keep that if it got further and ended on walkable ground.
+  walk(false);
+  const bool may_step =
       was_grounded && rise <= 0.0f && horizontal_length > kTiny && step_offset > 0.0f;
-  walk(step_up);
-  if (step_up && landed && !walkable && position.y > start.y + 1e-3f) {
-    walk(false);  // the step led onto steep ground: walk without it
+  if (may_step && blocked) {
+    const glm::vec3 flat_position = position;
+    const uint8_t flat_flags = flags;
+    const bool flat_landed = landed;
+    const bool flat_walkable = walkable;
+    const glm::vec3 flat_ground = ground;
+    std::vector<MoverHit> flat_hits = hits_;
+    std::vector<int> flat_ids = hit_ids_;
+    auto progress = [&](const glm::vec3& p) {
+      return glm::length(glm::vec2(p.x - before_walk.x, p.z - before_walk.z));
+    };
+    walk(true);
+    if (!(landed && walkable && progress(position) > progress(flat_position) + 1e-4f)) {
+      position = flat_position;
+      flags = flat_flags;
+      landed = flat_landed;
+      walkable = flat_walkable;
+      ground = flat_ground;
+      hits_ = std::move(flat_hits);
+      hit_ids_ = std::move(flat_ids);
+    }
   }
 
   grounded_ = rise <= 0.0f && landed && walkable;
