@@ -18,8 +18,8 @@ constexpr float kNearestObstruction = 3.0f;
 constexpr float kNearestTarget = 1.5f;
 constexpr float kFarthestTarget = 4.5f;
 
-void SetDrawing(engine::SceneObject& object, engine::ShadowCasting mode) {
-  if (auto* renderer = object.Get<engine::MeshRenderer>()) renderer->shadow_casting = mode;
+void SetDrawing(engine::SceneObject& object, engine::MeshRenderer::Shadows mode) {
+  if (auto* renderer = object.Get<engine::MeshRenderer>()) renderer->shadows = mode;
 }
 
 }  // namespace
@@ -66,13 +66,13 @@ void PlayerCamera::ViewObstructed() {
 
   if (!hit->object->CompareTag("Player")) {
     Obstruction = hit->object;
-    SetDrawing(*Obstruction, engine::ShadowCasting::kShadowsOnly);
+    SetDrawing(*Obstruction, engine::MeshRenderer::Shadows::kShadowsOnly);
     if (glm::distance(Obstruction->position(), camera) >= kNearestObstruction &&
         glm::distance(camera, target_position) >= kNearestTarget) {
       self.set_position(camera + self.forward() * (zoomSpeed * dt));
     }
   } else {
-    if (Obstruction) SetDrawing(*Obstruction, engine::ShadowCasting::kOn);
+    if (Obstruction) SetDrawing(*Obstruction, engine::MeshRenderer::Shadows::kOn);
     if (glm::distance(camera, target_position) < kFarthestTarget) {
       self.set_position(camera - self.forward() * (zoomSpeed * dt));
     }

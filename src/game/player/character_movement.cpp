@@ -29,14 +29,17 @@ void CharacterMovement::OnFrame() {
 
   const glm::vec2 stick = fixedjoystick ? fixedjoystick->axes() : glm::vec2(0.0f);
   const glm::vec3 move(stick.x, 0.0f, stick.y);
-  controller->Move(move * dt * playerSpeed);
   if (move != glm::vec3(0.0f)) object().set_rotation(engine::LookRotation(move));
 
   if (ButtonWentDown(*this, "Jump") && groundedPlayer) {
     playerVelocity.y += std::sqrt(jumpHeight * -3.0f * gravityValue);
   }
   playerVelocity.y += gravityValue * dt;
-  controller->Move(playerVelocity * dt);
+  // The step along the ground and the vertical speed go into one move. Split into a level move
+  // and a vertical one, the level move of a capsule just off the ground would snap it back
+  // onto the ground (the controller keeps to ground within two skin widths), and a jump could
+  // never leave it at 60 frames a second.
+  controller->Move(move * dt * playerSpeed + playerVelocity * dt);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/cameras/player_camera.h"
 
@@ -178,7 +179,7 @@ struct ObstructionScene {
         wall = &s.Create("Wall");
         wall->set_position({0.0f, 0.0f, wall_z});
         wall->Add<engine::BoxCollider>().size = {4.0f, 4.0f, 0.2f};
-        wall->Add<engine::MeshRenderer>();
+        wall->Add<engine::MeshRenderer>().mesh = engine::shapes::Box({4.0f, 4.0f, 0.2f});
       }
       camera = &s.Create("PlayerCam");
       follow = &camera->Add<PlayerCamera>();
@@ -203,8 +204,8 @@ TEST(ViewObstructed, AWallCloserThanThreeIsHiddenButTheCameraStays) {
   s.follow->ViewObstructed();
   EXPECT_EQ(s.follow->Obstruction.get(), s.wall);
   EXPECT_FALSE(s.wall_drawn());
-  EXPECT_EQ(s.wall->Get<engine::MeshRenderer>()->shadow_casting,
-            engine::ShadowCasting::kShadowsOnly);
+  EXPECT_EQ(s.wall->Get<engine::MeshRenderer>()->shadows,
+            engine::MeshRenderer::Shadows::kShadowsOnly);
   EXPECT_EQ(s.camera->position(), glm::vec3(0.0f));
 }
 
@@ -221,7 +222,7 @@ TEST(ViewObstructed, AFartherWallPullsTheCameraInThenAClearViewRestoresAndBacksO
   s.wall->SetActive(false);
   s.follow->ViewObstructed();  // the ray now reaches the player, 4.0 away: back off
   EXPECT_TRUE(s.wall_drawn());
-  EXPECT_EQ(s.wall->Get<engine::MeshRenderer>()->shadow_casting, engine::ShadowCasting::kOn);
+  EXPECT_EQ(s.wall->Get<engine::MeshRenderer>()->shadows, engine::MeshRenderer::Shadows::kOn);
   ExpectNear(s.camera->position(), glm::vec3(0.0f, 0.0f, 0.1f));
 }
 
