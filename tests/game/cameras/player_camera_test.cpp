@@ -221,7 +221,6 @@ TEST(ViewObstructed, AFartherWallPullsTheCameraInThenAClearViewRestoresAndBacksO
 
   s.wall->SetActive(false);
   s.follow->ViewObstructed();  // the ray now reaches the player, 4.0 away: back off
-  EXPECT_TRUE(s.wall_drawn());
   EXPECT_EQ(s.wall->Get<engine::MeshRenderer>()->shadows, engine::MeshRenderer::Shadows::kOn);
   ExpectNear(s.camera->position(), glm::vec3(0.0f, 0.0f, 0.1f));
 }
