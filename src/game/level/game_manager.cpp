@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
+#include "game/cameras/player_camera.h"
 #include "game/level/level_catalogue.h"
 #include "game/level/saved_progress.h"
 #include "game/player/player_button.h"
@@ -86,6 +87,9 @@ void GameManager::OnCreated() {
   character.SetActive(true);
 
   // The minimap overlay and the follow camera take the character they follow.
+  if (PlayerCam != nullptr) {
+    if (auto* camera = PlayerCam->Get<PlayerCamera>()) camera->target = &character;
+  }
   for (const auto& follow : follow_character) {
     if (follow) follow(character);
   }

@@ -104,11 +104,10 @@ class GameManager : public engine::Behaviour {
   engine::AudioSource* audio = nullptr;  // taken at start
 
   // --- Hooks the scene wires ----------------------------------------------------------------
-  // Called once at creation with the selected character: the follow camera on PlayerCam and
-  // the minimap overlay on Minimap take it as the character they follow.
+  // Called once at creation with the selected character, after the follow camera on PlayerCam
+  // and the minimap overlay on Minimap have been pointed at it: whatever else must follow the
+  // character the scene hooks in here.
   std::vector<std::function<void(engine::SceneObject& character)>> follow_character;
-  // Applies a follow camera preset (distance, height) to the camera on PlayerCam.
-  std::function<void(float distance, float height)> set_follow_camera;
 
   // --- Statics that outlive the scene -------------------------------------------------------
   // Failures since the skip offer was last shown or the level selection last opened: 0 to 2.

@@ -4,6 +4,7 @@
 #include "build_settings.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
+#include "game/cameras/player_camera.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_catalogue.h"
 #include "game/level/saved_progress.h"
@@ -84,7 +85,12 @@ void GameManager::DinoCamera() {
   Play_ButtonClickSound();
   if (cam < 0 || cam > 4) return;
   const CameraPreset& preset = kCameraPresets[cam];
-  if (set_follow_camera) set_follow_camera(preset.distance, preset.height);
+  if (PlayerCam != nullptr) {
+    if (auto* camera = PlayerCam->Get<PlayerCamera>()) {
+      camera->distance = preset.distance;
+      camera->height = preset.height;
+    }
+  }
   cam = preset.next;
 }
 

@@ -13,6 +13,8 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_element.h"
+#include "game/cameras/camera_rotate.h"
+#include "game/cameras/player_camera.h"
 #include "game/level/click_sound.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_catalogue.h"
@@ -178,16 +180,22 @@ void BuildMainScene(engine::Scene& scene) {
     game.Player_Life.push_back({"portrait_" + std::to_string(c)});
     game.Player_Icon.push_back({"marker_" + std::to_string(c)});
   }
+  // Each character carries its orbiting camera, which circles it once the level has ended.
   for (int c = 0; c < kCharacters; ++c) {
-    SceneObject& orbit = scene.Create("RotateCamera" + std::to_string(c));
-    orbit.set_position(kSceneStart + vec3(0.0f, 6.0f, -12.0f));
+    SceneObject& player = *game.Player[static_cast<size_t>(c)];
+    SceneObject& orbit = player.AddChild("RotateCamera" + std::to_string(c));
+    orbit.local().position = vec3(0.0f, 6.0f, -12.0f);
+    orbit.LookAt(player.position() + vec3(0.0f, 1.0f, 0.0f));
     orbit.Add<engine::Camera>().depth = 1;
+    orbit.Add<game::CameraRotate>().target = &player;
     orbit.SetActive(false);
     game.RotateCamera.push_back(&orbit);
   }
+  // The follow camera; the controller points it at the selected character.
   SceneObject& player_cam = scene.Create("PlayerCam");
   player_cam.set_position(kSceneStart + vec3(0.0f, 3.0f, -3.0f));
   player_cam.Add<engine::Camera>();
+  player_cam.Add<game::PlayerCamera>();
   game.PlayerCam = &player_cam;
 
   // --- The interface.

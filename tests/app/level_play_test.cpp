@@ -1,0 +1,417 @@
+// Level play through the real binary: a level's start, the countdown and its text, the
+// time-out and the fail / skip cycle over reloads, the ten levels of the catalogue, a damaged
+// level number, and the interstitial that may come before play.
+//
+// A won level (600 coins 1 s after the win) needs a creature to kill or eat, which the level
+// scene does not have yet; it is covered in-process in tests/scenes/main_scene_test.cpp.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/prefs/preference_store.h"
+#include "scenes/scene_catalogue.h"
+#include "support/run_game.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::GameRun;
+using testing_support::JsonValue;
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+constexpr double kStep = 1.0 / 60;
+
+// A `wait` of exactly `frames` frames at the default step.
+std::string WaitFrames(int frames) {
+  char line[64];
+  std::snprintf(line, sizeof line, "wait %.9f\n", frames * kStep);
+  return line;
+}
+
+bool HasActive(const JsonValue& dump, const std::string& name) {
+  for (const JsonValue& v : dump["active"].array) {
+    if (v.str() == name) return true;
+  }
+  return false;
+}
+
+bool HasText(const JsonValue& dump, const std::string& name) {
+  return dump["texts"].has(name);
+}
+
+std::string Text(const JsonValue& dump, const std::string& name) {
+  return dump["texts"][name].str();
+}
+
+int Static(const JsonValue& dump, const std::string& name) {
+  return dump["statics"][name].integer();
+}
+
+// The position of the active character (the one object tagged "Player").
+std::vector<double> PlayerPosition(const JsonValue& dump) {
+  for (const JsonValue& t : dump["tagged"].array) {
+    if (t["tag"].str() == "Player") {
+      return {t["pos"][0].number, t["pos"][1].number, t["pos"][2].number};
+    }
+  }
+  return {};
+}
+
+int Frame(const JsonValue& e) {
+  return e["frame"].integer();
+}
+
+// How many counted frames (frames that decrement the timer) a level of `limit` seconds runs
+// at 60 frames a second before the frame that times out: the countdown subtracts the float
+// frame length while more than 1 s is left.
+int CountedFrames(float limit) {
+  const float dt = static_cast<float>(kStep);
+  float t = limit;
+  int n = 0;
+  while (t > 1.0f) {
+    t -= dt;
+    ++n;
+  }
+  return n;
+}
+
+GameRun RunLevel(const std::vector<std::string>& extra, const std::string& script) {
+  TempDir data;
+  std::vector<std::string> args = {"--headless", "--scene", "MainScene"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunGame(args, script, data.str());
+}
+
+const std::string kLevel0Objective = "Attack the 2 Anky and Kill them";
+
+TEST(LevelPlay, AFirstRunPlaysLevelZeroHidesTheHudAndOpensTheInstructionPanel) {
+  const std::string script =
+      "wait 0.2\n"  // 12 frames: still shown
+      "dump\n" +
+      WaitFrames(1) +  // frame 13: 0.2 s after the start in frame 1
+      "dump\n"
+      "until-active Instruction 5\n"
+      "dump\n"
+      "wait 10\n"
+      "dump\n"
+      "click StartOk\n" +
+      WaitFrames(1) +
+      "dump\n"
+      "quit\n";
+  const GameRun run = RunLevel({"--ads", "offline"}, script);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text << run.trace_text;
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), 5u);
+
+  const JsonValue& before = dumps[0];
+  EXPECT_EQ(Frame(before), 12);
+  for (const char* o : {"Maincanvas", "Minimap", "PlayerControl", "camButton", "PlayerCam"}) {
+    EXPECT_TRUE(HasActive(before, o)) << o;
+  }
+  EXPECT_EQ(Text(before, "score"), "0");
+  EXPECT_FALSE(HasActive(before, "Instruction"));
+
+  const JsonValue& hidden = dumps[1];
+  EXPECT_EQ(Frame(hidden), 13);
+  EXPECT_NEAR(hidden["t"].number, 0.2 + kStep, 1e-4);
+  for (const char* o : {"Maincanvas", "Minimap", "PlayerControl", "camButton"}) {
+    EXPECT_FALSE(HasActive(hidden, o)) << o;
+  }
+  EXPECT_TRUE(HasActive(hidden, "PlayerCam"));
+  EXPECT_FALSE(HasActive(hidden, "Instruction"));
+
+  const JsonValue& instruction = dumps[2];
+  EXPECT_EQ(Frame(instruction), 121) << "2 s after the start in frame 1";
+  EXPECT_NEAR(instruction["t"].number, 2.0 + kStep, 1e-4);
+  EXPECT_TRUE(HasActive(instruction, "Instruction"));
+  EXPECT_EQ(Text(instruction, "Ins_text"), kLevel0Objective);
+  EXPECT_TRUE(instruction["prefs"].object.empty()) << "a first run has no keys and writes none";
+  EXPECT_EQ(PlayerPosition(instruction), std::vector<double>({0, 0, -40}));
+
+  // Ten seconds on the panel move nothing: the first counted frame shows 180 s less one frame.
+  EXPECT_TRUE(HasActive(dumps[3], "Instruction"));
+  EXPECT_FALSE(HasText(dumps[3], "Timer"));
+  const JsonValue& playing = dumps[4];
+  EXPECT_FALSE(HasActive(playing, "Instruction"));
+  for (const char* o : {"Maincanvas", "Minimap", "PlayerControl", "camButton", "PlayerCam",
+                        "Player_Buttons0", "Player_Buttons1"}) {
+    EXPECT_TRUE(HasActive(playing, o)) << o;
+  }
+  EXPECT_FALSE(HasActive(playing, "Player_Buttons2"));
+  EXPECT_EQ(Text(playing, "Timer"), " 02 : 59");
+  EXPECT_EQ(Text(playing, "score"), "0");
+  EXPECT_EQ(playing["fills"]["playerLife"].number, 1.0);
+}
+
+TEST(LevelPlay, TheTimerTextFollowsTheCountdownThroughItsListedValues) {
+  // Counted frames after StartOk at which the time left is 125.4, 70.5, 10.5 and 9.5 s, and
+  // the last counted frame (just under 1 s).
+  struct Sample {
+    int frame;
+    const char* text;
+  };
+  const int last = CountedFrames(180.0f);
+  const std::vector<Sample> samples = {{1, " 02 : 59"},     {3276, " 02 : 05"},
+                                       {6570, " 01 : 10"},  {10170, " 00 : 10"},
+                                       {10230, " 00 : 09"}, {last, " 00 : 00"}};
+  std::string script = "until-active Instruction 5\nclick StartOk\n";
+  int at = 0;
+  for (const Sample& s : samples) {
+    script += WaitFrames(s.frame - at) + "dump\n";
+    at = s.frame;
+  }
+  script += "quit\n";
+  const GameRun run = RunLevel({"--ads", "offline"}, script);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_EQ(Text(dumps[i], "Timer"), samples[i].text) << "counted frame " << samples[i].frame;
+    EXPECT_TRUE(HasActive(dumps[i], "PlayerCam")) << "still playing";
+  }
+}
+
+TEST(LevelPlay, ATimeOutFailsInTheFrameThatStartsBelowOneSecondAndOpensTheFailPanel) {
+  const int counted = CountedFrames(180.0f);
+  ASSERT_EQ(counted, 10740);
+  const std::string script =
+      "until-active Instruction 5\n"
+      "dump\n"
+      "click StartOk\n" +
+      WaitFrames(counted) + "dump\n" + WaitFrames(1) + "dump\n" + WaitFrames(59) + "dump\n" +
+      WaitFrames(1) + "dump\nquit\n";
+  const GameRun run = RunLevel({"--ads", "offline"}, script);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), 5u);
+  const int start = Frame(dumps[0]);
+
+  const JsonValue& last_counted = dumps[1];
+  EXPECT_EQ(Frame(last_counted), start + counted);
+  EXPECT_EQ(Text(last_counted, "Timer"), " 00 : 00");
+  for (const char* o : {"PlayerCam", "PlayerControl", "Minimap", "Player_Buttons0",
+                        "Player_Buttons1", "Maincanvas"}) {
+    EXPECT_TRUE(HasActive(last_counted, o)) << o;
+  }
+  EXPECT_FALSE(HasActive(last_counted, "RotateCamera0"));
+  EXPECT_EQ(Static(last_counted, "GameManager.skip"), 0);
+
+  const JsonValue& timed_out = dumps[2];
+  EXPECT_EQ(Frame(timed_out), start + counted + 1);
+  for (const char* o :
+       {"PlayerCam", "PlayerControl", "Minimap", "Player_Buttons0", "Player_Buttons1"}) {
+    EXPECT_FALSE(HasActive(timed_out, o)) << o;
+  }
+  EXPECT_TRUE(HasActive(timed_out, "RotateCamera0"));
+  EXPECT_FALSE(HasActive(timed_out, "RotateCamera1"));
+  EXPECT_TRUE(HasActive(timed_out, "Maincanvas")) << "put away by its animation, not hidden";
+  EXPECT_EQ(Text(timed_out, "Timer"), " 00 : 00");
+  EXPECT_FALSE(HasActive(timed_out, "Fail"));
+  EXPECT_EQ(Static(timed_out, "GameManager.skip"), 1);
+
+  EXPECT_FALSE(HasActive(dumps[3], "Fail"));
+  EXPECT_FALSE(HasActive(dumps[3], "MrecPanel"));
+  const JsonValue& panel = dumps[4];
+  EXPECT_EQ(Frame(panel), Frame(timed_out) + 60);
+  EXPECT_TRUE(HasActive(panel, "Fail"));
+  EXPECT_TRUE(HasActive(panel, "MrecPanel"));
+  EXPECT_FALSE(HasActive(panel, "Skip"));
+  EXPECT_TRUE(panel["prefs"].object.empty()) << "a lost level writes nothing";
+
+  // The medium rectangle goes up with the panel, 1 s after the time-out.
+  const JsonValue* mrec = nullptr;
+  for (const JsonValue& e : run.Events("ad")) {
+    if (e["format"].str() == "mrec" && e["op"].str() == "show") mrec = &e;
+  }
+  ASSERT_NE(mrec, nullptr);
+  EXPECT_EQ(Frame(*mrec), Frame(timed_out) + 60);
+  EXPECT_NEAR((*mrec)["t"].number - timed_out["t"].number, 1.0, 1e-6);
+}
+
+TEST(LevelPlay, ThreeTimeOutsInARowOfferTheSkipAndTheFourthShowsTheFailPanel) {
+  std::string script;
+  for (int run = 0; run < 4; ++run) {
+    script +=
+        "until-active Instruction 5\n"
+        "click StartOk\n"
+        "until-active MrecPanel 200\n"
+        "dump\n";
+    if (run < 3) script += "load MainScene\n";
+  }
+  script += "quit\n";
+  const GameRun run = RunLevel({"--ads", "offline"}, script);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), 4u);
+  EXPECT_EQ(run.Events("scene").size(), 4u);
+  const char* shown[] = {"Fail", "Fail", "Skip", "Fail"};
+  const int skip[] = {1, 2, 0, 1};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("time-out " + std::to_string(i + 1));
+    const std::string panel = shown[i];
+    EXPECT_TRUE(HasActive(dumps[i], panel));
+    EXPECT_FALSE(HasActive(dumps[i], panel == "Fail" ? "Skip" : "Fail"));
+    EXPECT_EQ(Static(dumps[i], "GameManager.skip"), skip[i]);
+  }
+}
+
+// Builds the level scene in-process to read where its start points stand.
+std::vector<std::vector<double>> SceneStartPoints() {
+  engine::Engine e;
+  auto prefs = engine::PreferenceStore::OpenInMemory();
+  e.services().prefs = prefs.get();
+  scenes::RegisterScenes(e);
+  std::vector<std::vector<double>> points;
+  if (!e.LoadNow("MainScene")) return points;
+  for (int i = 0; i < 10; ++i) {
+    engine::SceneObject* col = nullptr;
+    e.scene()->VisitAll([&](engine::SceneObject& o) {
+      if (!col && o.name() == "PlayerCol" + std::to_string(i)) col = &o;
+    });
+    if (col == nullptr) return {};
+    const glm::vec3 p = col->position();
+    points.push_back({p.x, p.y, p.z});
+  }
+  e.UnloadScene();
+  return points;
+}
+
+TEST(LevelPlay, EachLevelStartsWithItsOwnTimeLimitStartPointAndObjective) {
+  struct Row {
+    int level;
+    const char* first_timer;  // the time limit less one frame
+    const char* objective;
+  };
+  const Row rows[] = {
+      {0, " 02 : 59", "Attack the 2 Anky and Kill them"},
+      {1, " 02 : 59", "Attack the 3 Comps that are visible on the map and Kill them All"},
+      {2, " 02 : 59", "Attack the All Dimes that are visible on the map and Kill them All"},
+      {3, " 02 : 59", "Attack the All Dile that are visible on the map and Kill them All"},
+      {4, " 03 : 59",
+       "Attack the All Raptors and Pterous that are visible on the map and Kill them All"},
+      {5, " 02 : 59",
+       "Attack the 2 Anky and 1 Comps that are visible on the map and Kill them All"},
+      {6, " 03 : 29", "Attack the All Dimes that are visible on the map and Kill them All"},
+      {7, " 03 : 59",
+       "Attack the All Ovik and Pterous that are visible on the map and Kill them All"},
+      {8, " 03 : 59",
+       "Attack the All Raptors and Trics that are visible on the map and Kill them All"},
+      {9, " 04 : 59",
+       "Attack the All Dimes and Pterous that are visible on the map and Kill them All"},
+  };
+  const auto start_points = SceneStartPoints();
+  ASSERT_EQ(start_points.size(), 10u);
+  const std::string script =
+      "until-active Instruction 5\n"
+      "dump\n"
+      "click StartOk\n" +
+      WaitFrames(1) + "dump\nquit\n";
+  std::set<std::vector<double>> positions;
+  for (const Row& row : rows) {
+    SCOPED_TRACE("level " + std::to_string(row.level));
+    const GameRun run =
+        RunLevel({"--ads", "offline", "--pref", "Level=" + std::to_string(row.level)}, script);
+    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+    const auto dumps = run.Events("dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(Text(dumps[0], "Ins_text"), row.objective);
+    EXPECT_EQ(Text(dumps[1], "Timer"), row.first_timer);
+    const std::vector<double> pos = PlayerPosition(dumps[0]);
+    if (row.level == 0) {
+      EXPECT_EQ(pos, std::vector<double>({0, 0, -40})) << "level 0 keeps the scene position";
+      EXPECT_NE(pos, start_points[0]);
+    } else {
+      EXPECT_EQ(pos, start_points[static_cast<size_t>(row.level)]);
+    }
+    positions.insert(pos);
+    EXPECT_EQ(dumps[0]["prefs"]["Level"].integer(), row.level);
+  }
+  EXPECT_EQ(positions.size(), 10u) << "every level has its own start point";
+}
+
+TEST(LevelPlay, ALevelNumberOutsideZeroToNinePlaysLevelZero) {
+  const std::string script =
+      "until-active Instruction 5\n"
+      "dump\n"
+      "click StartOk\n" +
+      WaitFrames(1) + "dump\nquit\n";
+  for (const char* bad : {"10", "-1", "2147483647", "-2147483648"}) {
+    SCOPED_TRACE(bad);
+    const GameRun run =
+        RunLevel({"--ads", "offline", "--pref", std::string("Level=") + bad}, script);
+    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+    const auto dumps = run.Events("dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(Text(dumps[0], "Ins_text"), kLevel0Objective);
+    EXPECT_EQ(PlayerPosition(dumps[0]), std::vector<double>({0, 0, -40}));
+    EXPECT_EQ(Text(dumps[1], "Timer"), " 02 : 59");
+    EXPECT_EQ(dumps[1]["prefs"]["Level"].integer(), std::stoi(bad)) << "left as it was";
+  }
+}
+
+TEST(LevelPlay, AReadyInterstitialComesBeforePlayAndPlayBeginsWhenItCloses) {
+  // Online, the interstitial asked for at the start has loaded 1 s later.
+  const std::string script =
+      "until-active Instruction 5\n"
+      "click StartOk\n" +
+      WaitFrames(30) +
+      "dump\n"
+      "ad close\n" +
+      WaitFrames(1) + "dump\nquit\n";
+  const GameRun run = RunLevel({"--ads", "online"}, script);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  const JsonValue* show = run.First("ad", "op", "show");
+  bool shown = false;
+  for (const JsonValue& e : run.Events("ad")) {
+    shown = shown || (e["format"].str() == "interstitial" && e["op"].str() == "show");
+  }
+  EXPECT_TRUE(shown);
+  (void)show;
+  const JsonValue& waiting = dumps[0];
+  EXPECT_EQ(Static(waiting, "GameManager.d"), 1);
+  EXPECT_TRUE(HasActive(waiting, "Instruction"));
+  EXPECT_FALSE(HasActive(waiting, "Maincanvas"));
+  const JsonValue& playing = dumps[1];
+  EXPECT_EQ(Static(playing, "GameManager.d"), 0);
+  EXPECT_FALSE(HasActive(playing, "Instruction"));
+  EXPECT_TRUE(HasActive(playing, "Maincanvas"));
+  EXPECT_EQ(Text(playing, "Timer"), " 02 : 59") << "30 frames behind the ad counted nothing";
+}
+
+TEST(LevelPlay, OfflineLoadsAreRetriedWithACappedBackoffAndNothingBlocksPlay) {
+  const GameRun run = RunLevel({"--ads", "offline", "--seconds", "400"}, "");
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  for (const char* format : {"interstitial", "rewarded"}) {
+    SCOPED_TRACE(format);
+    std::vector<double> loads;
+    std::vector<double> failures;
+    for (const JsonValue& e : run.Events("ad")) {
+      if (e["format"].str() != format) continue;
+      if (e["op"].str() == "load") loads.push_back(e["t"].number);
+      if (e["op"].str() == "load_failed") failures.push_back(e["t"].number);
+    }
+    const double expected[] = {2, 4, 8, 16, 32, 64, 64};
+    ASSERT_GE(failures.size(), 7u);
+    ASSERT_GE(loads.size(), 8u);
+    for (size_t i = 0; i < 7; ++i) {
+      EXPECT_NEAR(failures[i] - loads[i], 1.0, 1e-6) << "the network's latency";
+      // The retry is timed on the scene clock, which the ad events (delivered first in the
+      // frame) see one frame behind: the gap reads up to one frame short.
+      const double gap = loads[i + 1] - failures[i];
+      EXPECT_GE(gap, expected[i] - kStep - 1e-6) << i;
+      EXPECT_LE(gap, expected[i] + 1e-6) << i;
+    }
+  }
+}
+
+}  // namespace
