@@ -43,6 +43,9 @@ constexpr float kSpacing = 2.0f;  // metres between height samples
 constexpr int kSamples = 129;     // 256 / 2 + 1
 constexpr float kWander = 20.0f;  // creatures wander within this of their home
 constexpr float kStep = 0.02f;
+constexpr float kCreatureArea = 100.0f;
+// The player circles 10 m around this point, clear of the creatures.
+const glm::vec3 kPlayerStart(116.0f, 0.0f, -10.0f);
 
 float Height(float x, float z) {
   return 3.0f * std::sin(x * 0.03f) * std::cos(z * 0.025f) + 0.5f * std::sin(z * 0.11f);
@@ -91,7 +94,7 @@ class Circler : public engine::Behaviour {
     angle_ += 0.01f;
     auto* controller = object().Get<engine::MovementController>();
     fall_ = controller->grounded() ? 0.0f : fall_ + 0.01f;
-    controller->Move(glm::vec3(0.15f * std::cos(angle_), -fall_, 0.15f * std::sin(angle_)));
+    controller->Move(glm::vec3(0.1f * std::cos(angle_), -fall_, 0.1f * std::sin(angle_)));
   }
   float angle_ = 0.0f;
   float fall_ = 0.0f;
@@ -109,7 +112,9 @@ void BuildLevel(Scene& s, int creatures) {
     box.layer = engine::layer::kZone;
   }
   SceneObject& player = s.Create("Player");
-  player.set_position(glm::vec3(10.0f, Height(10.0f + kHalf, kHalf) + 1.2f, 0.0f));
+  player.set_position(
+      kPlayerStart +
+      glm::vec3(0.0f, Height(kPlayerStart.x + kHalf, kPlayerStart.z + kHalf) + 1.2f, 0.0f));
   player.Add<engine::MovementController>();
   player.Add<Circler>();
   for (int i = 0; i < creatures; ++i) {
@@ -127,8 +132,9 @@ void BuildLevel(Scene& s, int creatures) {
 
 glm::vec3 Pick(std::mt19937& rng, const glm::vec3& home) {
   std::uniform_real_distribution<float> d(-kWander, kWander);
-  const float x = home.x + d(rng);
-  const float z = home.z + d(rng);
+  // Creatures keep within 100 m of the middle; the player walks beyond, on its own.
+  const float x = std::clamp(home.x + d(rng), -kCreatureArea, kCreatureArea);
+  const float z = std::clamp(home.z + d(rng), -kCreatureArea, kCreatureArea);
   return glm::vec3(x, Height(x + kHalf, z + kHalf), z);
 }
 
@@ -214,7 +220,9 @@ struct BareLevel {
     player->setCollisionShape(player_shape.get());
     player->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
     player->forceActivationState(DISABLE_DEACTIVATION);
-    player_position = btVector3(10.0f, Height(10.0f + kHalf, kHalf) + 1.1f, 0.0f);
+    player_position =
+        btVector3(kPlayerStart.x, Height(kPlayerStart.x + kHalf, kPlayerStart.z + kHalf) + 1.1f,
+                  kPlayerStart.z);
     player->setWorldTransform(btTransform(btQuaternion::getIdentity(), player_position));
     world.addCollisionObject(player.get(), player_layer, all);
 
@@ -338,7 +346,7 @@ void BareFrame(benchmark::State& state, bool glue) {
     if (glue) {
       // The controller's move on open ground: sideways, then down to the ground.
       angle += 0.01f;
-      const btVector3 side(0.15f * std::cos(angle), 0.0f, 0.15f * std::sin(angle));
+      const btVector3 side(0.1f * std::cos(angle), 0.0f, 0.1f * std::sin(angle));
       const btVector3 down(0.0f, -0.6f, 0.0f);
       level.Sweep(level.player_position, level.player_position + side);
       level.Sweep(level.player_position + side, level.player_position + side + down);

@@ -185,7 +185,7 @@ void NavigationSystem::MakeCrowd(int agents, float radius) {
   int capacity = std::max(kSmallestCrowd, capacity_);
   while (capacity < agents) capacity *= 2;
   capacity_ = capacity;
-  crowd_radius_ = std::max(radius, crowd_radius_);
+  crowd_radius_ = std::max({radius, crowd_radius_, 1.0f});
   crowd_.reset(dtAllocCrowd());
   if (!crowd_ || !crowd_->init(capacity_, crowd_radius_, mesh_.get())) {
     crowd_.reset();
