@@ -13,6 +13,8 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -696,6 +698,100 @@ TEST_F(MainSceneTest, TheCameraPresetCycleContinuesAfterAReload) {
   EXPECT_EQ(camera->distance, 116.0f);
   EXPECT_EQ(camera->height, 69.0f);
   EXPECT_EQ(GameManager::cam, 4);
+}
+
+// A level scene with a creature (an agent and a body) in every one of the 34 slots.
+class PausedTargetsTest : public MainSceneTest {
+ protected:
+  GameManager& LoadWithCreatures(int level) {
+    prefs_->SetInt("Level", level);
+    e_.registry().Register("MainSceneCreatures", [this](engine::Scene& s) {
+      (*e_.registry().Find("MainScene"))(s);
+      SceneObject* levels = nullptr;
+      s.VisitAll([&](SceneObject& o) {
+        if (!levels && o.name() == "Levels") levels = &o;
+      });
+      std::vector<engine::Ref<SceneObject>> animals;
+      for (int slot = 0; slot < game::PlayerCollision::kAnimalSlots; ++slot) {
+        int owner = 0;
+        for (int l = 0; l < game::kLevelCount; ++l) {
+          for (int used : game::LevelOf(l).slots()) owner = used == slot ? l : owner;
+        }
+        SceneObject& creature =
+            levels->child(static_cast<size_t>(owner))->AddChild("Animal" + std::to_string(slot));
+        creature.Add<engine::NavAgent>().set_speed(7.0f);
+        creature.Add<engine::RigidBody>();
+        animals.push_back(&creature);
+      }
+      for (auto* pc : s.FindAll<game::PlayerCollision>(true)) pc->Animals = animals;
+    });
+    EXPECT_TRUE(e_.LoadNow("MainSceneCreatures"));
+    gm_ = e_.scene()->FindFirst<GameManager>();
+    return *gm_;
+  }
+  engine::NavAgent& Agent(int slot) {
+    return *gm_->playercol->Animals[static_cast<size_t>(slot)]->Get<engine::NavAgent>();
+  }
+  engine::RigidBody& Body(int slot) {
+    return *gm_->playercol->Animals[static_cast<size_t>(slot)]->Get<engine::RigidBody>();
+  }
+};
+
+TEST_F(PausedTargetsTest, PausingFreezesTheOpenTargetsOnlyAndResumingReleasesThem) {
+  GameManager& gm = LoadWithCreatures(4);
+  StartPlaying();
+  gm.PlayButton->eat1 = 1;  // slot 12 down
+  gm.PlayButton->eat3 = 1;  // slot 14 down
+  gm.PauseManu();
+  for (int slot : {11, 13}) {
+    EXPECT_EQ(Agent(slot).speed(), 0.0f) << slot;
+    EXPECT_FALSE(Agent(slot).enabled()) << slot;
+    EXPECT_EQ(Body(slot).frozen(), engine::FrozenAxes::All()) << slot;
+  }
+  for (int slot : {12, 14, 15}) {
+    EXPECT_EQ(Agent(slot).speed(), 7.0f) << slot;
+    EXPECT_TRUE(Agent(slot).enabled()) << slot;
+    EXPECT_FALSE(Body(slot).frozen().any()) << slot;
+  }
+  EXPECT_TRUE(gm.playercol->isPause);
+  gm.Resume();
+  for (int slot : {11, 13}) {
+    EXPECT_EQ(Agent(slot).speed(), 12.0f) << slot;
+    EXPECT_TRUE(Agent(slot).enabled()) << slot;
+    EXPECT_FALSE(Body(slot).frozen().any()) << slot;
+  }
+  EXPECT_EQ(Agent(12).speed(), 7.0f);
+  EXPECT_FALSE(gm.playercol->isPause);
+}
+
+TEST_F(PausedTargetsTest, ResumingLevelFiveReleasesItsTargetsAtSpeedTen) {
+  GameManager& gm = LoadWithCreatures(5);
+  StartPlaying();
+  gm.PauseManu();
+  for (int slot : {15, 16, 17}) EXPECT_FALSE(Agent(slot).enabled()) << slot;
+  gm.Resume();
+  for (int slot : {15, 16, 17}) {
+    EXPECT_EQ(Agent(slot).speed(), 10.0f) << slot;
+    EXPECT_TRUE(Agent(slot).enabled()) << slot;
+    EXPECT_FALSE(Body(slot).frozen().any()) << slot;
+  }
+}
+
+TEST_F(PausedTargetsTest, ResumingAfterAnInterstitialReleasesWhenTheAdCloses) {
+  GameManager& gm = LoadWithCreatures(0);
+  StartPlaying();
+  gm.PauseManu();
+  ads_.SetInterstitialReady(kInterstitial, true);
+  gm.Resume();
+  EXPECT_EQ(GameManager::d, 6);
+  EXPECT_FALSE(Agent(0).enabled());
+  EXPECT_TRUE(Active("Pause"));
+  ads_.FireInterstitialHidden(kInterstitial);
+  EXPECT_EQ(GameManager::d, 0);
+  EXPECT_TRUE(Agent(0).enabled());
+  EXPECT_EQ(Agent(0).speed(), 10.0f);
+  EXPECT_FALSE(Active("Pause"));
+  EXPECT_TRUE(gm.timecheck);
 }
 
 }  // namespace

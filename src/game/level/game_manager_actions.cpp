@@ -1,14 +1,19 @@
 // The level screen's buttons: pause and resume, the camera switch, and the ways out of the
 // success, fail and skip panels. Every operation that leaves the screen offers an interstitial
 // first; when one is shown, the pending-action code `d` says what to do once it closes.
+#include <span>
+
 #include "build_settings.h"
 #include "engine/core/engine.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/platform/platform.h"
 #include "game/cameras/player_camera.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_catalogue.h"
 #include "game/level/saved_progress.h"
 #include "game/player/player_collision.h"
+#include "game/player/player_state.h"
 
 namespace game {
 
@@ -16,6 +21,20 @@ namespace {
 
 void SetActive(engine::SceneObject* object, bool active) {
   if (object != nullptr) object->SetActive(active);
+}
+
+// Calls `fn(creature)` for each target of the level that is still open, in slot order.
+template <class Fn>
+void ForEachOpenTarget(int level_no, const PlayerCollision* playercol, const PlayerButton* button,
+                       Fn&& fn) {
+  if (playercol == nullptr || button == nullptr) return;
+  const std::span<const int> slots = LevelOf(level_no).slots();
+  for (size_t k = 0; k < slots.size(); ++k) {
+    if (!IsTargetOpen(*button, static_cast<int>(k))) continue;
+    const size_t slot = static_cast<size_t>(slots[k]);
+    if (slot >= playercol->Animals.size()) continue;
+    if (engine::SceneObject* creature = playercol->Animals[slot].get()) fn(*creature);
+  }
 }
 
 struct CameraPreset {
@@ -43,7 +62,16 @@ void GameManager::PauseManu() {
   SetActive(Minimap, false);
   PutHudAway();
   SetMainButtons(false);
-  if (IsLevelNumber(level_no) && playercol != nullptr) playercol->isPause = true;
+  if (IsLevelNumber(level_no) && playercol != nullptr) {
+    ForEachOpenTarget(level_no, playercol, PlayButton, [](engine::SceneObject& creature) {
+      if (auto* agent = creature.Get<engine::NavAgent>()) {
+        agent->set_speed(0.0f);
+        agent->set_enabled(false);
+      }
+      if (auto* body = creature.Get<engine::RigidBody>()) body->FreezeAll();
+    });
+    playercol->isPause = true;
+  }
   timecheck = false;
   SetActive(MrecPanel, true);
   engine().ads().ShowMrec(MrecAdUnitId);
@@ -66,7 +94,18 @@ void GameManager::ResumePlay() {
   SetActive(Minimap, true);
   BringHudBack();
   SetMainButtons(true);
-  if (IsLevelNumber(level_no) && playercol != nullptr) playercol->isPause = false;
+  if (IsLevelNumber(level_no) && playercol != nullptr) {
+    // Exactly the creatures that pausing froze: the targets still open.
+    const float speed = LevelOf(level_no).prey_speed;
+    ForEachOpenTarget(level_no, playercol, PlayButton, [speed](engine::SceneObject& creature) {
+      if (auto* agent = creature.Get<engine::NavAgent>()) {
+        agent->set_speed(speed);
+        agent->set_enabled(true);
+      }
+      if (auto* body = creature.Get<engine::RigidBody>()) body->ClearFreeze();
+    });
+    playercol->isPause = false;
+  }
   timecheck = true;
   LoadInterstitial();
 }
