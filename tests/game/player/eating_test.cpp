@@ -111,8 +111,9 @@ class Level : public ::testing::Test {
     e_.services().ads = &ads_;
     e_.registry().Register("T", [this](engine::Scene& s) { Build(s); });
     ASSERT_TRUE(e_.LoadNow("T"));
-    e_.RunFrame(kFrame);  // starts
-    // Play has begun: the HUD, the controls and every action button group are up.
+    // Past the controller's instruction routine (it hides the HUD at 0.2 s, shows the panel
+    // at 2 s); then play has begun: the HUD, the controls and every action button group are up.
+    Frames(41);
     for (SceneObject* o :
          {gm_->Maincanvas, gm_->PlayerControl, gm_->Minimap, gm_->PlayerCam, gm_->camButton}) {
       o->SetActive(true);
