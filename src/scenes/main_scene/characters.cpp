@@ -1,9 +1,59 @@
-// The playable characters' bodies, movement and animation. Until they come, each character is
-// the placeholder made in main_scene.cpp: a "Model" child and a "CameraTarget" child.
+// The three shop characters: a raptor, a rex and a spinosaur, each a procedural model on a
+// capsule movement controller driven by the joystick.
+//
+// A character's root is scaled to a tenth: the follow camera's presets are in the character's
+// own units (56 behind and 33 up at the closest), which puts the camera a few metres behind
+// the character. The model under the root is scaled back up, so it stands about two metres
+// tall in the world, and the controller's capsule is sized in metres.
+#include "engine/core/scene_object.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/movement_controller.h"
+#include "game/cameras/player_camera.h"
+#include "game/player/player_movement.h"
 #include "scenes/main_scene/main_scene_parts.h"
+#include "scenes/models/dinosaur_model.h"
 
 namespace scenes {
 
-void BuildCharacters(MainSceneParts& /*parts*/) {}
+namespace {
+
+constexpr float kRootScale = 0.1f;
+
+CreatureStyle StyleOf(size_t character) {
+  switch (character) {
+    case 0:
+      return RaptorStyle();
+    case 1:
+      return RexStyle();
+    default:
+      return SpinoStyle();
+  }
+}
+
+}  // namespace
+
+void BuildCharacters(MainSceneParts& parts) {
+  for (size_t c = 0; c < parts.players.size(); ++c) {
+    engine::SceneObject& player = *parts.players[c];
+    player.local().scale = glm::vec3(kRootScale);
+    // Child 0 is the model; the level scene made it with its Animator.
+    engine::SceneObject& model = *player.child(0);
+    model.local().scale = glm::vec3(1.0f / kRootScale);
+    BuildCreatureModel(model, StyleOf(c));
+
+    auto& controller = player.Add<engine::MovementController>();
+    controller.height = 2.0f;
+    controller.radius = 0.55f;
+    controller.center = {0.0f, 1.05f, 0.0f};  // the root stands at the feet
+    controller.step_offset = 0.5f;
+    controller.layer = engine::layer::kPlayer;
+    player.Add<game::PlayerMovement>();
+  }
+  // The follow camera starts at the closest preset; the camera switch cycles from there.
+  if (auto* camera = parts.player_cam.Get<game::PlayerCamera>()) {
+    camera->distance = 56.0f;
+    camera->height = 33.0f;
+  }
+}
 
 }  // namespace scenes

@@ -35,10 +35,12 @@ SceneObject& Pivot(SceneObject& parent, const char* name, glm::vec3 position) {
 
 }  // namespace
 
-CreatureRig BuildCreatureModel(SceneObject& parent, const CreatureStyle& s) {
+CreatureRig BuildCreatureModel(SceneObject& model, const CreatureStyle& s) {
   CreatureRig rig;
-  SceneObject& model = parent.AddChild("Model");
-  rig.root = &model;
+  // The poser turns and lowers this pivot on death, so the model's own placement stays free
+  // for whoever faces it along the direction of travel.
+  SceneObject& pose_root = model.AddChild("PoseRoot");
+  rig.root = &pose_root;
   const Material skin = Material::Colored(s.skin, s.pattern, 3.0f);
   const Material belly = Material::Colored(s.belly, engine::Pattern::kNoise, 2.0f);
   const Material accent = Material::Colored(s.accent, engine::Pattern::kNoise, 2.0f);
@@ -52,7 +54,7 @@ CreatureRig BuildCreatureModel(SceneObject& parent, const CreatureStyle& s) {
 
   const float hip = s.hip_height;
   SceneObject& body =
-      Part(model, "Body", sphere, skin, {0, hip + s.body_size.y * 0.15f, 0}, s.body_size);
+      Part(pose_root, "Body", sphere, skin, {0, hip + s.body_size.y * 0.15f, 0}, s.body_size);
   rig.body = &body;
   // The belly is a flattened sphere under the body, in the lighter colour.
   Part(body, "Belly", sphere, belly, {0, -0.18f, 0.02f}, {0.85f, 0.7f, 0.9f});
@@ -60,7 +62,7 @@ CreatureRig BuildCreatureModel(SceneObject& parent, const CreatureStyle& s) {
   // Neck and head, forward of the body.
   const float body_front = s.body_size.z * 0.5f;
   SceneObject& neck_pivot =
-      Pivot(model, "Neck", {0, hip + s.body_size.y * 0.3f, body_front * 0.8f});
+      Pivot(pose_root, "Neck", {0, hip + s.body_size.y * 0.3f, body_front * 0.8f});
   const float neck_rise = s.plan == BodyPlan::kBiped ? 0.45f : 0.1f;
   Part(neck_pivot, "NeckMesh", limb, skin, {0, neck_rise * s.neck_length, s.neck_length * 0.45f},
        {s.head_size * 0.55f, s.neck_length * 1.1f, s.head_size * 0.55f}, {70, 0, 0});
@@ -90,7 +92,7 @@ CreatureRig BuildCreatureModel(SceneObject& parent, const CreatureStyle& s) {
 
   // Tail: segments that taper, each a child of the one before so a sway bends the whole tail.
   SceneObject* tail_parent =
-      &Pivot(model, "Tail", {0, hip + s.body_size.y * 0.2f, -body_front * 0.8f});
+      &Pivot(pose_root, "Tail", {0, hip + s.body_size.y * 0.2f, -body_front * 0.8f});
   const int segments = 3;
   const float seg_length = s.tail_length / segments;
   for (int i = 0; i < segments; ++i) {
@@ -131,7 +133,7 @@ CreatureRig BuildCreatureModel(SceneObject& parent, const CreatureStyle& s) {
 
   // Legs: a pivot at the hip with a thigh and a shin below it, and a foot.
   auto leg = [&](const char* name, glm::vec3 hip_at, float length, float thickness) {
-    SceneObject& pivot = Pivot(model, name, hip_at);
+    SceneObject& pivot = Pivot(pose_root, name, hip_at);
     Part(pivot, "Thigh", limb, skin, {0, -length * 0.28f, 0},
          {thickness * 1.3f, length * 0.56f, thickness * 1.3f}, {180, 0, 0});
     Part(pivot, "Shin", limb, skin, {0, -length * 0.72f, 0}, {thickness, length * 0.5f, thickness},
@@ -146,7 +148,8 @@ CreatureRig BuildCreatureModel(SceneObject& parent, const CreatureStyle& s) {
     leg("LegL", {-spread, leg_top, -0.05f}, leg_top, s.leg_thickness);
     leg("LegR", {spread, leg_top, -0.05f}, leg_top, s.leg_thickness);
     auto arm = [&](const char* name, float x) {
-      SceneObject& pivot = Pivot(model, name, {x, hip + s.body_size.y * 0.1f, body_front * 0.7f});
+      SceneObject& pivot =
+          Pivot(pose_root, name, {x, hip + s.body_size.y * 0.1f, body_front * 0.7f});
       Part(pivot, "ArmMesh", limb, skin, {0, -0.15f, 0.06f}, {0.09f, 0.32f, 0.09f}, {160, 0, 0});
       rig.arms.push_back(&pivot);
     };

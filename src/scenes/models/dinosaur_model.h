@@ -53,8 +53,9 @@ struct CreatureRig {
   std::vector<engine::SceneObject*> arms;  // shoulder pivots of a biped
 };
 
-// Builds the model under `parent` (as a child named "Model") and gives it a CreaturePoser.
-CreatureRig BuildCreatureModel(engine::SceneObject& parent, const CreatureStyle& style);
+// Builds the model's parts under `model` (the creature's model object) and gives it a
+// CreaturePoser, which follows the Animator on `model` or, failing that, on its parent.
+CreatureRig BuildCreatureModel(engine::SceneObject& model, const CreatureStyle& style);
 
 // The three shop characters and the prey, by name.
 CreatureStyle RaptorStyle();

@@ -52,8 +52,9 @@ glm::quat CreaturePoser::RestOf(const engine::SceneObject* part) const {
 }
 
 void CreaturePoser::OnStarted() {
-  if (engine::SceneObject* creature = object().parent()) {
-    animator_ = creature->Get<engine::Animator>();
+  animator_ = object().Get<engine::Animator>();
+  if (animator_ == nullptr && object().parent() != nullptr) {
+    animator_ = object().parent()->Get<engine::Animator>();
   }
   auto remember = [this](engine::SceneObject* p) {
     if (p) rest_.push_back({p, p->local().rotation, p->local().position});
