@@ -171,6 +171,27 @@ TEST(NavAgent, BodyFollowsTheAgentKinematically) {
   EXPECT_FALSE(body.driven_by_object());
 }
 
+TEST(NavAgent, DrivenBodyEntersAndLeavesZones) {
+  NavWorld w([](Scene& s) {
+    BuildField(s);
+    SceneObject& zone =
+        AddBox(s, "Zone", glm::vec3(8.0f, 1.0f, -2.0f), glm::vec3(4.0f, 2.0f, 2.0f));
+    zone.Get<engine::BoxCollider>()->is_zone = true;
+    zone.Add<physics_test::EventLog>();
+    SceneObject& creature = AddAgent(s, "Creature", glm::vec3(8.0f, 0.0f, -8.0f));
+    creature.Add<engine::CapsuleCollider>().center = glm::vec3(0.0f, 1.0f, 0.0f);
+    creature.Get<engine::CapsuleCollider>()->layer = engine::layer::kCreature;
+    creature.Add<engine::RigidBody>();
+    creature.Add<physics_test::EventLog>();
+  });
+  w.Find("Creature").Get<NavAgent>()->set_destination(glm::vec3(8.0f, 0.0f, 6.0f));
+  w.Run(60 * 6);
+  EXPECT_EQ(w.Find("Zone").Get<physics_test::EventLog>()->events,
+            (std::vector<std::string>{"enter:Creature", "leave:Creature"}));
+  EXPECT_EQ(w.Find("Creature").Get<physics_test::EventLog>()->events,
+            (std::vector<std::string>{"enter:Zone", "leave:Zone"}));
+}
+
 TEST(NavAgent, WarpAndMovingTheObjectByCodeJumpTheAgent) {
   NavWorld w(BuildField);
   SceneObject& walker = w.Find("Walker");
