@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +82,52 @@ int CountedFrames(float limit) {
   return n;
 }
 
+// Where the level scene, built in-process, puts its start points and its characters.
+struct ScenePlaces {
+  std::vector<std::vector<double>> start_points;  // PlayerCol0..PlayerCol9
+  std::vector<double> character;                  // Player0 as placed by the scene
+};
+ScenePlaces ReadScenePlaces() {
+  engine::Engine e;
+  auto prefs = engine::PreferenceStore::OpenInMemory();
+  e.services().prefs = prefs.get();
+  scenes::RegisterScenes(e);
+  ScenePlaces places;
+  if (!e.LoadNow("MainScene")) return places;
+  auto find = [&](const std::string& name) {
+    engine::SceneObject* found = nullptr;
+    e.scene()->VisitAll([&](engine::SceneObject& o) {
+      if (!found && o.name() == name) found = &o;
+    });
+    return found;
+  };
+  auto place = [](const engine::SceneObject* o) {
+    const glm::vec3 p = o->position();
+    return std::vector<double>{p.x, p.y, p.z};
+  };
+  for (int i = 0; i < 10; ++i) {
+    const engine::SceneObject* col = find("PlayerCol" + std::to_string(i));
+    if (col == nullptr) return {};
+    places.start_points.push_back(place(col));
+  }
+  if (const engine::SceneObject* player = find("Player0")) places.character = place(player);
+  e.UnloadScene();
+  return places;
+}
+
+// The dump rounds to 4 decimals; heights may settle onto the ground.
+void ExpectAt(const std::vector<double>& actual, const std::vector<double>& expected) {
+  ASSERT_EQ(actual.size(), 3u);
+  ASSERT_EQ(expected.size(), 3u);
+  EXPECT_NEAR(actual[0], expected[0], 1e-3);
+  EXPECT_NEAR(actual[1], expected[1], 0.5);
+  EXPECT_NEAR(actual[2], expected[2], 1e-3);
+}
+
+double PlanDistance(const std::vector<double>& a, const std::vector<double>& b) {
+  return std::hypot(a[0] - b[0], a[2] - b[2]);
+}
+
 GameRun RunLevel(const std::vector<std::string>& extra, const std::string& script) {
   TempDir data;
   std::vector<std::string> args = {"--headless", "--scene", "MainScene"};
@@ -134,7 +179,7 @@ TEST(LevelPlay, AFirstRunPlaysLevelZeroHidesTheHudAndOpensTheInstructionPanel) {
   EXPECT_TRUE(HasActive(instruction, "Instruction"));
   EXPECT_EQ(Text(instruction, "Ins_text"), kLevel0Objective);
   EXPECT_TRUE(instruction["prefs"].object.empty()) << "a first run has no keys and writes none";
-  EXPECT_EQ(PlayerPosition(instruction), std::vector<double>({0, 0, -40}));
+  ExpectAt(PlayerPosition(instruction), ReadScenePlaces().character);
 
   // Ten seconds on the panel move nothing: the first counted frame shows 180 s less one frame.
   EXPECT_TRUE(HasActive(dumps[3], "Instruction"));
@@ -263,27 +308,6 @@ TEST(LevelPlay, ThreeTimeOutsInARowOfferTheSkipAndTheFourthShowsTheFailPanel) {
   }
 }
 
-// Builds the level scene in-process to read where its start points stand.
-std::vector<std::vector<double>> SceneStartPoints() {
-  engine::Engine e;
-  auto prefs = engine::PreferenceStore::OpenInMemory();
-  e.services().prefs = prefs.get();
-  scenes::RegisterScenes(e);
-  std::vector<std::vector<double>> points;
-  if (!e.LoadNow("MainScene")) return points;
-  for (int i = 0; i < 10; ++i) {
-    engine::SceneObject* col = nullptr;
-    e.scene()->VisitAll([&](engine::SceneObject& o) {
-      if (!col && o.name() == "PlayerCol" + std::to_string(i)) col = &o;
-    });
-    if (col == nullptr) return {};
-    const glm::vec3 p = col->position();
-    points.push_back({p.x, p.y, p.z});
-  }
-  e.UnloadScene();
-  return points;
-}
-
 TEST(LevelPlay, EachLevelStartsWithItsOwnTimeLimitStartPointAndObjective) {
   struct Row {
     int level;
@@ -307,14 +331,15 @@ TEST(LevelPlay, EachLevelStartsWithItsOwnTimeLimitStartPointAndObjective) {
       {9, " 04 : 59",
        "Attack the All Dimes and Pterous that are visible on the map and Kill them All"},
   };
-  const auto start_points = SceneStartPoints();
-  ASSERT_EQ(start_points.size(), 10u);
+  const ScenePlaces places = ReadScenePlaces();
+  ASSERT_EQ(places.start_points.size(), 10u);
+  ASSERT_EQ(places.character.size(), 3u);
   const std::string script =
       "until-active Instruction 5\n"
       "dump\n"
       "click StartOk\n" +
       WaitFrames(1) + "dump\nquit\n";
-  std::set<std::vector<double>> positions;
+  std::vector<std::vector<double>> positions;
   for (const Row& row : rows) {
     SCOPED_TRACE("level " + std::to_string(row.level));
     const GameRun run =
@@ -326,15 +351,17 @@ TEST(LevelPlay, EachLevelStartsWithItsOwnTimeLimitStartPointAndObjective) {
     EXPECT_EQ(Text(dumps[1], "Timer"), row.first_timer);
     const std::vector<double> pos = PlayerPosition(dumps[0]);
     if (row.level == 0) {
-      EXPECT_EQ(pos, std::vector<double>({0, 0, -40})) << "level 0 keeps the scene position";
-      EXPECT_NE(pos, start_points[0]);
+      ExpectAt(pos, places.character);  // level 0 keeps the scene's position
+      EXPECT_GT(PlanDistance(pos, places.start_points[0]), 1.0);
     } else {
-      EXPECT_EQ(pos, start_points[static_cast<size_t>(row.level)]);
+      ExpectAt(pos, places.start_points[static_cast<size_t>(row.level)]);
     }
-    positions.insert(pos);
+    for (const auto& other : positions) {
+      EXPECT_GT(PlanDistance(pos, other), 1.0) << "every level has its own start point";
+    }
+    positions.push_back(pos);
     EXPECT_EQ(dumps[0]["prefs"]["Level"].integer(), row.level);
   }
-  EXPECT_EQ(positions.size(), 10u) << "every level has its own start point";
 }
 
 TEST(LevelPlay, ALevelNumberOutsideZeroToNinePlaysLevelZero) {
@@ -343,6 +370,7 @@ TEST(LevelPlay, ALevelNumberOutsideZeroToNinePlaysLevelZero) {
       "dump\n"
       "click StartOk\n" +
       WaitFrames(1) + "dump\nquit\n";
+  const std::vector<double> level0 = ReadScenePlaces().character;
   for (const char* bad : {"10", "-1", "2147483647", "-2147483648"}) {
     SCOPED_TRACE(bad);
     const GameRun run =
@@ -351,7 +379,7 @@ TEST(LevelPlay, ALevelNumberOutsideZeroToNinePlaysLevelZero) {
     const auto dumps = run.Events("dump");
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(Text(dumps[0], "Ins_text"), kLevel0Objective);
-    EXPECT_EQ(PlayerPosition(dumps[0]), std::vector<double>({0, 0, -40}));
+    ExpectAt(PlayerPosition(dumps[0]), level0);
     EXPECT_EQ(Text(dumps[1], "Timer"), " 02 : 59");
     EXPECT_EQ(dumps[1]["prefs"]["Level"].integer(), std::stoi(bad)) << "left as it was";
   }
