@@ -1,0 +1,80 @@
+// Triangle meshes and the procedural shapes scenes are built from (no asset files).
+//
+// A mesh is plain data on the CPU; the renderer uploads it the first time it is drawn and
+// keeps the GPU copy while the mesh lives. Meshes are shared through MeshRef: every object
+// that shows the same MeshRef is drawn in one instanced batch, so build a shape once and give
+// it to all the objects that look alike. The shape functions below do that for you: the same
+// arguments give back the same mesh while anyone still holds it.
+//
+// Units are world units. Shapes are centred on their local origin unless said otherwise; Y is
+// up. Triangles wind counter-clockwise around their outward normal (right-hand rule, i.e.
+// cross(b - a, c - a) points out of the surface).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Vertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec2 uv{0.0f};
+};
+
+struct Mesh {
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+  // Filled by ComputeBounds (the shape functions call it).
+  glm::vec3 bounds_min{0.0f};
+  glm::vec3 bounds_max{0.0f};
+
+  size_t triangle_count() const { return indices.size() / 3; }
+  glm::vec3 bounds_centre() const { return (bounds_min + bounds_max) * 0.5f; }
+  float bounding_radius() const { return glm::length(bounds_max - bounds_min) * 0.5f; }
+  void ComputeBounds();
+};
+
+using MeshRef = std::shared_ptr<const Mesh>;
+
+// A terrain's heights: world height at (x, z).
+using HeightFunction = std::function<float(float x, float z)>;
+
+namespace shapes {
+
+// A box of `size` (full extents).
+MeshRef Box(glm::vec3 size = glm::vec3(1.0f));
+// A sphere (UV sphere). `segments` around, `rings` from pole to pole.
+MeshRef Sphere(float radius = 0.5f, int segments = 24, int rings = 14);
+// An upright capsule of total `height` (including both caps; at least 2 * radius).
+MeshRef Capsule(float radius = 0.5f, float height = 2.0f, int segments = 18, int rings = 8);
+// An upright cylinder with caps, from -height/2 to +height/2.
+MeshRef Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 20);
+// An upright cone: base (radius) at -height/2, tip at +height/2; `top_radius` > 0 gives a
+// truncated cone (a tapering trunk or leg).
+MeshRef Cone(float radius = 0.5f, float height = 1.0f, int segments = 20, float top_radius = 0.0f);
+// A flat square facing up, `size` across (x) and deep (z), split into `cells` per side.
+MeshRef Plane(glm::vec2 size = glm::vec2(10.0f), int cells = 1);
+// A rough rock: a sphere whose vertices are pushed in and out by `roughness` (0..1),
+// reproducibly by `seed`.
+MeshRef Rock(float radius = 1.0f, float roughness = 0.3f, uint32_t seed = 1);
+
+}  // namespace shapes
+
+// Terrain from a height function: a grid of `cells` x `cells` quads covering `size` (x by z)
+// centred on the origin; vertex heights are height(x, z) in the mesh's own space. Not cached:
+// every call builds a new mesh.
+MeshRef BuildTerrain(glm::vec2 size, int cells, const HeightFunction& height,
+                     const std::string& name = "terrain");
+
+// A mesh of your own: computes bounds, checks that indices are in range (throws
+// std::invalid_argument otherwise) and wraps it.
+MeshRef MakeMesh(Mesh mesh);
+
+}  // namespace engine

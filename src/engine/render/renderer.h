@@ -1,0 +1,82 @@
+// The renderer: draws a scene, its interface, the ad views and the share notice into the
+// current OpenGL context, then answers the frame's screen-capture requests.
+//
+// One frame:
+//   1. lays out the interface (ui_layout.h) and finds the minimap overlay;
+//   2. the minimap camera draws into the minimap texture (no shadows, no fog);
+//   3. the sun's shadow map, around the main camera's view;
+//   4. every other active camera, in order of depth, into its viewport: sky (or clear colour),
+//      the opaque batches, then the translucent ones back to front;
+//   5. the interface, ads and notice in one draw call;
+//   6. the capture requests of ScreenCaptures.
+// Objects that share a MeshRef draw in one instanced call per pass; the draw calls of a frame
+// are about (meshes in view) x (passes) + 3.
+//
+// Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context (GameWindow gives one). Headless
+// nothing of this exists: the scene components are data only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/screen_capture.h"
+#include "engine/render/ui_layout.h"
+
+namespace engine {
+
+class Scene;
+class LocalAdNetwork;
+
+// What the last frame drew.
+struct RenderStats {
+  int draw_calls = 0;
+  uint64_t triangles = 0;
+  int instances = 0;  // mesh instances drawn, all passes
+  int batches = 0;    // instanced draw calls of meshes
+  int cameras = 0;    // cameras drawn (the minimap's included)
+  int shadow_casters = 0;
+  int ui_vertices = 0;
+  double cpu_ms = 0.0;  // time spent in Render() on the CPU (the GPU may still be working)
+};
+
+struct RenderFrame {
+  Scene* scene = nullptr;               // nullptr: just the overlays
+  const LocalAdNetwork* ads = nullptr;  // drawn above every scene
+  std::string notice;                   // the share notice, empty when none is up
+  double time = 0.0;                    // unscaled seconds (animations of the overlays)
+  glm::ivec2 screen{1280, 720};         // framebuffer pixels
+};
+
+class Renderer {
+ public:
+  // Compiles the shaders and builds the textures. Throws std::runtime_error with the reason
+  // when the context cannot run them.
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void Render(const RenderFrame& frame);
+  const RenderStats& stats() const { return stats_; }
+  // The interface layout of the last frame (what the pointer sees).
+  const InterfaceLayout& layout() const { return layout_; }
+
+  // Reads the finished frame from the back buffer (call before the swap): RGBA, top row
+  // first, alpha 255.
+  bool ReadScreen(CapturedImage* image) const;
+
+  // Clears the screen and nothing else (the baseline of the frame benchmark).
+  void Clear(glm::ivec2 screen, glm::vec4 color);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  RenderStats stats_;
+  InterfaceLayout layout_;
+  glm::ivec2 screen_{0};
+};
+
+}  // namespace engine

@@ -1,0 +1,310 @@
+#include "engine/render/ui_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <stb_truetype.h>
+
+#include "engine/render/embedded_font.h"
+#include "engine/render/icons.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kGlyphPadding = 6;
+constexpr int kIconCell = 96;
+constexpr int kIconSpread = 8;
+
+// A shelf packer: rows of cells, left to right, top to bottom.
+class Packer {
+ public:
+  Packer(int width, int height) : width_(width), height_(height) {}
+  bool Place(int w, int h, int* x, int* y) {
+    if (cursor_x_ + w > width_) {
+      cursor_y_ += row_height_ + 1;
+      cursor_x_ = 0;
+      row_height_ = 0;
+    }
+    if (cursor_y_ + h > height_ || w > width_) return false;
+    *x = cursor_x_;
+    *y = cursor_y_;
+    cursor_x_ += w + 1;
+    row_height_ = std::max(row_height_, h);
+    return true;
+  }
+
+ private:
+  int width_;
+  int height_;
+  int cursor_x_ = 0;
+  int cursor_y_ = 0;
+  int row_height_ = 0;
+};
+
+std::vector<uint32_t> FontCodepoints() {
+  std::vector<uint32_t> cps;
+  for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
+  for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
+  for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u,
+                     0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2665u, 0xFFFDu}) {
+    cps.push_back(c);
+  }
+  return cps;
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+}  // namespace
+
+std::vector<uint32_t> DecodeUtf8(std::string_view text) {
+  std::vector<uint32_t> out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= text.size()) {
+        ok = false;
+        break;
+      }
+      const auto cc = static_cast<unsigned char>(text[i + k]);
+      if ((cc & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+const UiAtlas& UiAtlas::Get() {
+  static const UiAtlas atlas;
+  return atlas;
+}
+
+UiAtlas::UiAtlas() : pixels_(static_cast<size_t>(kWidth) * kHeight, 0) {
+  Packer packer(kWidth, kHeight);
+  auto blit = [this](const unsigned char* src, int w, int h, int x, int y) {
+    for (int row = 0; row < h; ++row) {
+      std::copy(src + static_cast<size_t>(row) * w, src + static_cast<size_t>(row + 1) * w,
+                pixels_.begin() + static_cast<size_t>(y + row) * kWidth + x);
+    }
+  };
+  auto region = [](int x, int y, int w, int h) {
+    return Region{{static_cast<float>(x) / kWidth, static_cast<float>(y) / kHeight},
+                  {static_cast<float>(x + w) / kWidth, static_cast<float>(y + h) / kHeight}};
+  };
+
+  // --- Icons first: fixed cells.
+  const int inner = kIconCell - 2 * kIconSpread;
+  icon_inner_share_ = static_cast<float>(inner) / kIconCell;
+  std::vector<unsigned char> cell(static_cast<size_t>(kIconCell) * kIconCell);
+  for (int i = 0; i < static_cast<int>(IconNames().size()); ++i) {
+    for (int y = 0; y < kIconCell; ++y) {
+      for (int x = 0; x < kIconCell; ++x) {
+        // Row 0 is the top of the icon (y up in the icon box).
+        const glm::vec2 p((x + 0.5f - kIconCell * 0.5f) / (inner * 0.5f),
+                          (kIconCell * 0.5f - y - 0.5f) / (inner * 0.5f));
+        const float d_px = IconDistance(i, p) * inner * 0.5f;
+        const float v = std::clamp(0.5f - d_px / (2.0f * kIconSpread), 0.0f, 1.0f);
+        cell[static_cast<size_t>(y) * kIconCell + x] =
+            static_cast<unsigned char>(v * 255.0f + 0.5f);
+      }
+    }
+    int x = 0;
+    int y = 0;
+    if (!packer.Place(kIconCell, kIconCell, &x, &y)) throw std::runtime_error("icon atlas full");
+    blit(cell.data(), kIconCell, kIconCell, x, y);
+    icons_.push_back(region(x, y, kIconCell, kIconCell));
+  }
+
+  // --- Glyphs.
+  stbtt_fontinfo font;
+  if (!stbtt_InitFont(&font, scarnfold_embedded_font,
+                      stbtt_GetFontOffsetForIndex(scarnfold_embedded_font, 0))) {
+    throw std::runtime_error("the embedded font does not load");
+  }
+  const float scale = stbtt_ScaleForPixelHeight(&font, kFontBaseSize);
+  int ascent = 0;
+  int descent = 0;
+  int gap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+  ascent_ = ascent * scale;
+  descent_ = descent * scale;
+  line_gap_ = gap * scale;
+  const std::vector<uint32_t> cps = FontCodepoints();
+  const float dist_scale = 128.0f / kGlyphPadding;
+  for (uint32_t cp : cps) {
+    const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
+    if (index == 0 && cp != 0xFFFD) continue;
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetGlyphHMetrics(&font, index, &advance, &bearing);
+    Glyph g;
+    g.advance = advance * scale;
+    int w = 0;
+    int h = 0;
+    int xoff = 0;
+    int yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&font, scale, index, kGlyphPadding, 128, dist_scale, &w,
+                                           &h, &xoff, &yoff);
+    if (sdf != nullptr && w > 0 && h > 0) {
+      int x = 0;
+      int y = 0;
+      if (!packer.Place(w, h, &x, &y)) {
+        stbtt_FreeSDF(sdf, nullptr);
+        throw std::runtime_error("font atlas full");
+      }
+      blit(sdf, w, h, x, y);
+      g.region = region(x, y, w, h);
+      g.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
+      g.size = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (sdf != nullptr) stbtt_FreeSDF(sdf, nullptr);
+    glyphs_[cp] = g;
+  }
+  // Kerning between the printable ASCII letters (the pairs that matter for the game's texts).
+  for (uint32_t a = 32; a < 127; ++a) {
+    for (uint32_t b = 32; b < 127; ++b) {
+      const int k = stbtt_GetCodepointKernAdvance(&font, static_cast<int>(a), static_cast<int>(b));
+      if (k != 0) kerning_[PairKey(a, b)] = k * scale;
+    }
+  }
+}
+
+const UiAtlas::Glyph& UiAtlas::glyph(uint32_t codepoint) const {
+  auto it = glyphs_.find(codepoint);
+  if (it != glyphs_.end()) return it->second;
+  return glyphs_.at('?');
+}
+
+float UiAtlas::Kerning(uint32_t left, uint32_t right) const {
+  auto it = kerning_.find(PairKey(left, right));
+  return it == kerning_.end() ? 0.0f : it->second;
+}
+
+float UiAtlas::LineHeight(float size_px) const {
+  return (ascent_ - descent_ + line_gap_) * size_px / kFontBaseSize;
+}
+
+float UiAtlas::MeasureLine(std::string_view text, float size_px) const {
+  const float s = size_px / kFontBaseSize;
+  float width = 0.0f;
+  uint32_t prev = 0;
+  for (uint32_t cp : DecodeUtf8(text)) {
+    if (cp == '\n') break;
+    if (prev != 0) width += Kerning(prev, cp) * s;
+    width += glyph(cp).advance * s;
+    prev = cp;
+  }
+  return width;
+}
+
+UiAtlas::TextBlock UiAtlas::LayOut(std::string_view text, float size_px, float max_width,
+                                   Align align) const {
+  TextBlock block;
+  if (size_px <= 0.0f) return block;
+  const float s = size_px / kFontBaseSize;
+  const std::vector<uint32_t> cps = DecodeUtf8(text);
+
+  auto width_of = [&](size_t begin, size_t end) {
+    float w = 0.0f;
+    for (size_t i = begin; i < end; ++i) {
+      if (i > begin) w += Kerning(cps[i - 1], cps[i]) * s;
+      w += glyph(cps[i]).advance * s;
+    }
+    return w;
+  };
+
+  // Break into lines: [begin, end) ranges of code points, trailing blanks trimmed.
+  struct Line {
+    size_t begin, end;
+    float width;
+  };
+  std::vector<Line> lines;
+  size_t para = 0;
+  while (para <= cps.size()) {
+    size_t para_end = para;
+    while (para_end < cps.size() && cps[para_end] != '\n') ++para_end;
+    // Words of this paragraph.
+    size_t line_begin = para;
+    size_t i = para;
+    size_t last_break = std::string::npos;  // index of the blank that ends the last fitting word
+    while (i < para_end) {
+      if (max_width > 0.0f && cps[i] != ' ' && width_of(line_begin, i + 1) > max_width &&
+          last_break != std::string::npos) {
+        lines.push_back({line_begin, last_break, width_of(line_begin, last_break)});
+        line_begin = last_break + 1;
+        while (line_begin < para_end && cps[line_begin] == ' ') ++line_begin;
+        last_break = std::string::npos;
+        i = std::max(i, line_begin);
+        continue;
+      }
+      if (cps[i] == ' ') last_break = i;
+      ++i;
+    }
+    size_t end = para_end;
+    while (end > line_begin && cps[end - 1] == ' ') --end;
+    lines.push_back({line_begin, end, width_of(line_begin, end)});
+    if (para_end >= cps.size()) break;
+    para = para_end + 1;
+  }
+
+  const float line_height = LineHeight(size_px);
+  for (const Line& l : lines) block.size.x = std::max(block.size.x, l.width);
+  block.lines = static_cast<int>(lines.size());
+  block.size.y = line_height * static_cast<float>(lines.size());
+  float baseline = -ascent_ * s;
+  for (const Line& l : lines) {
+    float pen = 0.0f;
+    if (align == Align::kCenter) pen = (block.size.x - l.width) * 0.5f;
+    if (align == Align::kEnd) pen = block.size.x - l.width;
+    for (size_t i = l.begin; i < l.end; ++i) {
+      if (i > l.begin) pen += Kerning(cps[i - 1], cps[i]) * s;
+      const Glyph& g = glyph(cps[i]);
+      if (g.size.x > 0.0f) {
+        PlacedGlyph p;
+        p.min = {pen + g.offset.x * s, baseline - (g.offset.y + g.size.y) * s};
+        p.max = {pen + (g.offset.x + g.size.x) * s, baseline - g.offset.y * s};
+        p.region = g.region;
+        block.glyphs.push_back(p);
+      }
+      pen += g.advance * s;
+    }
+    baseline -= line_height;
+  }
+  return block;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+// The interface atlas: one single-channel texture holding signed distance fields of the
+// embedded font's glyphs and of the procedural icons, so text of any size and icons of any
+// size draw sharp from one texture in one draw call. Built once per process, on the CPU (no
+// GPU needed: tests measure text with it).
+//
+// Distance values: 0.5 (128) is the outline, higher is inside.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class UiAtlas {
+ public:
+  static constexpr int kWidth = 1024;
+  static constexpr int kHeight = 1024;
+  static constexpr float kFontBaseSize = 48.0f;  // glyphs are stored at this pixel height
+
+  struct Region {
+    glm::vec2 uv_min{0.0f};  // texture coordinates, v = 0 at the first row
+    glm::vec2 uv_max{0.0f};
+  };
+  struct Glyph {
+    Region region;
+    glm::vec2 offset{0.0f};  // from the pen (baseline) to the bitmap's top left, y down, px
+    glm::vec2 size{0.0f};    // bitmap size in px at the base size
+    float advance = 0.0f;    // px at the base size
+  };
+
+  // The process's atlas (built on first use, about a tenth of a second).
+  static const UiAtlas& Get();
+
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // The glyph of a code point, or of '?' when the font has none.
+  const Glyph& glyph(uint32_t codepoint) const;
+  bool has_glyph(uint32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
+  float Kerning(uint32_t left, uint32_t right) const;  // px at the base size
+  // The icon cell of IconNames()[index]: the icon box [-1, 1]^2 maps to `inner` inside it.
+  const Region& icon(int index) const { return icons_.at(static_cast<size_t>(index)); }
+  // The share of an icon cell that the icon box spans (the rest is the distance spread).
+  float icon_inner_share() const { return icon_inner_share_; }
+
+  // Font metrics at the base size, px.
+  float ascent() const { return ascent_; }
+  float descent() const { return descent_; }  // negative: below the baseline
+  float line_gap() const { return line_gap_; }
+
+  // --- Text layout ----------------------------------------------------------------------------
+  struct PlacedGlyph {
+    glm::vec2 min{0.0f};  // px, relative to the block's top left, y up (so mostly negative)
+    glm::vec2 max{0.0f};
+    Region region;
+  };
+  struct TextBlock {
+    std::vector<PlacedGlyph> glyphs;
+    glm::vec2 size{0.0f};  // width of the widest line, height of all lines
+    int lines = 0;
+  };
+  enum class Align { kStart, kCenter, kEnd };
+  // Lays out UTF-8 `text` at `size_px`: explicit '\n' breaks lines; when `max_width` > 0,
+  // words wrap to fit it (a word longer than the line is put on a line of its own).
+  TextBlock LayOut(std::string_view text, float size_px, float max_width, Align align) const;
+  // The width of one line of text at `size_px` (no wrapping; stops at a newline).
+  float MeasureLine(std::string_view text, float size_px) const;
+  // Line height at `size_px`.
+  float LineHeight(float size_px) const;
+
+ private:
+  UiAtlas();
+
+  std::vector<uint8_t> pixels_;
+  std::unordered_map<uint32_t, Glyph> glyphs_;
+  std::unordered_map<uint64_t, float> kerning_;
+  std::vector<Region> icons_;
+  float icon_inner_share_ = 1.0f;
+  float ascent_ = 0.0f;
+  float descent_ = 0.0f;
+  float line_gap_ = 0.0f;
+};
+
+// Decodes UTF-8 into code points; invalid bytes read as U+FFFD.
+std::vector<uint32_t> DecodeUtf8(std::string_view text);
+
+}  // namespace engine

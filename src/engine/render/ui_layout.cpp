@@ -1,0 +1,160 @@
+#include "engine/render/ui_layout.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/core/scene.h"
+#include "engine/render/minimap.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/ui_element.h"
+
+namespace engine {
+
+namespace {
+
+// Layout space (reference pixels) to screen pixels: p -> s * p + t.
+struct Affine {
+  float s = 1.0f;
+  glm::vec2 t{0.0f};
+  glm::vec2 Apply(glm::vec2 p) const { return s * p + t; }
+  ScreenRect Apply(const ScreenRect& r) const { return {Apply(r.min), Apply(r.max)}; }
+};
+
+struct Frame {
+  ScreenRect rect;  // layout space
+  Affine to_screen;
+  float alpha = 1.0f;
+};
+
+UiElement* FirstElement(const SceneObject& o) {
+  for (const auto& b : o.behaviours()) {
+    auto* e = dynamic_cast<UiElement*>(b.get());
+    if (e != nullptr && e->enabled()) return e;
+  }
+  return nullptr;
+}
+
+void Visit(SceneObject& o, const Frame& parent, const Frame& canvas_frame,
+           std::vector<LaidOutElement>& out) {
+  if (!o.active_in_hierarchy()) return;
+  Frame f = parent;
+  if (o.parent() != nullptr && o.Get<Canvas>() != nullptr) f = canvas_frame;  // nested canvas
+  UiElement* first = FirstElement(o);
+  ScreenRect own = f.rect;
+  glm::vec2 pivot = own.centre();
+  if (first != nullptr) {
+    own = PlaceRect(first->rect, f.rect);
+    pivot = own.min + own.size() * first->rect.pivot;
+  }
+  if (const Animator* animator = o.Get<Animator>(); animator != nullptr && animator->enabled()) {
+    const Animator::StateLook look = animator->CurrentLook();
+    // local(p) = pivot + scale * (p - pivot) + offset, then the parent's mapping.
+    const Affine local{look.scale, pivot * (1.0f - look.scale) + look.offset};
+    f.to_screen = {f.to_screen.s * local.s, f.to_screen.Apply(local.t)};
+    f.alpha *= std::clamp(look.alpha, 0.0f, 1.0f);
+  }
+  for (const auto& b : o.behaviours()) {
+    auto* e = dynamic_cast<UiElement*>(b.get());
+    if (e == nullptr || !e->enabled()) continue;
+    const ScreenRect r = e == first ? own : PlaceRect(e->rect, parent.rect);
+    out.push_back({e, f.to_screen.Apply(r), f.to_screen.s, f.alpha});
+  }
+  f.rect = own;
+  for (size_t i = 0; i < o.child_count(); ++i) Visit(*o.child(i), f, canvas_frame, out);
+}
+
+void CollectCanvases(SceneObject& o, std::vector<SceneObject*>& out) {
+  if (!o.active_in_hierarchy()) return;
+  if (const Canvas* c = o.Get<Canvas>(); c != nullptr && c->enabled()) {
+    out.push_back(&o);
+    return;
+  }
+  for (size_t i = 0; i < o.child_count(); ++i) CollectCanvases(*o.child(i), out);
+}
+
+}  // namespace
+
+const LaidOutElement* InterfaceLayout::Find(const UiElement* element) const {
+  for (const LaidOutElement& e : elements) {
+    if (e.element == element) return &e;
+  }
+  return nullptr;
+}
+
+float CanvasScale(glm::vec2 reference_size, glm::ivec2 screen) {
+  const glm::vec2 ref = glm::max(reference_size, glm::vec2(1.0f));
+  return std::max(1e-3f, std::min(screen.x / ref.x, screen.y / ref.y));
+}
+
+ScreenRect PlaceRect(const RectLayout& layout, const ScreenRect& parent) {
+  const glm::vec2 psize = parent.size();
+  const glm::vec2 amin = parent.min + layout.anchor_min * psize;
+  const glm::vec2 amax = parent.min + layout.anchor_max * psize;
+  const glm::vec2 size = (amax - amin) + layout.size;
+  const glm::vec2 pivot_at = amin + (amax - amin) * layout.pivot + layout.position;
+  ScreenRect r;
+  r.min = pivot_at - size * layout.pivot;
+  r.max = r.min + size;
+  return r;
+}
+
+InterfaceLayout LayOutInterface(const Scene& scene, glm::ivec2 screen) {
+  InterfaceLayout layout;
+  layout.screen = screen;
+  std::vector<SceneObject*> canvases;
+  for (const auto& root : scene.roots()) CollectCanvases(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(), [](SceneObject* a, SceneObject* b) {
+    return a->Get<Canvas>()->sort_order < b->Get<Canvas>()->sort_order;
+  });
+  for (SceneObject* c : canvases) {
+    const Canvas& canvas = *c->Get<Canvas>();
+    const float scale = CanvasScale(canvas.reference_size, screen);
+    Frame f;
+    f.rect = {{0.0f, 0.0f}, glm::vec2(screen) / scale};
+    f.to_screen = {scale, {0.0f, 0.0f}};
+    Visit(*c, f, f, layout.elements);
+  }
+  return layout;
+}
+
+PointerTarget HitTest(const InterfaceLayout& layout, glm::vec2 point) {
+  PointerTarget target;
+  for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
+    const LaidOutElement& e = *it;
+    if (e.alpha < 0.02f || !e.rect.Contains(point)) continue;
+    const UiElement* el = e.element;
+    const bool control = dynamic_cast<const Button*>(el) || dynamic_cast<const HoldButton*>(el) ||
+                         dynamic_cast<const Joystick*>(el);
+    const bool blocks = control || dynamic_cast<const MinimapOverlay*>(el) ||
+                        (dynamic_cast<const Image*>(el) && el->color.w > 0.01f);
+    if (!blocks) continue;
+    // Up from the element's object to the nearest control.
+    for (SceneObject* o = &el->object(); o != nullptr; o = o->parent()) {
+      auto* button = o->Get<Button>();
+      auto* hold = o->Get<HoldButton>();
+      auto* stick = o->Get<Joystick>();
+      if (button && button->enabled()) {
+        target.button = button;
+      } else if (hold && hold->enabled()) {
+        target.hold = hold;
+      } else if (stick && stick->enabled()) {
+        target.joystick = stick;
+      } else {
+        continue;
+      }
+      const UiElement* reached = target.button ? static_cast<const UiElement*>(target.button)
+                                 : target.hold ? static_cast<const UiElement*>(target.hold)
+                                               : static_cast<const UiElement*>(target.joystick);
+      const LaidOutElement* laid = layout.Find(reached);
+      target.rect = laid ? laid->rect : e.rect;
+      return target;
+    }
+    target.blocked = true;
+    return target;
+  }
+  return target;
+}
+
+}  // namespace engine

@@ -1,0 +1,389 @@
+#include "engine/render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ads/local_ad_network.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/icons.h"
+#include "engine/render/minimap.h"
+#include "engine/render/ui_atlas.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kModeShape = 0.0f;
+constexpr float kModeAtlas = 1.0f;
+constexpr float kModeTexture = 2.0f;
+
+ScreenRect Inset(const ScreenRect& r, float by) {
+  return {r.min + glm::vec2(by), r.max - glm::vec2(by)};
+}
+
+ScreenRect Scaled(const ScreenRect& r, float k) {
+  const glm::vec2 c = r.centre();
+  const glm::vec2 h = r.size() * 0.5f * k;
+  return {c - h, c + h};
+}
+
+ScreenRect Square(glm::vec2 centre, float side) {
+  return {centre - glm::vec2(side * 0.5f), centre + glm::vec2(side * 0.5f)};
+}
+
+glm::vec4 WithAlpha(glm::vec4 c, float a) {
+  c.w *= a;
+  return c;
+}
+
+UiPainter::Fill FillOf(Image::Fill f) {
+  switch (f) {
+    case Image::Fill::kHorizontal:
+      return UiPainter::Fill::kHorizontal;
+    case Image::Fill::kVertical:
+      return UiPainter::Fill::kVertical;
+    case Image::Fill::kRadial:
+      return UiPainter::Fill::kRadial;
+    default:
+      return UiPainter::Fill::kNone;
+  }
+}
+
+float RoundedRadius(const ScreenRect& r) {
+  const glm::vec2 h = r.size() * 0.5f;
+  return std::min({h.x, h.y, std::max(6.0f, std::min(h.x, h.y) * 0.3f)});
+}
+
+}  // namespace
+
+void UiPainter::Quad(const ScreenRect& rect, const ScreenRect& element, glm::vec2 uv_min,
+                     glm::vec2 uv_max, glm::vec4 color, glm::vec4 shape, glm::vec4 extra) {
+  if (color.w <= 0.0f) return;
+  const glm::vec2 esize = glm::max(element.size(), glm::vec2(1e-3f));
+  auto vertex = [&](glm::vec2 p, glm::vec2 uv) {
+    UiVertex v;
+    v.position = p;
+    v.local = (p - element.min) / esize;
+    v.uv = uv;
+    v.color = color;
+    v.shape = shape;
+    v.extra = extra;
+    vertices_.push_back(v);
+  };
+  // uv_min belongs to the top left corner, uv_max to the bottom right.
+  const glm::vec2 tl(rect.min.x, rect.max.y);
+  const glm::vec2 tr(rect.max.x, rect.max.y);
+  const glm::vec2 bl(rect.min.x, rect.min.y);
+  const glm::vec2 br(rect.max.x, rect.min.y);
+  const glm::vec2 uv_tl = uv_min;
+  const glm::vec2 uv_tr(uv_max.x, uv_min.y);
+  const glm::vec2 uv_bl(uv_min.x, uv_max.y);
+  const glm::vec2 uv_br = uv_max;
+  vertex(bl, uv_bl);
+  vertex(br, uv_br);
+  vertex(tr, uv_tr);
+  vertex(bl, uv_bl);
+  vertex(tr, uv_tr);
+  vertex(tl, uv_tl);
+}
+
+void UiPainter::Shape(const ScreenRect& rect, glm::vec4 color, float radius, float outline,
+                      Fill fill, float amount) {
+  const glm::vec2 half = rect.size() * 0.5f;
+  if (half.x <= 0.0f || half.y <= 0.0f) return;
+  radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+  // One pixel more on every side for the soft edge.
+  Quad(Inset(rect, -1.0f), rect, {0, 0}, {0, 0}, color,
+       {kModeShape, radius, outline, static_cast<float>(fill)}, {half.x, half.y, amount, 0.0f});
+}
+
+void UiPainter::Icon(int icon, const ScreenRect& rect, glm::vec4 color, Fill fill, float amount) {
+  if (icon < 0 || icon >= static_cast<int>(IconNames().size())) return;
+  const UiAtlas& atlas = UiAtlas::Get();
+  const float side = std::min(rect.size().x, rect.size().y);
+  if (side <= 0.0f) return;
+  const ScreenRect cell = Square(rect.centre(), side / atlas.icon_inner_share());
+  const UiAtlas::Region& region = atlas.icon(icon);
+  Quad(cell, rect, region.uv_min, region.uv_max, color,
+       {kModeAtlas, 0.0f, 0.0f, static_cast<float>(fill)}, {0.0f, 0.0f, amount, 0.0f});
+}
+
+void UiPainter::SpriteIn(const std::string& sprite, const ScreenRect& rect, glm::vec4 color,
+                         Fill fill, float amount) {
+  const SpriteLook look = LookOfSpriteName(sprite);
+  const glm::vec2 half = rect.size() * 0.5f;
+  switch (look.shape) {
+    case SpriteLook::Shape::kRect:
+      Shape(rect, color, 0.0f, 0.0f, fill, amount);
+      break;
+    case SpriteLook::Shape::kRounded:
+      Shape(rect, color, RoundedRadius(rect), 0.0f, fill, amount);
+      break;
+    case SpriteLook::Shape::kCircle:
+      Shape(rect, color, std::min(half.x, half.y), 0.0f, fill, amount);
+      break;
+    case SpriteLook::Shape::kRing:
+      Shape(rect, color, std::min(half.x, half.y), std::max(2.0f, 0.14f * std::min(half.x, half.y)),
+            fill, amount);
+      break;
+    case SpriteLook::Shape::kIcon:
+      Icon(look.icon, rect, color, fill, amount);
+      break;
+  }
+}
+
+void UiPainter::Text(const std::string& text, const ScreenRect& rect, float size_px,
+                     glm::vec4 color, Align align, bool wrap) {
+  if (text.empty() || size_px < 1.0f || color.w <= 0.0f) return;
+  const UiAtlas& atlas = UiAtlas::Get();
+  const auto a = align == Align::kStart ? UiAtlas::Align::kStart
+                 : align == Align::kEnd ? UiAtlas::Align::kEnd
+                                        : UiAtlas::Align::kCenter;
+  const UiAtlas::TextBlock block =
+      atlas.LayOut(text, size_px, wrap ? std::max(rect.size().x, size_px) : 0.0f, a);
+  float left = rect.centre().x - block.size.x * 0.5f;
+  if (align == Align::kStart) left = rect.min.x;
+  if (align == Align::kEnd) left = rect.max.x - block.size.x;
+  const float top = rect.centre().y + block.size.y * 0.5f;
+  for (const UiAtlas::PlacedGlyph& g : block.glyphs) {
+    const ScreenRect r{{left + g.min.x, top + g.min.y}, {left + g.max.x, top + g.max.y}};
+    Quad(r, r, g.region.uv_min, g.region.uv_max, color, {kModeAtlas, 0.0f, 0.0f, 0.0f},
+         {0.0f, 0.0f, 1.0f, 0.0f});
+  }
+}
+
+const std::vector<UiVertex>& UiPainter::Paint(const UiFrame& frame) {
+  vertices_.clear();
+  if (frame.layout != nullptr) {
+    for (const LaidOutElement& e : frame.layout->elements) PaintElement(e, frame);
+  }
+  const glm::ivec2 screen = frame.layout ? frame.layout->screen : glm::ivec2(0);
+  if (frame.ads != nullptr) PaintAds(*frame.ads, screen, frame.time);
+  if (!frame.notice.empty()) PaintNotice(frame.notice, screen);
+  return vertices_;
+}
+
+namespace {
+
+// What a button looks like this frame.
+struct ButtonLook {
+  std::string sprite;
+  glm::vec4 color;
+  bool pressed;
+  bool disabled;
+  std::string label;
+  float label_size;
+};
+
+}  // namespace
+
+void UiPainter::PaintElement(const LaidOutElement& e, const UiFrame& frame) {
+  const UiElement* el = e.element;
+  if (e.alpha <= 0.001f) return;
+  if (const auto* map = dynamic_cast<const MinimapOverlay*>(el)) {
+    PaintMinimap(e, *map, frame.minimap);
+    return;
+  }
+  const auto* button = dynamic_cast<const Button*>(el);
+  const auto* hold = dynamic_cast<const HoldButton*>(el);
+  if (button != nullptr || hold != nullptr) {
+    ButtonLook look;
+    if (button != nullptr) {
+      look = {button->sprite.name,   button->color, button->pressed_look,
+              !button->interactable, button->label, button->label_size};
+      if (look.disabled && !button->disabled_sprite.name.empty()) {
+        look.sprite = button->disabled_sprite.name;
+      }
+    } else {
+      look = {hold->sprite.name, hold->color, hold->held(), false, hold->label, hold->label_size};
+    }
+    ScreenRect r = e.rect;
+    glm::vec4 plate = WithAlpha(look.color, e.alpha);
+    glm::vec4 ink(1.0f, 1.0f, 1.0f, e.alpha * std::max(look.color.w, 0.0f));
+    if (look.color.w < 0.05f) ink.w = e.alpha;  // an icon-only button
+    if (look.pressed) {
+      r = Scaled(r, 0.93f);
+      plate = glm::vec4(glm::vec3(plate) * 0.72f, plate.w);
+      ink = glm::vec4(glm::vec3(0.85f), ink.w);
+    }
+    if (look.disabled) {
+      const float grey = glm::dot(glm::vec3(plate), glm::vec3(0.3f, 0.59f, 0.11f));
+      plate = glm::vec4(glm::mix(glm::vec3(plate), glm::vec3(grey), 0.85f), plate.w * 0.6f);
+      ink.w *= 0.55f;
+    }
+    const SpriteLook shape = LookOfSpriteName(look.sprite);
+    const glm::vec2 half = r.size() * 0.5f;
+    const float radius = shape.shape == SpriteLook::Shape::kRect      ? 0.0f
+                         : shape.shape == SpriteLook::Shape::kRounded ? RoundedRadius(r)
+                                                                      : std::min(half.x, half.y);
+    if (plate.w >= 0.05f) {
+      const glm::vec2 drop(0.0f, -std::max(2.0f, 0.05f * std::min(half.x, half.y)));
+      Shape({r.min + drop, r.max + drop}, {0.0f, 0.0f, 0.0f, 0.28f * plate.w}, radius);
+      Shape(r, plate, radius);
+    }
+    if (shape.shape == SpriteLook::Shape::kIcon) {
+      const float k = plate.w >= 0.05f ? 0.6f : 0.9f;
+      Icon(shape.icon, Scaled(r, k), ink);
+    }
+    if (!look.label.empty()) {
+      const ScreenRect label_rect = shape.shape == SpriteLook::Shape::kIcon
+                                        ? ScreenRect{r.min, {r.max.x, r.min.y + r.size().y * 0.3f}}
+                                        : Inset(r, 4.0f);
+      Text(look.label, label_rect, look.label_size * e.scale, ink);
+    }
+    return;
+  }
+  if (const auto* stick = dynamic_cast<const Joystick*>(el)) {
+    const glm::vec2 c = e.rect.centre();
+    const float radius = std::min(e.rect.size().x, e.rect.size().y) * 0.5f;
+    const glm::vec4 base = WithAlpha(stick->color, e.alpha);
+    Shape(Square(c, radius * 2.0f), WithAlpha(base, 0.3f), radius);
+    Shape(Square(c, radius * 2.0f), WithAlpha(base, 0.85f), radius, std::max(2.0f, radius * 0.06f));
+    const float knob = radius * 0.42f;
+    const glm::vec2 axes = stick->axes();
+    const glm::vec2 at = c + axes * (radius - knob) * std::clamp(stick->handle_range, 0.0f, 2.0f);
+    const glm::vec4 knob_color(glm::mix(glm::vec3(stick->color), glm::vec3(1.0f), 0.55f),
+                               0.92f * e.alpha * stick->color.w);
+    Shape(Square(at + glm::vec2(0, -3), knob * 2.0f), {0, 0, 0, 0.25f * knob_color.w}, knob);
+    Shape(Square(at, knob * 2.0f), knob_color, knob);
+    return;
+  }
+  if (const auto* image = dynamic_cast<const Image*>(el)) {
+    SpriteIn(image->sprite.name, e.rect, WithAlpha(image->color, e.alpha),
+             FillOf(image->fill_method), image->filled() ? image->fill_amount() : 1.0f);
+    return;
+  }
+  if (const auto* text = dynamic_cast<const engine::Text*>(el)) {
+    const Align align = text->align == engine::Text::Align::kStart ? Align::kStart
+                        : text->align == engine::Text::Align::kEnd ? Align::kEnd
+                                                                   : Align::kCenter;
+    Text(text->text, e.rect, text->font_size * e.scale, WithAlpha(text->color, e.alpha), align);
+  }
+}
+
+void UiPainter::PaintMinimap(const LaidOutElement& e, const MinimapOverlay& overlay,
+                             const MinimapView& view) {
+  const ScreenRect r = e.rect;
+  const glm::vec2 half = r.size() * 0.5f;
+  if (half.x <= 0.0f || half.y <= 0.0f) return;
+  const SpriteLook mask = LookOfSprite(overlay.mask);
+  const bool round = mask.shape == SpriteLook::Shape::kCircle ||
+                     mask.shape == SpriteLook::Shape::kRing ||
+                     mask.shape == SpriteLook::Shape::kIcon;
+  const float radius = round                                    ? std::min(half.x, half.y)
+                       : mask.shape == SpriteLook::Shape::kRect ? 0.0f
+                                                                : RoundedRadius(r);
+  const bool mine = view.overlay == &overlay;
+  Shape(r, WithAlpha(overlay.background, e.alpha), radius);
+  if (mine && view.has_texture) {
+    Quad(Inset(r, -1.0f), r, {0.0f, 1.0f}, {1.0f, 0.0f}, WithAlpha(overlay.color, e.alpha),
+         {kModeTexture, radius, 0.0f, 0.0f}, {half.x, half.y, 1.0f, 0.0f});
+  }
+  if (mine) {
+    for (const MinimapOverlay::Marker& m : overlay.markers()) {
+      const SceneObject* target = m.target.get();
+      if (target == nullptr || !target->active_in_hierarchy()) continue;
+      const glm::vec4 clip = view.view_projection * glm::vec4(target->position(), 1.0f);
+      if (clip.w <= 1e-6f) continue;
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f) continue;
+      const glm::vec2 p = r.centre() + ndc * half;
+      if (round) {
+        const glm::vec2 d = (p - r.centre()) / glm::max(half, glm::vec2(1.0f));
+        if (glm::length(d) > 0.96f) continue;
+      }
+      const float size = (m.size > 0.0f ? m.size : overlay.marker_size) * e.scale;
+      SpriteIn(m.sprite.name.empty() ? "circle" : m.sprite.name, Square(p, size),
+               WithAlpha(m.color, e.alpha));
+    }
+  }
+  if (overlay.border_width > 0.0f) {
+    Shape(r, WithAlpha(overlay.border_color, e.alpha), radius, overlay.border_width * e.scale);
+  }
+}
+
+void UiPainter::PaintAds(const LocalAdNetwork& ads, glm::ivec2 screen, double time) {
+  const AdOverlayLayout l = LayOutAds(ads, screen);
+  const float u = l.unit;
+  const glm::vec4 white(1.0f);
+  auto badge = [&](glm::vec2 top_left) {
+    const ScreenRect b{{top_left.x, top_left.y - 16.0f * u}, {top_left.x + 26.0f * u, top_left.y}};
+    Shape(b, {0.98f, 0.78f, 0.15f, 1.0f}, 3.0f * u);
+    Text("Ad", b, 11.0f * u, {0.1f, 0.1f, 0.1f, 1.0f});
+  };
+  if (l.banner) {
+    const AdColour bc = ads.banner().background;
+    const glm::vec4 bg =
+        bc.a > 0.01f ? glm::vec4(bc.r, bc.g, bc.b, bc.a) : glm::vec4(0.10f, 0.11f, 0.13f, 0.96f);
+    const ScreenRect& r = l.banner_rect;
+    Shape(r, bg, 0.0f);
+    const float h = r.size().y;
+    Icon(static_cast<int>(std::find(IconNames().begin(), IconNames().end(), "dino") -
+                          IconNames().begin()),
+         Square({r.min.x + h * 0.6f, r.centre().y}, h * 0.7f), {0.55f, 0.85f, 0.35f, 1.0f});
+    Text("Scarnfold: hunt them all!", {{r.min.x + h * 1.2f, r.min.y}, r.max}, 15.0f * u, white,
+         Align::kStart, false);
+    badge({r.max.x - 30.0f * u, r.max.y - 2.0f * u});
+  }
+  if (l.mrec) {
+    const ScreenRect& r = l.mrec_rect;
+    Shape({r.min - glm::vec2(0, 3 * u), r.max - glm::vec2(0, 3 * u)}, {0, 0, 0, 0.3f}, 8.0f * u);
+    Shape(r, {0.97f, 0.95f, 0.88f, 1.0f}, 8.0f * u);
+    const ScreenRect top{{r.min.x, r.max.y - r.size().y * 0.55f}, r.max};
+    Shape(top, {0.22f, 0.45f, 0.2f, 1.0f}, 8.0f * u);
+    SpriteIn("dino", Scaled(top, 0.7f), {0.85f, 0.95f, 0.6f, 1.0f});
+    Text("Scarnfold", {{r.min.x, r.min.y + r.size().y * 0.25f}, {r.max.x, top.min.y}}, 22.0f * u,
+         {0.15f, 0.2f, 0.1f, 1.0f});
+    const ScreenRect play{{r.centre().x - 60 * u, r.min.y + 12 * u},
+                          {r.centre().x + 60 * u, r.min.y + 46 * u}};
+    Shape(play, {0.95f, 0.55f, 0.15f, 1.0f}, 17.0f * u);
+    Text("PLAY", play, 16.0f * u, white);
+    badge({r.min.x + 6 * u, r.max.y - 6 * u});
+  }
+  if (l.fullscreen) {
+    const glm::vec2 s(screen);
+    Shape({{0, 0}, s}, {0.02f, 0.03f, 0.02f, 0.93f}, 0.0f);
+    const bool rewarded = l.fullscreen_format == AdFormat::kRewarded;
+    const ScreenRect& card = l.card;
+    Shape(card,
+          rewarded ? glm::vec4(0.12f, 0.2f, 0.38f, 1.0f) : glm::vec4(0.16f, 0.32f, 0.15f, 1.0f),
+          14.0f * u);
+    const float ch = card.size().y;
+    SpriteIn("dino", Square({card.centre().x, card.min.y + ch * 0.66f}, ch * 0.42f),
+             {0.8f, 0.95f, 0.55f, 1.0f});
+    Text(rewarded ? "Rewarded video" : "Scarnfold",
+         {{card.min.x, card.min.y + ch * 0.24f}, {card.max.x, card.min.y + ch * 0.42f}}, 26.0f * u,
+         white);
+    Text(rewarded ? "Watch to the end for your reward" : "Hunt bigger prey in the next level",
+         {{card.min.x, card.min.y + ch * 0.1f}, {card.max.x, card.min.y + ch * 0.24f}}, 14.0f * u,
+         {0.85f, 0.9f, 0.85f, 1.0f});
+    if (rewarded) {
+      const ScreenRect bar{{card.min.x + 20 * u, card.min.y + 8 * u},
+                           {card.max.x - 20 * u, card.min.y + 14 * u}};
+      Shape(bar, {1, 1, 1, 0.25f}, 3 * u);
+      const float k = static_cast<float>(std::fmod(time * 0.2, 1.0));
+      Shape(bar, {1.0f, 0.8f, 0.2f, 1.0f}, 3 * u, 0.0f, Fill::kHorizontal, k);
+    }
+    badge({card.min.x + 10 * u, card.max.y - 10 * u});
+    Shape(l.close, {0.0f, 0.0f, 0.0f, 0.7f}, l.close.size().x * 0.5f);
+    Shape(l.close, {1, 1, 1, 0.9f}, l.close.size().x * 0.5f, 2.0f * u);
+    SpriteIn("close", Scaled(l.close, 0.5f), white);
+  }
+}
+
+void UiPainter::PaintNotice(const std::string& notice, glm::ivec2 screen) {
+  const glm::vec2 s(screen);
+  const float u = std::max(0.25f, std::min(s.x, s.y) / 360.0f);
+  const float size = 14.0f * u;
+  const float width = std::min(UiAtlas::Get().MeasureLine(notice, size) + 32.0f * u, s.x - 16.0f);
+  const ScreenRect r{{s.x * 0.5f - width * 0.5f, 56.0f * u},
+                     {s.x * 0.5f + width * 0.5f, 88.0f * u}};
+  Shape(r, {0.08f, 0.08f, 0.08f, 0.88f}, 16.0f * u);
+  Text(notice, r, size, {1, 1, 1, 1});
+}
+
+}  // namespace engine

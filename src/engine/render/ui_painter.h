@@ -1,0 +1,90 @@
+// Turns the laid-out interface, the ad views and the share notice into one stream of
+// triangles for the interface shader (CPU only; the renderer uploads and draws it in one
+// call). Shapes are drawn exactly by the shader from their rectangle; icons and text come
+// from the UiAtlas; the minimap shows the minimap camera's texture.
+//
+// Looks:
+//   Image       its sprite in its colour (icons fitted in the rectangle), cut by its fill
+//   Text        the text in its colour, wrapped to the rectangle's width, centred vertically
+//   Button      a plate in its colour shaped by the sprite (a circle for icons), the icon in
+//               white and the label on top; pressed: darker and a little smaller; not
+//               interactable: grey and faded (or its disabled_sprite). A plate with alpha 0
+//               leaves just the white icon and the label.
+//   HoldButton  like a button, pressed while held
+//   Joystick    a translucent base ring in its colour and a knob showing the axes
+//   Minimap     the map cut to its mask, the markers, a border
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/ad_overlay.h"
+#include "engine/render/ui_layout.h"
+
+namespace engine {
+
+class LocalAdNetwork;
+class MinimapOverlay;
+
+struct UiVertex {
+  glm::vec2 position{0.0f};  // screen pixels, origin bottom left
+  glm::vec2 local{0.0f};     // 0..1 across the element's rectangle (for the fill cut)
+  glm::vec2 uv{0.0f};        // atlas or minimap texture coordinates
+  glm::vec4 color{1.0f};
+  // x: mode (0 shape, 1 atlas distance field, 2 minimap texture in a shape)
+  // y: corner radius in pixels; z: outline width in pixels (0 = filled)
+  // w: fill method (0 none, 1 horizontal, 2 vertical, 3 radial)
+  glm::vec4 shape{0.0f};
+  // x, y: half size of the shape in pixels; z: fill amount; w: unused
+  glm::vec4 extra{0.0f};
+};
+
+// What the minimap shows this frame (filled by the renderer).
+struct MinimapView {
+  const MinimapOverlay* overlay = nullptr;
+  bool has_texture = false;         // the camera drew into the minimap texture
+  glm::mat4 view_projection{1.0f};  // of the minimap camera, for the markers
+};
+
+struct UiFrame {
+  const InterfaceLayout* layout = nullptr;
+  const LocalAdNetwork* ads = nullptr;
+  std::string notice;  // the platform's share notice, empty when none
+  double time = 0.0;   // unscaled seconds (animates the ads)
+  MinimapView minimap;
+};
+
+class UiPainter {
+ public:
+  // Builds the frame's triangles (six vertices a quad).
+  const std::vector<UiVertex>& Paint(const UiFrame& frame);
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+
+  // Building blocks (public for tests and for the renderer's own overlays).
+  enum class Fill { kNone, kHorizontal, kVertical, kRadial };
+  void Shape(const ScreenRect& rect, glm::vec4 color, float radius, float outline = 0.0f,
+             Fill fill = Fill::kNone, float amount = 1.0f);
+  void Icon(int icon, const ScreenRect& rect, glm::vec4 color, Fill fill = Fill::kNone,
+            float amount = 1.0f);
+  // A sprite by name in `rect` (see icons.h for the names).
+  void SpriteIn(const std::string& sprite, const ScreenRect& rect, glm::vec4 color,
+                Fill fill = Fill::kNone, float amount = 1.0f);
+  enum class Align { kStart, kCenter, kEnd };
+  void Text(const std::string& text, const ScreenRect& rect, float size_px, glm::vec4 color,
+            Align align = Align::kCenter, bool wrap = true);
+
+ private:
+  void Quad(const ScreenRect& rect, const ScreenRect& element, glm::vec2 uv_min, glm::vec2 uv_max,
+            glm::vec4 color, glm::vec4 shape, glm::vec4 extra);
+  void PaintElement(const LaidOutElement& e, const UiFrame& frame);
+  void PaintMinimap(const LaidOutElement& e, const MinimapOverlay& overlay,
+                    const MinimapView& view);
+  void PaintAds(const LocalAdNetwork& ads, glm::ivec2 screen, double time);
+  void PaintNotice(const std::string& notice, glm::ivec2 screen);
+
+  std::vector<UiVertex> vertices_;
+};
+
+}  // namespace engine
