@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/game_statics.h"
 #include "scenes/main_scene/main_scene.h"
+#include "scenes/physics_test_scene.h"
 #include "scenes/placeholder_screen.h"
 
 namespace scenes {
@@ -11,6 +12,7 @@ void RegisterScenes(engine::Engine& engine) {
   game::RegisterGameStatics(engine.statics());
   engine::SceneRegistry& registry = engine.registry();
   registry.Register(kMainSceneName, BuildMainScene);
+  registry.Register(kPhysicsTestSceneName, BuildPhysicsTestScene);
   for (const char* name :
        {"Splash", "Mainmenu", "InAppurchase", "LevelSelection", "Loading", "MainScene"}) {
     if (!registry.Has(name)) {
