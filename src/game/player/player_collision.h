@@ -6,13 +6,39 @@
 // kills, the win test) is added later in its own file; this header fixes the shared fields.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/contact.h"
+#include "engine/core/routine.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
 namespace game {
+
+class GameManager;
+class PlayerButton;
+class HuntedCreature;
+class AnkyCollision;
+class AnkyCollision1;
+class CompCollision;
+class CompCollision1;
+class CompCollision2;
+class DimeCollision;
+class DimeCollision1;
+class DimeCollision2;
+class DiloCollision;
+class DiloCollision1;
+class DiloCollision2;
+class RaptorCollision;
+class RaptorCollision1;
+class PteraCollision;
+class PteraCollision1;
+class OviCollision;
+class OviCollision1;
+class TricCollision;
+class TricCollision1;
 
 class PlayerCollision : public engine::Behaviour {
  public:
@@ -36,6 +62,76 @@ class PlayerCollision : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> EatAnimals;
   // The turntable camera rig shown at the end of a level.
   engine::Ref<engine::SceneObject> cameraRotate;
+
+  // --- Contact handling: hits, kills and the win test (player_contact.h / .cpp) -------------
+  // A bump of the moving capsule into a creature tagged "Enemy".."Enemy4" while the attack
+  // button is held takes the level's share of that creature's life (at most one hit every
+  // 0.5 s); at zero the creature is killed and frozen, its carcass stops blocking 1 s later,
+  // its kill record field closes and, with the level's last target, the level is won; 0.5 s
+  // after the win the screen goes to the turntable camera. The marker leaves the minimap 3 s
+  // after the carcass step.
+  bool alreadyHit = false;               // cool-down gate: contacts are ignored while true
+  engine::Ref<GameManager> Game;         // found at start: level_no and the end-of-level flags
+  engine::Ref<PlayerButton> PlayButton;  // found at start: isAttack and the kill record
+  // The first active instance of each class, found at start: the creature a tag stands for in
+  // the current level.
+  engine::Ref<AnkyCollision> Anky;
+  engine::Ref<AnkyCollision1> Anky1;
+  engine::Ref<CompCollision> Comp;
+  engine::Ref<CompCollision1> Comp1;
+  engine::Ref<CompCollision2> Comp2;
+  engine::Ref<DimeCollision> Dime;
+  engine::Ref<DimeCollision1> Dime1;
+  engine::Ref<DimeCollision2> Dime2;
+  engine::Ref<DiloCollision> Dilo;
+  engine::Ref<DiloCollision1> Dilo1;
+  engine::Ref<DiloCollision2> Dilo2;
+  engine::Ref<RaptorCollision> Raptor;
+  engine::Ref<RaptorCollision1> Raptor1;
+  engine::Ref<PteraCollision> Ptera;
+  engine::Ref<PteraCollision1> Ptera1;
+  engine::Ref<OviCollision> Ovi;
+  engine::Ref<OviCollision1> Ovi1;
+  engine::Ref<TricCollision> Tric;
+  engine::Ref<TricCollision1> Tric1;
+
+  // The contact handler, for a touched object tagged `tag`.
+  void HandleContact(const std::string& tag);
+
+  // Timed routines. AlreadyHit ends the cool-down; PlayerHit..PlayerHit4 clear the hit flag of
+  // the creature of tag "Enemy".."Enemy4"; BoxIsTigger..BoxIsTigger4 are the kill routines
+  // (carcass, record field, marker routine, win test); Destroy1..Destroy5 take the marker off
+  // the minimap; Success hands the screen to the turntable camera.
+  engine::Routine AlreadyHit();
+  engine::Routine PlayerHit();
+  engine::Routine PlayerHit1();
+  engine::Routine PlayerHit2();
+  engine::Routine PlayerHit3();
+  engine::Routine PlayerHit4();
+  engine::Routine BoxIsTigger();
+  engine::Routine BoxIsTigger1();
+  engine::Routine BoxIsTigger2();
+  engine::Routine BoxIsTigger3();
+  engine::Routine BoxIsTigger4();
+  engine::Routine Destroy1();
+  engine::Routine Destroy2();
+  engine::Routine Destroy3();
+  engine::Routine Destroy4();
+  engine::Routine Destroy5();
+  engine::Routine Success();
+
+ protected:
+  void OnStarted() override;
+  void OnMoverHit(const engine::MoverHit& hit) override;
+
+ private:
+  // The routines of tag k ("Enemy" = 0 .. "Enemy4" = 4).
+  engine::Routine HitFlagRoutine(int k);
+  engine::Routine KillRoutine(int k);
+  engine::Routine MarkerRoutine(int k);
+  void Kill(int k, HuntedCreature& creature, int slot);
+  engine::SceneObject* SlotObject(int slot) const;
+  int CurrentLevel() const;
 };
 
 }  // namespace game

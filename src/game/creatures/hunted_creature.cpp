@@ -1,0 +1,245 @@
+#include "game/creatures/hunted_creature.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/physics/rigid_body.h"
+#include "game/creatures/hunted_creatures.h"
+#include "game/level/game_manager.h"
+#include "game/player/player_collision.h"
+#include "game/screens/in_app_purchase.h"
+
+namespace game {
+
+namespace {
+
+// Two points count as the same within 0.00001 units.
+bool SamePoint(const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 d = a - b;
+  return glm::dot(d, d) < 1e-10f;
+}
+
+void SetActive(engine::SceneObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+
+void HideButton(GameManager& game, size_t index) {
+  if (index < game.Player_Buttons.size()) SetActive(game.Player_Buttons[index], false);
+}
+
+}  // namespace
+
+DistanceBand BandOf(float distance, float attack_radius, float jump_radius, float run_radius) {
+  if (distance < attack_radius) return DistanceBand::kAttack;
+  if (distance < jump_radius) return DistanceBand::kJump;
+  if (distance < run_radius) return DistanceBand::kRun;
+  if (distance > run_radius) return DistanceBand::kFar;
+  return DistanceBand::kBoundary;
+}
+
+void StopAndFreeze(engine::SceneObject& creature) {
+  if (auto* agent = creature.Get<engine::NavAgent>()) {
+    agent->set_speed(0.0f);
+    agent->set_enabled(false);
+  }
+  if (auto* body = creature.Get<engine::RigidBody>()) body->FreezeAll();
+}
+
+// --- Creation and start -----------------------------------------------------------------------
+
+void HuntedCreature::OnCreated() {
+  m_animator = object().Get<engine::Animator>();
+  if (!m_animator) m_animator = object().GetInChildren<engine::Animator>();
+  _agent = object().Get<engine::NavAgent>();
+  playercol = scene().FindFirst<PlayerCollision>();
+  Game = scene().FindFirst<GameManager>();
+  if (member_->idle_at_creation && m_animator) m_animator->SetBool("isIdle", true);
+  if (member_->addition == MemberAddition::kPack) FindPack();
+}
+
+void HuntedCreature::FindPack() {
+  const std::string_view me = member_->class_name;
+  const engine::Scene& s = scene();
+  if (me == HyenaCollision::kMember.class_name) {
+    pack_ = {s.FindFirst<HyenaCollision1>(), s.FindFirst<HyenaCollision2>()};
+  } else if (me == HyenaCollision1::kMember.class_name) {
+    pack_ = {s.FindFirst<HyenaCollision>(), s.FindFirst<HyenaCollision2>()};
+  } else if (me == HyenaCollision2::kMember.class_name) {
+    pack_ = {s.FindFirst<HyenaCollision>(), s.FindFirst<HyenaCollision1>()};
+  }
+}
+
+void HuntedCreature::OnStarted() {
+  distCheck();
+  CallEvery(kCheckPeriod, kCheckPeriod, [this] { distCheck(); });
+  startpos = object().position();
+}
+
+bool HuntedCreature::SelectedIndex(size_t* index) const {
+  const int i = InAppurchase::count;
+  if (i < 0) return false;
+  const auto u = static_cast<size_t>(i);
+  if (u >= Player.size() || u >= Player1.size() || Player[u] == nullptr) return false;
+  *index = u;
+  return true;
+}
+
+// --- Steering, every frame ------------------------------------------------------------------
+
+void HuntedCreature::OnFrame() {
+  Steer();
+}
+
+void HuntedCreature::Steer() {
+  size_t i = 0;
+  if (!_agent || !SelectedIndex(&i)) return;
+  const bool halted = playerDeath || (playercol && playercol->isPause) || enemyDeath;
+  engine::SceneObject* target = Player1[i];
+  if (target != nullptr) {
+    if (halted) return;
+    if (!playerHit) {
+      _agent->set_destination(target->position());
+    } else {
+      _agent->set_destination(RunAwayPoint(object().position(), Player[i]->position()));
+    }
+    return;
+  }
+  if (SamePoint(_agent->destination(), startpos) || halted) return;
+  if (!playerHit) {
+    _agent->set_destination(startpos);
+  } else {
+    _agent->set_destination(RunAwayPoint(object().position(), Player[i]->position()));
+  }
+}
+
+// --- Distance check, every 0.5 s ------------------------------------------------------------
+
+void HuntedCreature::distCheck() {
+  size_t i = 0;
+  if (!SelectedIndex(&i)) return;
+  const float d = glm::distance(object().position(), Player[i]->position());
+  const DistanceBand band = BandOf(d, EnemyDistanceAttack, EnemyDistanceJump, EnemyDistanceRun);
+  if (band == DistanceBand::kBoundary) {
+    // Nothing is written on the boundary; a scene's give-up distance may drop the target.
+    if (d < static_cast<float>(range1)) Player1[i] = nullptr;
+    return;
+  }
+  PoseSituation situation = PoseSituation::kAttacking;
+  if (playercol && playercol->isDeath) {
+    situation = PoseSituation::kPlayerDead;
+  } else if (enemyDeath) {
+    situation = PoseSituation::kDead;
+  } else if (enemyIdle) {
+    situation = PoseSituation::kIdle;
+  }
+  const auto pose_band = static_cast<PoseBand>(band);
+  if (m_animator) WritePose(*m_animator, pose_set().cell(situation, pose_band));
+  const bool attacking = situation == PoseSituation::kAttacking;
+  enemyAttack = attacking && (band == DistanceBand::kAttack || band == DistanceBand::kJump);
+  if (attacking && band == DistanceBand::kRun) Player1[i] = Player[i];
+}
+
+// --- Bites ----------------------------------------------------------------------------------
+
+void HuntedCreature::OnContactBegan(const engine::Contact& contact) {
+  if (contact.other != nullptr) Bite(*contact.other);
+}
+
+void HuntedCreature::Bite(engine::SceneObject& other) {
+  if (alreadyHit || !other.CompareTag("Player")) return;
+  alreadyHit = true;
+  StartRoutine(AlreadyHit());
+
+  GameManager* game = Game.get();
+  engine::Image* life = game != nullptr ? game->playerLife : nullptr;
+  if (enemyAttack && life != nullptr) {
+    const float f = life->fill_amount();
+    if (f >= 0.0f) {
+      // Single precision and an exact test after the clamp: a bite damage that does not
+      // divide 1 exactly leaves a tiny remainder, and the next bite clamps to 0.
+      life->set_fill_amount(f - member_->bite_damage);
+      if (life->fill_amount() == 0.0f) KillPlayer();
+    }
+  }
+
+  if (member_->addition == MemberAddition::kBiteCounter) {
+    if (enemyAttack) hitplayer += 1;
+    engine().log().Write("HitPlayer: " + std::to_string(hitplayer));
+  }
+}
+
+void HuntedCreature::KillPlayer() {
+  if (playercol) playercol->isDeath = true;
+  playerDeath = true;
+  enemyIdle = true;
+  StopAndFreeze(object());
+
+  if (member_->addition == MemberAddition::kPack) {
+    for (const engine::Ref<HuntedCreature>& sibling : pack_) {
+      HuntedCreature* s = sibling.get();
+      if (s == nullptr || s->enemyDeath) continue;
+      if (playercol) playercol->isDeath = true;
+      s->playerDeath = true;
+      s->enemyIdle = true;
+      StopAndFreeze(s->object());
+    }
+  }
+
+  if (GameManager* game = Game.get()) {
+    // A level ends once. A second killing bite (a bite while the bar is already empty), or one
+    // after the level was won or timed out, must not fail it again: the controller would show
+    // its fail panel twice and count one loss as two towards the skip offer.
+    if (!game->fail_canvas && !game->success_canvas) {
+      game->fail = true;
+      game->fail_canvas = true;
+    }
+    game->timecheck = false;
+  }
+  StartRoutine(Success());
+}
+
+// --- Timed routines -------------------------------------------------------------------------
+
+engine::Routine HuntedCreature::AlreadyHit() {
+  co_await engine::Wait(kBiteCooldown);
+  alreadyHit = false;
+}
+
+engine::Routine HuntedCreature::PlayerHit() {
+  co_await engine::Wait(kHitSeconds);
+  playerHit = false;
+}
+
+engine::Routine HuntedCreature::Success() {
+  co_await engine::Wait(kEndWait);
+  GameManager* game = Game.get();
+  if (game == nullptr) co_return;
+  game->PutHudAway();
+  if (member_->end_routine == EndRoutine::kA) {
+    for (size_t b : {0u, 1u, 2u}) HideButton(*game, b);
+  } else if (playercol && playercol->isEating) {
+    HideButton(*game, 4);
+  } else {
+    HideButton(*game, 0);
+    HideButton(*game, 1);
+    HideButton(*game, playercol && playercol->isWaterTrigger ? 3 : 2);
+  }
+  SetActive(game->PlayerControl, false);
+  SetActive(game->Minimap, false);
+  SetActive(game->PlayerCam, false);
+  if (cameraRotate) cameraRotate->SetActive(true);
+}
+
+// --- The classes by name --------------------------------------------------------------------
+
+HuntedCreature* AddHuntedCreature(engine::SceneObject& object, std::string_view class_name) {
+#define SCARNFOLD_ADD_BY_NAME(Class, ...) \
+  if (class_name == #Class) return &object.Add<Class>();
+  SCARNFOLD_HUNTED_PLAIN_CLASSES(SCARNFOLD_ADD_BY_NAME)
+  SCARNFOLD_HUNTED_PACK_CLASSES(SCARNFOLD_ADD_BY_NAME)
+#undef SCARNFOLD_ADD_BY_NAME
+  return nullptr;
+}
+
+}  // namespace game
