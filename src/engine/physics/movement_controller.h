@@ -3,13 +3,16 @@
 //
 // Move(displacement) moves at once (no waiting for a physics step):
 //   1. the upward part of the displacement, sliding along ceilings;
-//   2. when grounded and moving sideways, a lift by `step_offset`;
-//   3. the horizontal part, up to four slides: each sweep stops `skin_width` short of the first
+//   2. the horizontal part, up to four slides: each sweep stops `skin_width` short of the first
 //      collider met and removes the part of the move that points into it. Walls and slopes
-//      steeper than `slope_limit` block horizontally only; walkable slopes are climbed;
-//   4. down by the lift plus the downward part, then a snap to ground within `step_offset`
-//      plus what a walkable slope can drop over the horizontal move (so walking downhill keeps
-//      the ground); steep ground is slid down.
+//      steeper than `slope_limit` block horizontally only; walkable slopes are climbed at full
+//      horizontal speed;
+//   3. down by the downward part, then a snap to ground within `step_offset` plus what a
+//      walkable slope can drop over the horizontal move (so walking downhill keeps the
+//      ground); steep ground is slid down;
+//   4. when grounded and something blocked the horizontal part, steps 2 and 3 are tried again
+//      lifted by `step_offset` (as far as the ceiling allows); that is kept when it got further
+//      and ended on walkable ground (a step climbed), else the flat result stands.
 // Every collider touched during the call is reported once through SendMoverHit on the
 // controller's own object before Move returns. Zones, the controller's own object and layers
 // outside `collides_with` are passed through.
