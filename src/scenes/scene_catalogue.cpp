@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/game_statics.h"
+#include "scenes/grazer_test_scene.h"
 #include "scenes/main_scene/main_scene.h"
 #include "scenes/physics_test_scene.h"
 #include "scenes/placeholder_screen.h"
@@ -13,6 +14,7 @@ void RegisterScenes(engine::Engine& engine) {
   engine::SceneRegistry& registry = engine.registry();
   registry.Register(kMainSceneName, BuildMainScene);
   registry.Register(kPhysicsTestSceneName, BuildPhysicsTestScene);
+  registry.Register(kGrazerTestSceneName, BuildGrazerTestScene);
   for (const char* name :
        {"Splash", "Mainmenu", "InAppurchase", "LevelSelection", "Loading", "MainScene"}) {
     if (!registry.Has(name)) {

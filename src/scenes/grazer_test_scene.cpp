@@ -1,0 +1,435 @@
+#include "scenes/grazer_test_scene.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/movement_controller.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_element.h"
+#include "game/cameras/camera_rotate.h"
+#include "game/cameras/player_camera.h"
+#include "game/creatures/civilian.h"
+#include "game/creatures/grazer_collision.h"
+#include "game/level/click_sound.h"
+#include "game/level/game_manager.h"
+#include "game/player/player_actions.h"
+#include "game/player/player_button.h"
+#include "game/player/player_collision.h"
+#include "game/player/player_movement.h"
+#include "scenes/models/dinosaur_model.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Material;
+using engine::Pattern;
+using engine::RectLayout;
+using engine::SceneObject;
+using L = GrazerTestLayout;
+
+constexpr int kShopCharacters = 3;
+const engine::Color kPanelColour{0.08f, 0.10f, 0.12f, 0.88f};
+const engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+
+glm::vec3 OnGround(glm::vec2 xz, float above = 0.0f) {
+  return {xz.x, GrazerTestGround(xz.x, xz.y) + above, xz.y};
+}
+
+engine::UiElement& Group(SceneObject& o, RectLayout rect) {
+  auto& e = o.Add<engine::UiElement>();
+  e.rect = rect;
+  e.color = kClear;
+  return e;
+}
+
+engine::Text& AddText(SceneObject& parent, const std::string& name, const std::string& text,
+                      RectLayout rect, float size) {
+  auto& label = parent.AddChild(name).Add<engine::Text>();
+  label.text = text;
+  label.rect = rect;
+  label.font_size = size;
+  return label;
+}
+
+engine::Button& AddButton(SceneObject& parent, const std::string& name, const std::string& label,
+                          RectLayout rect, std::string op, std::function<void()> action) {
+  auto& button = parent.AddChild(name).Add<engine::Button>();
+  button.sprite = {"button_panel"};
+  button.label = label;
+  button.rect = rect;
+  button.Bind(std::move(op), std::move(action));
+  return button;
+}
+
+// A HUD element's shown and put-away states: put away, it slides by `away` and fades out.
+void AddHudStates(SceneObject& o, const std::string& shown, const std::string& put_away,
+                  glm::vec2 away) {
+  auto& animator = o.Add<engine::Animator>();
+  animator.AddState(shown, 0.25f, false);
+  animator.AddState(put_away, 0.25f, false);
+  animator.set_default_state(shown);
+  animator.SetStateLook(shown, {glm::vec2(0.0f), 1.0f, 1.0f});
+  animator.SetStateLook(put_away, {away, 0.0f, 1.0f});
+}
+
+// A centred panel with a title and one button; inactive when the scene loads.
+SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title,
+                      const std::string& button, const std::string& op,
+                      std::function<void()> action) {
+  SceneObject& panel = canvas.AddChild(name);
+  auto& backdrop = panel.Add<engine::Image>();
+  backdrop.sprite = {"panel"};
+  backdrop.rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {900, 420});
+  backdrop.color = kPanelColour;
+  AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 1.0f}, {0, -60}, {860, 80}),
+          52.0f);
+  AddButton(panel, op + "Button", button, RectLayout::Anchored({0.5f, 0.0f}, {0, 50}, {260, 90}),
+            op, std::move(action));
+  panel.SetActive(false);
+  return panel;
+}
+
+// A zone with a translucent marker on the ground.
+SceneObject& AddZone(engine::Scene& scene, const char* name, const char* tag, glm::vec2 centre,
+                     glm::vec2 size, glm::vec4 colour) {
+  SceneObject& zone = scene.Create(name);
+  zone.set_tag(tag);
+  zone.set_position(OnGround(centre, 1.0f));
+  auto& box = zone.Add<engine::BoxCollider>();
+  box.size = {size.x, 6.0f, size.y};
+  box.is_zone = true;
+  box.layer = engine::layer::kZone;
+  SceneObject& marker = zone.AddChild("Surface");
+  marker.local().position = {0.0f, -0.85f, 0.0f};
+  auto& surface = marker.Add<engine::MeshRenderer>(engine::shapes::Box({size.x, 0.1f, size.y}),
+                                                   Material::Colored(colour));
+  surface.shadows = engine::MeshRenderer::Shadows::kOff;
+  return zone;
+}
+
+// Something a fleeing creature carries: a collider the zones notice (it follows the agent) and
+// the agent itself.
+engine::NavAgent& AddRunner(SceneObject& o, float radius, float height, float speed) {
+  auto& body = o.Add<engine::CapsuleCollider>();
+  body.radius = radius;
+  body.height = height;
+  body.center = {0.0f, height * 0.5f, 0.0f};
+  body.layer = engine::layer::kCreature;
+  body.follow_object = true;
+  auto& agent = o.Add<engine::NavAgent>();
+  agent.radius = radius;
+  agent.height = height;
+  agent.set_speed(speed);
+  return agent;
+}
+
+CreatureStyle ZebraStyle() {
+  CreatureStyle style;
+  style.plan = BodyPlan::kQuadruped;
+  style.skin = {0.92f, 0.92f, 0.88f, 1.0f};
+  style.belly = {0.95f, 0.95f, 0.93f, 1.0f};
+  style.accent = {0.08f, 0.08f, 0.08f, 1.0f};
+  style.pattern = Pattern::kBark;
+  style.body_size = {0.7f, 0.8f, 1.6f};
+  style.hip_height = 1.1f;
+  style.head_size = 0.45f;
+  style.neck_length = 0.7f;
+  style.tail_length = 0.6f;
+  style.leg_thickness = 0.14f;
+  return style;
+}
+
+// A person: a coat, a head and a hat, about 1.8 units tall.
+void BuildPerson(SceneObject& person) {
+  SceneObject& model = person.AddChild("Model");
+  SceneObject& coat = model.AddChild("Coat");
+  coat.local().position = {0.0f, 0.8f, 0.0f};
+  coat.Add<engine::MeshRenderer>(engine::shapes::Capsule(0.3f, 1.3f),
+                                 Material::Colored({0.35f, 0.22f, 0.18f, 1.0f}));
+  SceneObject& head = model.AddChild("Head");
+  head.local().position = {0.0f, 1.6f, 0.0f};
+  head.Add<engine::MeshRenderer>(engine::shapes::Sphere(0.2f),
+                                 Material::Colored({0.9f, 0.72f, 0.58f, 1.0f}));
+  SceneObject& hat = model.AddChild("Hat");
+  hat.local().position = {0.0f, 1.82f, 0.0f};
+  hat.Add<engine::MeshRenderer>(engine::shapes::Cylinder(0.26f, 0.12f),
+                                Material::Colored({0.12f, 0.12f, 0.14f, 1.0f}));
+}
+
+// The chapel around the church zone: walls, a roof and a bell tower, drawn only (the civilian
+// walks in).
+void BuildChapel(engine::Scene& scene) {
+  SceneObject& chapel = scene.Create("Chapel");
+  chapel.set_position(OnGround(L::kChurch));
+  const Material stone = Material::Colored({0.78f, 0.74f, 0.66f, 1.0f}, Pattern::kRock, 0.5f);
+  const Material roof = Material::Colored({0.45f, 0.16f, 0.12f, 1.0f});
+  const float s = L::kChurchSize;
+  struct Wall {
+    const char* name;
+    glm::vec3 position, size;
+  };
+  const Wall walls[] = {
+      {"BackWall", {0.0f, 2.0f, s * 0.5f}, {s, 4.0f, 0.4f}},
+      {"WestWall", {-s * 0.5f, 2.0f, 0.0f}, {0.4f, 4.0f, s}},
+      {"EastWall", {s * 0.5f, 2.0f, 0.0f}, {0.4f, 4.0f, s}},
+      {"FrontLeft", {-s * 0.35f, 2.0f, -s * 0.5f}, {s * 0.3f, 4.0f, 0.4f}},
+      {"FrontRight", {s * 0.35f, 2.0f, -s * 0.5f}, {s * 0.3f, 4.0f, 0.4f}},
+  };
+  for (const Wall& w : walls) {
+    SceneObject& o = chapel.AddChild(w.name);
+    o.local().position = w.position;
+    o.Add<engine::MeshRenderer>(engine::shapes::Box(w.size), stone);
+  }
+  SceneObject& top = chapel.AddChild("Roof");
+  top.local().position = {0.0f, 5.5f, 0.0f};
+  top.Add<engine::MeshRenderer>(engine::shapes::Cone(s * 0.75f, 3.0f, 4), roof);
+  SceneObject& tower = chapel.AddChild("Tower");
+  tower.local().position = {0.0f, 5.0f, s * 0.5f};
+  tower.Add<engine::MeshRenderer>(engine::shapes::Box({1.6f, 10.0f, 1.6f}), stone);
+  SceneObject& spire = chapel.AddChild("Spire");
+  spire.local().position = {0.0f, 11.5f, s * 0.5f};
+  spire.Add<engine::MeshRenderer>(engine::shapes::Cone(1.2f, 3.0f, 4), roof);
+}
+
+// Shows the eat button group once play has begun: the player of this field may always eat.
+class ShowEatButtons : public engine::Behaviour {
+ public:
+  game::GameManager* game = nullptr;
+
+ protected:
+  void OnFrame() override {
+    if (shown_ || game == nullptr || !game->timecheck || game->Player_Buttons.size() < 5) return;
+    game->Player_Buttons[4]->SetActive(true);
+    shown_ = true;
+  }
+
+ private:
+  bool shown_ = false;
+};
+
+}  // namespace
+
+float GrazerTestGround(float x, float z) {
+  return 0.5f * std::sin(x * 0.05f) * std::cos(z * 0.04f);
+}
+
+void BuildGrazerTestScene(engine::Scene& scene) {
+  const float half = L::kSize * 0.5f;
+
+  // The controller comes first, so its character set-up runs before anything else is created.
+  SceneObject& game_object = scene.Create("GameManager");
+  auto& game = game_object.Add<game::GameManager>();
+  game.Clicksound = game::ClickSound();
+  auto& player_button = scene.Create("PlayerButton").Add<game::PlayerButton>();
+  player_button.getcharacter = 1;
+
+  SceneObject& sun = scene.Create("Sun");
+  sun.set_euler_degrees({50.0f, 30.0f, 0.0f});
+  sun.Add<engine::Light>();
+
+  SceneObject& terrain = scene.Create("Terrain");
+  {
+    auto& ground = terrain.Add<engine::TerrainCollider>();
+    ground.layer = engine::layer::kGround;
+    ground.center = {-half, 0.0f, -half};
+    ground.SetHeightFunction(
+        [half](float x, float z) { return GrazerTestGround(x - half, z - half); }, L::kSize,
+        L::kSize, 1.0f);
+    auto& look = terrain.Add<engine::MeshRenderer>(
+        engine::BuildTerrain({L::kSize, L::kSize}, 120, GrazerTestGround),
+        Material::Colored({0.45f, 0.58f, 0.27f, 1.0f}, Pattern::kGrass, 0.25f));
+    look.shadows = engine::MeshRenderer::Shadows::kOff;
+  }
+  AddZone(scene, "Lake", "WaterTrigger", L::kLake, {L::kLakeWidth, 30.0f},
+          {0.2f, 0.45f, 0.8f, 0.6f});
+  AddZone(scene, "Church", "Church", L::kChurch, {L::kChurchSize - 1.0f, L::kChurchSize - 1.0f},
+          {0.6f, 0.55f, 0.45f, 0.4f});
+  BuildChapel(scene);
+
+  // The character: model first (the movement turns the first child), then the controller.
+  SceneObject& player = scene.Create("Player0");
+  player.set_tag("Player");
+  player.set_position(OnGround(L::kPlayer, 1.2f));
+  player.LookAt(OnGround(L::kCivilian, 1.2f));
+  CreatureRig rig = BuildCreatureModel(player, RaptorStyle());
+  rig.root->local().position = {0.0f, -1.0f, 0.0f};  // feet at the capsule's bottom
+  rig.root->Add<engine::Animator>();
+  player.Add<engine::MovementController>();
+  player.Add<game::PlayerMovement>();
+  auto& playercol = player.Add<game::PlayerCollision>();
+  playercol.isRunFast = true;
+  playercol.isRunFast1 = true;
+  playercol.isEating = true;
+  game.Player = {&player};
+  // One entry per shop index: whichever character the shop selected, this one plays.
+  const std::vector<engine::Ref<SceneObject>> characters(kShopCharacters, &player);
+
+  SceneObject& orbit = player.AddChild("RotateCamera");
+  orbit.local().position = {0.0f, 6.0f, -12.0f};
+  orbit.LookAt(player.position() + glm::vec3(0.0f, 1.0f, 0.0f));
+  orbit.Add<engine::Camera>().depth = 1;
+  orbit.Add<game::CameraRotate>().target = &player;
+  orbit.SetActive(false);
+  playercol.cameraRotate = &orbit;
+  game.RotateCamera = {&orbit, &orbit, &orbit};
+
+  // The zebra grazes west of the character, the lake beyond it.
+  SceneObject& zebra = scene.Create("Zebra");
+  zebra.set_position(OnGround(L::kZebra));
+  zebra.LookAt(OnGround(L::kZebra + glm::vec2(0.0f, 1.0f)));
+  BuildCreatureModel(zebra, ZebraStyle());
+  zebra.Add<engine::Animator>();
+  AddRunner(zebra, 0.6f, 1.8f, 5.0f);
+  zebra.Add<game::ZebraCollision>().Player = characters;
+  // Its carcass, shown in its place when the player eats it.
+  SceneObject& carcass = scene.Create("Carcass0");
+  carcass.set_position(OnGround(L::kZebra, 0.35f));
+  carcass.Add<engine::MeshRenderer>(engine::shapes::Box({0.7f, 0.7f, 1.6f}),
+                                    Material::Colored({0.55f, 0.2f, 0.18f, 1.0f}));
+  carcass.SetActive(false);
+  playercol.Animals = {&zebra};
+  playercol.EatAnimals = {&carcass};
+
+  // The man stands between the character and the church.
+  SceneObject& man = scene.Create("Civilian_Male");
+  man.set_position(OnGround(L::kCivilian));
+  BuildPerson(man);
+  man.Add<engine::Animator>();
+  AddRunner(man, 0.4f, 1.8f, 3.0f);
+  man.Add<game::Civilian_Male>().Player = characters;
+
+  // The follow camera.
+  SceneObject& player_cam = scene.Create("PlayerCam");
+  player_cam.set_position(player.position() + glm::vec3(0.0f, 4.0f, -6.0f));
+  player_cam.Add<engine::Camera>();
+  {
+    auto& follow = player_cam.Add<game::PlayerCamera>();
+    follow.target = &player;
+    follow.distance = 6.0f;
+    follow.height = 4.0f;
+  }
+  game.PlayerCam = &player_cam;
+
+  // --- The interface.
+  SceneObject& canvas = scene.Create("Canvas");
+  canvas.Add<engine::Canvas>();
+
+  SceneObject& hud = canvas.AddChild("Maincanvas");
+  Group(hud, RectLayout::Stretch());
+  game.Maincanvas = &hud;
+  SceneObject& score_group = hud.AddChild("ScoreGroup");
+  Group(score_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -20}, {240, 60}));
+  AddHudStates(score_group, "Score", "Score1", {0, 160});
+  game.score = &AddText(score_group, "score", "0", RectLayout::Stretch(), 40.0f);
+  SceneObject& timer_group = hud.AddChild("TimerGroup");
+  Group(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {260, 64}));
+  AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
+  game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(), 44.0f);
+  SceneObject& life_group = hud.AddChild("LifeGroup");
+  Group(life_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -96}, {260, 28}));
+  AddHudStates(life_group, "PlayerLife", "PlayerLife1", {0, 240});
+  {
+    auto& life = life_group.AddChild("playerLife").Add<engine::Image>();
+    life.sprite = {"bar_life"};
+    life.rect = RectLayout::Stretch();
+    life.color = {0.85f, 0.15f, 0.12f, 1.0f};
+    life.fill_method = engine::Image::Fill::kHorizontal;
+    game.playerLife = &life;
+  }
+  SceneObject& pause_group = hud.AddChild("PauseGroup");
+  Group(pause_group, RectLayout::Anchored({1.0f, 1.0f}, {-20, -20}, {80, 80}));
+  AddHudStates(pause_group, "Pause", "Pause1", {200, 0});
+
+  SceneObject& cam_button = canvas.AddChild("camButton");
+  Group(cam_button, RectLayout::Anchored({1.0f, 1.0f}, {-20, -120}, {80, 80}));
+  AddHudStates(cam_button, "Cam", "Cam1", {200, 0});
+  game.camButton = &cam_button;
+
+  SceneObject& control = canvas.AddChild("PlayerControl");
+  Group(control, RectLayout::Stretch());
+  control.AddChild("Fixed Joystick").Add<engine::Joystick>().rect =
+      RectLayout::Anchored({0.0f, 0.0f}, {60, 60}, {240, 240});
+  game.PlayerControl = &control;
+
+  // Action button groups: 0 attack, 1 walk (land), 2 swim (water), 3 creep, 4 eat.
+  struct ButtonGroup {
+    const char* name;
+    glm::vec2 position;
+    const char* sprite;
+    const char* label;
+    const char* press;
+    const char* release;
+  };
+  const ButtonGroup groups[] = {
+      {"Player_Buttons0", {-60, 60}, "button_attack", "J", "Start_Attack", "Stop_Attack"},
+      {"Player_Buttons1", {-250, 60}, "button_walk", "K", "Start_Walk", "Stop_Walk"},
+      {"Player_Buttons2", {-250, 60}, "button_swim", "K", "Start_SwimWalk", "Stop_SwimWalk"},
+      {"Player_Buttons3", {-250, 210}, "button_creep", "L", "Start_Creeping", "Stop_Creeping"},
+      {"Player_Buttons4", {-60, 250}, "button_eat", "U", "Start_Eating", "Stop_Eating"},
+  };
+  for (const ButtonGroup& g : groups) {
+    SceneObject& group = canvas.AddChild(g.name);
+    Group(group, RectLayout::Anchored({1.0f, 0.0f}, g.position, {160, 160}));
+    auto& hold = group.AddChild(std::string(g.name) + "Hold").Add<engine::HoldButton>();
+    hold.sprite = {g.sprite};
+    hold.label = g.label;
+    hold.rect = RectLayout::Stretch();
+    hold.press = {g.press, std::nullopt, {}};
+    hold.release = {g.release, std::nullopt, {}};
+    game.Player_Buttons.push_back(&group);
+  }
+  {
+    auto& eat = game.Player_Buttons[4]->AddChild("EatAction").Add<engine::Button>();
+    eat.sprite = {"button_eat_action"};
+    eat.label = "I";
+    eat.rect = RectLayout::Anchored({0.0f, 1.0f}, {-20, 20}, {90, 90});
+    eat.operation.name = "Eating";
+  }
+  game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
+  game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
+
+  SceneObject& instruction = canvas.AddChild("Instruction");
+  {
+    auto& backdrop = instruction.Add<engine::Image>();
+    backdrop.sprite = {"panel"};
+    backdrop.rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {900, 420});
+    backdrop.color = kPanelColour;
+    game.Ins_text = &AddText(instruction, "Ins_text", "",
+                             RectLayout::Anchored({0.5f, 0.5f}, {0, 40}, {860, 200}), 36.0f);
+    AddButton(instruction, "OkButton", "OK", RectLayout::Anchored({0.5f, 0.0f}, {0, 50}, {260, 90}),
+              "StartOk", [&game] { game.StartOk(); });
+    instruction.SetActive(false);
+  }
+  game.Instruction = &instruction;
+  auto retry = [&scene] { scene.engine().RequestLoad(kGrazerTestSceneName); };
+  game.Fail = &AddPanel(canvas, "Fail", "The man reached the church", "Retry", "Retry", retry);
+  game.Success = &AddPanel(canvas, "Success", "Eaten!", "Retry", "Retry", retry);
+
+  game_object.Add<ShowEatButtons>().game = &game;
+
+  // The on-screen buttons call the PlayerButton's handlers.
+  game::BindActionButtons(scene, player_button);
+
+  engine::NavBuildSettings nav;
+  nav.layers = engine::MaskOf(engine::layer::kGround);
+  scene.System<engine::NavigationSystem>().Build(nav);
+}
+
+}  // namespace scenes
