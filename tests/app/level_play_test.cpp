@@ -352,7 +352,6 @@ TEST(LevelPlay, EachLevelStartsWithItsOwnTimeLimitStartPointAndObjective) {
     const std::vector<double> pos = PlayerPosition(dumps[0]);
     if (row.level == 0) {
       ExpectAt(pos, places.character);  // level 0 keeps the scene's position
-      EXPECT_GT(PlanDistance(pos, places.start_points[0]), 1.0);
     } else {
       ExpectAt(pos, places.start_points[static_cast<size_t>(row.level)]);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
+#include "engine/render/minimap.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -175,6 +177,10 @@ TEST_F(MainSceneTest, HasEveryObjectTheControllerRefersToNamedAfterItsField) {
     EXPECT_FALSE(gm.RotateCamera[c]->active_self());
     ASSERT_NE(gm.RotateCamera[c]->Get<game::CameraRotate>(), nullptr);
     EXPECT_EQ(gm.RotateCamera[c]->Get<game::CameraRotate>()->target.get(), gm.Player[c]);
+    // Metres from its character whatever the character's scale, looking at it.
+    const glm::vec3 to_player = gm.Player[c]->position() - gm.RotateCamera[c]->position();
+    EXPECT_NEAR(glm::length(to_player), std::sqrt(6.0f * 6.0f + 12.0f * 12.0f), 0.5f);
+    EXPECT_GT(glm::dot(glm::normalize(to_player), gm.RotateCamera[c]->forward()), 0.95f);
   }
   EXPECT_NE(gm.PlayerCam->Get<engine::Camera>(), nullptr);
 
@@ -225,14 +231,15 @@ TEST_F(MainSceneTest, AFirstRunPlaysLevelZeroWithABalanceOfZero) {
   EXPECT_FALSE(gm.Player[2]->active_self());
   for (SceneObject* b : gm.Player_Buttons) EXPECT_FALSE(b->active_self());
   const glm::vec3 scene_position = gm.Player[0]->position();
+  gm.PlayerCols[0]->set_position(scene_position + glm::vec3(25.0f, 0.0f, 25.0f));
   Frames(1);  // start
   EXPECT_EQ(gm.score->text, "0");
   EXPECT_EQ(gm.totalscore, 0);
   EXPECT_EQ(gm.timer, 180.0f);
   EXPECT_EQ(gm.Ins_text->text, "Attack the 2 Anky and Kill them");
   for (size_t i = 0; i < 10; ++i) EXPECT_EQ(gm.Levels->child(i)->active_self(), i == 0) << i;
-  ExpectAt(gm.Player[0]->position(), scene_position);  // level 0 stays where the scene put it
-  EXPECT_GT(glm::distance(scene_position, gm.PlayerCols[0]->position()), 1.0f);
+  // Level 0 stays where the scene put it, whatever its start point entry says.
+  ExpectAt(gm.Player[0]->position(), scene_position);
   // The level writes nothing at its start.
   EXPECT_TRUE(prefs_->All().empty());
 
@@ -259,17 +266,11 @@ TEST_F(MainSceneTest, AFirstRunPlaysLevelZeroWithABalanceOfZero) {
 
 TEST_F(MainSceneTest, TheSelectedCharacterIsTheOneBroughtIn) {
   game::InAppurchase::count = 2;
-  std::vector<std::string> followed;
-  // The follow camera and the minimap hear of the character through the controller's hook.
-  e_.registry().Register("MainSceneFollow", [&](engine::Scene& s) {
-    (*e_.registry().Find("MainScene"))(s);
-    s.FindAll<GameManager>(true)[0]->follow_character.push_back(
-        [&](SceneObject& character) { followed.push_back(character.name()); });
-  });
-  ASSERT_TRUE(e_.LoadNow("MainSceneFollow"));
-  gm_ = e_.scene()->FindFirst<GameManager>();
-  GameManager& gm = *gm_;
-  EXPECT_EQ(followed, std::vector<std::string>({"Player2"}));
+  GameManager& gm = Load();
+  EXPECT_EQ(gm.Minimap->Get<engine::MinimapOverlay>()->player(), gm.Player[2]);
+  EXPECT_EQ(gm.PlayerCam->Get<game::PlayerCamera>()->target.get(), gm.Player[2]);
+  EXPECT_TRUE(Active("MinimapCamera2"));
+  EXPECT_FALSE(Active("MinimapCamera0"));
   EXPECT_FALSE(gm.Player[0]->active_self());
   EXPECT_FALSE(gm.Player[1]->active_self());
   EXPECT_TRUE(gm.Player[2]->active_self());
@@ -700,12 +701,18 @@ TEST_F(MainSceneTest, TheCameraSwitchCyclesItsFivePresets) {
 }
 
 TEST_F(MainSceneTest, TheCameraPresetCycleContinuesAfterAReload) {
-  GameManager::cam = 3;
-  GameManager& gm = Load();
-  auto* camera = gm.PlayerCam->Get<game::PlayerCamera>();
-  EXPECT_EQ(camera->distance, 3.0f) << "each level starts with the scene's camera";
+  GameManager* gm = &Load();
+  const float scene_distance = gm->PlayerCam->Get<game::PlayerCamera>()->distance;
+  const float scene_height = gm->PlayerCam->Get<game::PlayerCamera>()->height;
   StartPlaying();
-  gm.DinoCamera();
+  for (int i = 0; i < 3; ++i) gm->DinoCamera();
+  ASSERT_EQ(GameManager::cam, 3);
+  gm = &Load();
+  auto* camera = gm->PlayerCam->Get<game::PlayerCamera>();
+  EXPECT_EQ(camera->distance, scene_distance) << "each level starts with the scene's camera";
+  EXPECT_EQ(camera->height, scene_height);
+  StartPlaying();
+  gm->DinoCamera();
   EXPECT_EQ(camera->distance, 116.0f);
   EXPECT_EQ(camera->height, 69.0f);
   EXPECT_EQ(GameManager::cam, 4);

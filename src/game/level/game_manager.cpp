@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/minimap.h"
 #include "engine/ui/button.h"
 #include "game/cameras/player_camera.h"
 #include "game/level/level_catalogue.h"
@@ -87,11 +88,11 @@ void GameManager::OnCreated() {
   character.SetActive(true);
 
   // The minimap overlay and the follow camera take the character they follow.
+  if (Minimap != nullptr) {
+    if (auto* overlay = Minimap->Get<engine::MinimapOverlay>()) overlay->set_player(&character);
+  }
   if (PlayerCam != nullptr) {
     if (auto* camera = PlayerCam->Get<PlayerCamera>()) camera->target = &character;
-  }
-  for (const auto& follow : follow_character) {
-    if (follow) follow(character);
   }
 
   if (Minimap != nullptr && c < Player_Icon.size()) {

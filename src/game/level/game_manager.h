@@ -16,7 +16,6 @@
 // level catalogue, the ads); every frame the countdown and the end-of-level routines.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,12 +101,6 @@ class GameManager : public engine::Behaviour {
   // --- Sound ------------------------------------------------------------------------------
   engine::ClipRef Clicksound;
   engine::AudioSource* audio = nullptr;  // taken at start
-
-  // --- Hooks the scene wires ----------------------------------------------------------------
-  // Called once at creation with the selected character, after the follow camera on PlayerCam
-  // and the minimap overlay on Minimap have been pointed at it: whatever else must follow the
-  // character the scene hooks in here.
-  std::vector<std::function<void(engine::SceneObject& character)>> follow_character;
 
   // --- Statics that outlive the scene -------------------------------------------------------
   // Failures since the skip offer was last shown or the level selection last opened: 0 to 2.

@@ -8,12 +8,14 @@
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/minimap.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_element.h"
 #include "game/cameras/camera_rotate.h"
+#include "game/cameras/minimap_cam.h"
 #include "game/cameras/player_camera.h"
 #include "game/level/click_sound.h"
 #include "game/level/game_manager.h"
@@ -43,6 +45,28 @@ constexpr vec3 kStartPoints[game::kLevelCount] = {
     {-140.0f, 0.0f, -60.0f}, {150.0f, 0.0f, 160.0f}, {-110.0f, 0.0f, 170.0f},
     {30.0f, 0.0f, -150.0f},
 };
+
+// The orbiting camera's place relative to its character (metres, in the character's heading),
+// the minimap camera's height above it and the half height of the ground it shows.
+constexpr vec3 kOrbitOffset{0.0f, 6.0f, -12.0f};
+constexpr float kMinimapHeight = 120.0f;
+constexpr float kMinimapHalfHeight = 45.0f;
+
+// The characters' cameras stand at fixed distances in metres, whatever scale the characters'
+// roots end up with.
+void PlaceCharacterCameras(GameManager& game) {
+  for (size_t c = 0; c < game.Player.size(); ++c) {
+    SceneObject& player = *game.Player[c];
+    const vec3 at = player.position();
+    SceneObject& orbit = *game.RotateCamera[c];
+    orbit.set_position(at + player.rotation() * kOrbitOffset);
+    orbit.LookAt(at + vec3(0.0f, 1.0f, 0.0f));
+    if (SceneObject* map_camera = player.FindChild("MinimapCamera" + std::to_string(c))) {
+      map_camera->set_position(at + vec3(0.0f, kMinimapHeight, 0.0f));
+      map_camera->set_euler_degrees(vec3(90.0f, player.euler_degrees().y, 0.0f));
+    }
+  }
+}
 
 const engine::Color kPanelColour{0.08f, 0.10f, 0.12f, 0.88f};
 const engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
@@ -180,16 +204,24 @@ void BuildMainScene(engine::Scene& scene) {
     game.Player_Life.push_back({"portrait_" + std::to_string(c)});
     game.Player_Icon.push_back({"marker_" + std::to_string(c)});
   }
-  // Each character carries its orbiting camera, which circles it once the level has ended.
+  // Each character carries its orbiting camera, which circles it once the level has ended, and
+  // the top-down camera of the minimap. Only the selected character's are ever active.
   for (int c = 0; c < kCharacters; ++c) {
     SceneObject& player = *game.Player[static_cast<size_t>(c)];
     SceneObject& orbit = player.AddChild("RotateCamera" + std::to_string(c));
-    orbit.local().position = vec3(0.0f, 6.0f, -12.0f);
-    orbit.LookAt(player.position() + vec3(0.0f, 1.0f, 0.0f));
     orbit.Add<engine::Camera>().depth = 1;
     orbit.Add<game::CameraRotate>().target = &player;
     orbit.SetActive(false);
     game.RotateCamera.push_back(&orbit);
+
+    SceneObject& map_camera = player.AddChild("MinimapCamera" + std::to_string(c));
+    auto& lens = map_camera.Add<engine::Camera>();
+    lens.minimap_output = true;
+    lens.orthographic = true;
+    lens.orthographic_half_height = kMinimapHalfHeight;
+    lens.clear_sky = false;
+    lens.clear_color = {0.12f, 0.16f, 0.12f, 1.0f};
+    map_camera.Add<game::MinimapCam>().player = &player;
   }
   // The follow camera; the controller points it at the selected character.
   SceneObject& player_cam = scene.Create("PlayerCam");
@@ -254,12 +286,15 @@ void BuildMainScene(engine::Scene& scene) {
   AddHudStates(cam_button, "Cam", "Cam1", {200, 0});
   game.camButton = &cam_button;
 
-  // Minimap: child 0 holds the map view; its child 1 is the player marker.
+  // Minimap: the overlay shows what the selected character's minimap camera sees; child 0
+  // holds the frame and, as its child 1, the player marker drawn on top.
   SceneObject& minimap = canvas.AddChild("Minimap");
-  Group(minimap, RectLayout::Anchored({1.0f, 1.0f}, {-120, -20}, {200, 200}));
+  {
+    auto& overlay = minimap.Add<engine::MinimapOverlay>();
+    overlay.rect = RectLayout::Anchored({1.0f, 1.0f}, {-120, -20}, {200, 200});
+  }
   SceneObject& map_view = minimap.AddChild("MinimapView");
-  map_view.Add<engine::Image>().sprite = {"minimap"};
-  map_view.Get<engine::Image>()->rect = RectLayout::Stretch();
+  Group(map_view, RectLayout::Stretch());
   AddImage(map_view, "MinimapFrame", "minimap_frame", RectLayout::Stretch());
   AddImage(map_view, "PlayerMarker", "marker_0",
            RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {24, 24}));
@@ -379,6 +414,7 @@ void BuildMainScene(engine::Scene& scene) {
   BuildWorld(parts);
   BuildCharacters(parts);
   BuildCreatures(parts);
+  PlaceCharacterCameras(game);
 }
 
 }  // namespace scenes

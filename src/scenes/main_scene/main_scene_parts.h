@@ -29,13 +29,15 @@ struct MainSceneParts {
   engine::SceneObject& levels;        // "Levels": child N is the content of level N (inactive)
   std::vector<engine::SceneObject*> player_cols;  // "PlayerCol0".."PlayerCol9", start points
   // "Player0".."Player2", one per shop character, tagged "Player". Child 0 is the model
-  // ("Model"), child 1 the camera target ("CameraTarget").
+  // ("Model"), child 1 the camera target ("CameraTarget"); then come the character's orbiting
+  // end-of-level camera ("RotateCameraN") and minimap camera ("MinimapCameraN"), which the
+  // builder places in metres around the character after the builders below have run.
   std::vector<engine::SceneObject*> players;
   std::vector<game::PlayerCollision*> player_collisions;  // one on each player, same order
   std::vector<engine::SceneObject*> rotate_cameras;       // "RotateCamera0".."RotateCamera2"
   engine::SceneObject& player_cam;                        // "PlayerCam", the follow camera
   engine::SceneObject& canvas;                            // "Canvas", the interface root
-  engine::SceneObject& minimap;                           // "Minimap"
+  engine::SceneObject& minimap;                           // "Minimap", the overlay
   engine::SceneObject& player_control;                    // "PlayerControl"
   engine::SceneObject& joystick;                          // "Fixed Joystick"
   // "Player_Buttons0".."Player_Buttons4": attack; walk (land); swim (water); creep; eat. Their
