@@ -1,7 +1,7 @@
 // The state behind the on-screen action buttons: one held flag per button and the kill record
-// of the level's targets. Exactly one PlayerButton is in the level scene. Its handlers (attack,
-// walk, swim, creep, eat) and the eating routines are added later in their own files; this
-// header fixes the shared fields and their start values.
+// of the level's targets, and the eat action. Exactly one PlayerButton is in the level scene.
+// The on-screen buttons reach its handlers by name (BindActionButtons, player_actions.h); the
+// eat action and its routines are in player_button.cpp.
 #pragma once
 
 #include "engine/core/behaviour.h"
