@@ -43,7 +43,7 @@ class FlagProbe : public engine::Behaviour {
   }
 };
 
-struct CivilianSpec {
+struct CivilianKind {
   const char* name;
   Civilian& (*add)(SceneObject&);
   bool runs_on_run_fast1;
@@ -54,8 +54,8 @@ Civilian& AddAs(SceneObject& o) {
   return o.Add<T>();
 }
 
-const CivilianSpec kFemale{"Civilian_Female", &AddAs<game::Civilian_Female>, true};
-const CivilianSpec kMale{"Civilian_Male", &AddAs<game::Civilian_Male>, false};
+const CivilianKind kFemale{"Civilian_Female", &AddAs<game::Civilian_Female>, true};
+const CivilianKind kMale{"Civilian_Male", &AddAs<game::Civilian_Male>, false};
 
 // A level: the controller with its HUD, five button groups, the controls, the minimap, the
 // follow camera; the player's contact component with its turntable rig; the civilians of
@@ -63,7 +63,7 @@ const CivilianSpec kMale{"Civilian_Male", &AddAs<game::Civilian_Male>, false};
 // navigation mesh when `world` is set. The character (shop index 0) stands at (4, 0, 6).
 class Town {
  public:
-  Town(std::vector<CivilianSpec> civilians, bool world) {
+  Town(std::vector<CivilianKind> civilians, bool world) {
     game::InAppurchase::count = 0;
     GameManager::skip = 0;
     e.services().prefs = prefs.get();
@@ -179,22 +179,22 @@ class Town {
 // --- Running away ----------------------------------------------------------------------------
 
 TEST(Civilian, EachClassRunsOnlyOnItsOwnFlag) {
-  for (const CivilianSpec& spec : {kFemale, kMale}) {
+  for (const CivilianKind& kind : {kFemale, kMale}) {
     for (bool run_fast : {false, true}) {
       for (bool run_fast1 : {false, true}) {
-        SCOPED_TRACE(std::string(spec.name) + (run_fast ? " isRunFast" : "") +
+        SCOPED_TRACE(std::string(kind.name) + (run_fast ? " isRunFast" : "") +
                      (run_fast1 ? " isRunFast1" : ""));
-        Town t({spec}, false);
+        Town t({kind}, false);
         t.playercol->isRunFast = run_fast;
         t.playercol->isRunFast1 = run_fast1;
         t.Frames(2);
-        const bool runs = spec.runs_on_run_fast1 ? run_fast1 : run_fast;
+        const bool runs = kind.runs_on_run_fast1 ? run_fast1 : run_fast;
         EXPECT_EQ(t.agents[0]->has_destination(), runs);
         // At (1, 0, 2) from the character at (4, 0, 6): the point beyond, as far again.
         if (runs) {
           EXPECT_EQ(t.agents[0]->destination(), glm::vec3(-2.0f, 0.0f, -2.0f));
         }
-        EXPECT_EQ(t.people[0]->run_flag(), spec.runs_on_run_fast1 ? &PlayerCollision::isRunFast1
+        EXPECT_EQ(t.people[0]->run_flag(), kind.runs_on_run_fast1 ? &PlayerCollision::isRunFast1
                                                                   : &PlayerCollision::isRunFast);
       }
     }
