@@ -9,6 +9,7 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/movement_controller.h"
 #include "game/cameras/player_camera.h"
+#include "game/player/player_actions.h"
 #include "game/player/player_movement.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/dinosaur_model.h"
@@ -49,6 +50,8 @@ void BuildCharacters(MainSceneParts& parts) {
     controller.layer = engine::layer::kPlayer;
     player.Add<game::PlayerMovement>();
   }
+  // The action buttons (attack, walk, swim, creep, eat) drive the player's held flags.
+  game::BindActionButtons(parts.scene, parts.player_button);
   // The follow camera starts at the closest preset; the camera switch cycles from there.
   if (auto* camera = parts.player_cam.Get<game::PlayerCamera>()) {
     camera->distance = 56.0f;
