@@ -19,8 +19,9 @@ namespace {
 
 // How close the autopilot closes in before it starts biting, in world units.
 constexpr float kAttackReach = 7.0f;
-// A person takes a moment to find an ad's close control.
-constexpr double kAdReadingSeconds = 1.0;
+// A person takes a moment to find a button or an ad's close control: 0.4 to 1.4 s.
+constexpr float kReactionMin = 0.4f;
+constexpr float kReactionMax = 1.4f;
 
 std::string Clock(double t) {
   char buf[32];
@@ -49,6 +50,17 @@ void Autopilot::HoldAttack(engine::Engine& engine, bool hold) {
   }
 }
 
+bool Autopilot::Ready(engine::Engine& engine) {
+  const double now = engine.clock().unscaled_time();
+  if (waiting_since_ < 0) {
+    waiting_since_ = now;
+    reaction_ = random_.Range(kReactionMin, kReactionMax);
+  }
+  if (now - waiting_since_ < reaction_) return false;
+  waiting_since_ = -1;
+  return true;
+}
+
 void Autopilot::BeginFrame(engine::Engine& engine) {
   if (engine.scene() == nullptr || finished_) return;
   if (engine.loads() != scene_loads_) {
@@ -57,12 +69,9 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     attacking_ = false;
     last_open_targets_ = -1;
   }
-  const double now = engine.clock().unscaled_time();
   if (ads_.covers_screen()) {
-    if (ad_seen_at_ < 0) ad_seen_at_ = now;
-    if (now - ad_seen_at_ >= kAdReadingSeconds) {
+    if (Ready(engine)) {
       ads_.CloseFullscreen();
-      ad_seen_at_ = -1;
       Say(engine, "closed an ad");
     }
     return;
@@ -78,6 +87,7 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
 
   if (!started_) {
     if (engine::Button* ok = engine::FindClickableButton(scene, "StartOk")) {
+      if (!Ready(engine)) return;
       Say(engine, "level " + std::to_string(manager->level_no) + ": \"" +
                       std::string(level.objective) + "\", confirming");
       ok->Click();
@@ -153,6 +163,15 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
   } else {
     stuck_since_ = -1.0;
   }
+  // A person does not run a perfect line: swing a little to either side now and then, less
+  // the closer the target is.
+  if (now >= next_angle_change_) {
+    approach_angle_ = random_.Range(-25.0f, 25.0f);
+    next_angle_change_ = now + random_.Range(1.0f, 3.0f);
+  }
+  const float swing = glm::radians(approach_angle_) * std::min(1.0f, best / 40.0f);
+  direction = {direction.x * std::cos(swing) - direction.y * std::sin(swing),
+               direction.x * std::sin(swing) + direction.y * std::cos(swing)};
   if (detour_until_ > now) direction = glm::vec2(-direction.y, direction.x) * detour_sign_;
   stick->set_pointer_axes(direction);
   HoldAttack(engine, best < kAttackReach);

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine_module.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -22,7 +23,10 @@ namespace app {
 class Autopilot : public engine::EngineModule {
  public:
   // Progress lines go to `out` (standard output, or standard error when the trace is there).
-  Autopilot(engine::LocalAdNetwork& ads, std::FILE* out) : ads_(ads), out_(out) {}
+  // `seed` varies how it plays (how fast it reacts, the line it takes), not the game's own
+  // random numbers.
+  Autopilot(engine::LocalAdNetwork& ads, std::FILE* out, uint64_t seed)
+      : ads_(ads), out_(out), random_(seed ^ 0x5ca4f01du) {}
 
   void BeginFrame(engine::Engine& engine) override;
 
@@ -32,11 +36,17 @@ class Autopilot : public engine::EngineModule {
  private:
   void PlayLevel(engine::Engine& engine);
   void Say(engine::Engine& engine, const std::string& line);
+  // True once a person's reaction time has passed since this was first asked (then resets).
+  bool Ready(engine::Engine& engine);
   void HoldAttack(engine::Engine& engine, bool hold);
 
   engine::LocalAdNetwork& ads_;
   std::FILE* out_;
-  double ad_seen_at_ = -1.0;
+  engine::Random random_;
+  double reaction_ = 0.0;        // seconds a person needs before the next click
+  double waiting_since_ = -1.0;  // when the current thing to click appeared
+  float approach_angle_ = 0.0f;  // degrees off the straight line to the target
+  double next_angle_change_ = 0.0;
   uint64_t scene_loads_ = 0;
   bool started_ = false;
   bool finished_ = false;

@@ -46,7 +46,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   if (options_.autopilot) {
     // Progress goes where the trace does not.
     std::FILE* out = options_.trace && *options_.trace == "-" ? stderr : stdout;
-    autopilot_ = std::make_unique<Autopilot>(*ads_, out);
+    autopilot_ = std::make_unique<Autopilot>(*ads_, out, options_.seed);
     engine_.AddModule(autopilot_.get());
   }
 
