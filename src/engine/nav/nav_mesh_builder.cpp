@@ -358,7 +358,7 @@ uint64_t Hash(const Input& input, const NavBuildSettings& s) {
       mix(word);
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, p + i, size - i);
+    if (size > i) std::memcpy(&tail, p + i, size - i);  // an empty vector's data may be null
     mix(tail ^ (static_cast<uint64_t>(size) << 56));
   };
   const float shape[] = {
