@@ -1,20 +1,14 @@
 // The level screen's ads: the SDK and its four formats are set up at start; interstitial and
 // rewarded loads are retried with a capped backoff; the interstitial-closed handler runs the
 // action that was waiting for the ad.
-#include <algorithm>
-#include <cmath>
-
 #include "build_settings.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
+#include "game/ads/ad_placement.h"
 #include "game/level/game_manager.h"
 #include "game/level/saved_progress.h"
 
 namespace game {
-
-double AdRetryDelay(int failures) {
-  return std::pow(2.0, std::min(6, std::max(failures, 0)));
-}
 
 void GameManager::SetupAds() {
   engine::AdSdk& ads = engine().ads();
