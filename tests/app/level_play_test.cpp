@@ -273,7 +273,8 @@ TEST(LevelPlay, ATimeOutFailsInTheFrameThatStartsBelowOneSecondAndOpensTheFailPa
 
   // The medium rectangle goes up with the panel, 1 s after the time-out.
   const JsonValue* mrec = nullptr;
-  for (const JsonValue& e : run.Events("ad")) {
+  const auto ad_events = run.Events("ad");
+  for (const JsonValue& e : ad_events) {
     if (e["format"].str() == "mrec" && e["op"].str() == "show") mrec = &e;
   }
   ASSERT_NE(mrec, nullptr);
@@ -397,13 +398,11 @@ TEST(LevelPlay, AReadyInterstitialComesBeforePlayAndPlayBeginsWhenItCloses) {
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   const auto dumps = run.Events("dump");
   ASSERT_EQ(dumps.size(), 2u);
-  const JsonValue* show = run.First("ad", "op", "show");
   bool shown = false;
   for (const JsonValue& e : run.Events("ad")) {
     shown = shown || (e["format"].str() == "interstitial" && e["op"].str() == "show");
   }
   EXPECT_TRUE(shown);
-  (void)show;
   const JsonValue& waiting = dumps[0];
   EXPECT_EQ(Static(waiting, "GameManager.d"), 1);
   EXPECT_TRUE(HasActive(waiting, "Instruction"));
