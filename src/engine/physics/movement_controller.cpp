@@ -266,12 +266,12 @@ uint8_t MovementController::Move(const glm::vec3& displacement) {
     }
     // Down: the lift and the fall must happen; the snap happens only onto ground within reach.
     const float required = lift + fall;
+    // Only a grounded controller keeps to the ground; one in the air (a jump) is never pulled
+    // back down by a move without a fall.
     float probe = 0.0f;
-    if (rise <= 0.0f) {
-      probe = 2.0f * skin_width;
-      if (was_grounded) {
-        probe = std::max(probe, step_offset + horizontal_length * std::tan(glm::radians(limit)));
-      }
+    if (rise <= 0.0f && was_grounded) {
+      probe = std::max(2.0f * skin_width,
+                       step_offset + horizontal_length * std::tan(glm::radians(limit)));
     }
     const float total = required + probe;
     if (total <= kTiny) return;
