@@ -266,6 +266,25 @@ float Trophy(vec2 p) {
                 Ring(p, {-0.52f, 0.45f}, 0.22f, 0.06f), Ring(p, {0.52f, 0.45f}, 0.22f, 0.06f)});
 }
 
+float Wave(vec2 p) {
+  float d = 1e9f;
+  for (float y : {0.45f, 0.0f, -0.45f}) {
+    vec2 prev(-0.85f, y);
+    for (int i = 1; i <= 12; ++i) {
+      const float x = -0.85f + 1.7f * static_cast<float>(i) / 12.0f;
+      const vec2 q(x, y + 0.13f * std::sin(x * 7.0f));
+      d = std::min(d, Segment(p, prev, q, 0.08f));
+      prev = q;
+    }
+  }
+  return d;
+}
+
+float Eye(vec2 p) {
+  const float lens = Intersect(Circle(p, {0.0f, -0.62f}, 1.05f), Circle(p, {0.0f, 0.62f}, 1.05f));
+  return Union({Subtract(lens, Circle(p, {0.0f, 0.0f}, 0.36f)), Circle(p, {0.0f, 0.0f}, 0.2f)});
+}
+
 float Marker(vec2 p) {
   return Polygon(p, {{0.0f, 0.88f}, {0.62f, -0.72f}, {0.0f, -0.36f}, {-0.62f, -0.72f}});
 }
@@ -314,6 +333,8 @@ constexpr IconEntry kIcons[] = {
     {"gear", Gear},
     {"trophy", Trophy},
     {"marker", Marker},
+    {"wave", Wave},
+    {"eye", Eye},
 };
 constexpr int kIconCount = static_cast<int>(sizeof(kIcons) / sizeof(kIcons[0]));
 
@@ -327,8 +348,6 @@ std::string Normalise(std::string_view name) {
       n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
   }
-  if (n.size() > 5 && n.compare(n.size() - 5, 5, "_icon") == 0) n.resize(n.size() - 5);
-  if (n.size() > 5 && n.compare(0, 5, "icon_") == 0) n.erase(0, 5);
   return n;
 }
 
@@ -348,32 +367,157 @@ float IconDistance(int index, glm::vec2 p) {
   return kIcons[index].fn(p);
 }
 
-SpriteLook LookOfSpriteName(std::string_view name) {
-  const std::string n = Normalise(name);
-  SpriteLook look;
-  if (n.empty() || n == "rect" || n == "white" || n == "bar" || n == "square") {
-    look.shape = SpriteLook::Shape::kRect;
-  } else if (n == "rounded" || n == "rounded_rect" || n == "panel" || n == "button") {
-    look.shape = SpriteLook::Shape::kRounded;
-  } else if (n == "circle" || n == "dot" || n == "knob") {
-    look.shape = SpriteLook::Shape::kCircle;
-  } else if (n == "ring") {
-    look.shape = SpriteLook::Shape::kRing;
-  } else {
-    for (int i = 0; i < kIconCount; ++i) {
-      if (n == kIcons[i].name) {
-        look.shape = SpriteLook::Shape::kIcon;
-        look.icon = i;
-        return look;
-      }
-    }
-    // "marker_2", "paw-3": numbered variants of a known icon look like it.
-    const size_t cut = n.find_last_not_of("0123456789");
-    if (cut != std::string::npos && cut + 1 < n.size() && n[cut] == '_') {
-      return LookOfSpriteName(std::string_view(n).substr(0, cut));
-    }
-    look.shape = SpriteLook::Shape::kRounded;  // unknown names
+namespace {
+
+using Shape = SpriteLook::Shape;
+
+// Game words: the icon (or shape) they show and its own colour.
+struct NamedLook {
+  const char* name;
+  const char* base;
+  glm::vec4 color;
+  bool badge;
+};
+constexpr glm::vec4 kWhite{1.0f};
+constexpr NamedLook kNamed[] = {
+    {"attack", "claw", {0.80f, 0.22f, 0.15f, 0.92f}, false},
+    {"walk", "paw", {0.20f, 0.45f, 0.80f, 0.92f}, false},
+    {"run", "bolt", {0.20f, 0.45f, 0.80f, 0.92f}, false},
+    {"swim", "wave", {0.10f, 0.55f, 0.70f, 0.92f}, false},
+    {"creep", "eye", {0.45f, 0.30f, 0.65f, 0.92f}, false},
+    {"sneak", "eye", {0.45f, 0.30f, 0.65f, 0.92f}, false},
+    {"eat", "bite", {0.88f, 0.55f, 0.15f, 0.92f}, false},
+    {"jump", "arrow", {0.25f, 0.60f, 0.30f, 0.92f}, false},
+    {"portrait", "dino", {0.96f, 0.88f, 0.66f, 1.0f}, true},
+    {"avatar", "dino", {0.96f, 0.88f, 0.66f, 1.0f}, true},
+    {"coin", "coin", {1.00f, 0.80f, 0.22f, 1.0f}, false},
+    {"coins", "coin", {1.00f, 0.80f, 0.22f, 1.0f}, false},
+    {"money", "coin", {1.00f, 0.80f, 0.22f, 1.0f}, false},
+    {"heart", "heart", {0.90f, 0.20f, 0.25f, 1.0f}, false},
+    {"life", "heart", {0.90f, 0.20f, 0.25f, 1.0f}, false},
+    {"health", "heart", {0.90f, 0.20f, 0.25f, 1.0f}, false},
+    {"star", "star", {1.00f, 0.85f, 0.20f, 1.0f}, false},
+    {"rate", "star", {1.00f, 0.85f, 0.20f, 1.0f}, false},
+    {"trophy", "trophy", {1.00f, 0.80f, 0.22f, 1.0f}, false},
+    {"cam", "camera", kWhite, false},
+    {"settings", "gear", kWhite, false},
+    {"music", "sound", kWhite, false},
+    {"sound_on", "sound", kWhite, false},
+    {"sound_off", "mute", kWhite, false},
+    {"menu", "home", kWhite, false},
+    {"back", "arrow_left", kWhite, false},
+    {"previous", "arrow_left", kWhite, false},
+    {"prev", "arrow_left", kWhite, false},
+    {"left", "arrow_left", kWhite, false},
+    {"next", "arrow_right", kWhite, false},
+    {"right", "arrow_right", kWhite, false},
+    {"retry", "restart", kWhite, false},
+    {"replay", "restart", kWhite, false},
+    {"locked", "lock", kWhite, false},
+    {"ok", "check", kWhite, false},
+    {"yes", "check", kWhite, false},
+    {"no", "close", kWhite, false},
+    {"cross", "close", kWhite, false},
+    {"exit", "close", kWhite, false},
+    {"x", "close", kWhite, false},
+    {"reward", "video", kWhite, false},
+    {"video_ad", "video", kWhite, false},
+    {"player", "marker", {0.30f, 0.90f, 1.00f, 1.0f}, false},
+    {"marker", "marker", {0.30f, 0.90f, 1.00f, 1.0f}, false},
+    {"enemy", "circle", {1.00f, 0.35f, 0.20f, 1.0f}, false},
+    {"frame", "ring", kWhite, false},
+};
+
+bool Direct(const std::string& n, SpriteLook* look) {
+  if (n.empty() || n == "rect" || n == "white" || n == "square" || n == "background") {
+    look->shape = Shape::kRect;
+    return true;
   }
+  if (n == "rounded" || n == "rounded_rect" || n == "panel" || n == "button" || n == "bar") {
+    look->shape = Shape::kRounded;
+    return true;
+  }
+  if (n == "circle" || n == "dot" || n == "knob") {
+    look->shape = Shape::kCircle;
+    return true;
+  }
+  if (n == "ring") {
+    look->shape = Shape::kRing;
+    return true;
+  }
+  for (int i = 0; i < kIconCount; ++i) {
+    if (n == kIcons[i].name) {
+      look->shape = Shape::kIcon;
+      look->icon = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+  return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+bool StartsWith(const std::string& s, std::string_view head) {
+  return s.size() > head.size() && s.compare(0, head.size(), head) == 0;
+}
+
+bool Resolve(const std::string& n, SpriteLook* look, int depth) {
+  if (depth > 6) return false;
+  for (const NamedLook& named : kNamed) {
+    if (n == named.name && Direct(named.base, look)) {
+      look->color = named.color;
+      look->badge = named.badge;
+      return true;
+    }
+  }
+  if (Direct(n, look)) return true;
+  // Numbered variants: "marker_2".
+  const size_t cut = n.find_last_not_of("0123456789");
+  if (cut != std::string::npos && cut + 1 < n.size() &&
+      (n[cut] == '_' || std::isalpha(static_cast<unsigned char>(n[cut])))) {
+    const std::string base = n.substr(0, n[cut] == '_' ? cut : cut + 1);
+    if (Resolve(base, look, depth + 1)) return true;
+  }
+  for (std::string_view head : {"icon_", "sprite_", "ui_", "img_", "image_"}) {
+    if (StartsWith(n, head)) return Resolve(n.substr(head.size()), look, depth + 1);
+  }
+  if (StartsWith(n, "button_") || StartsWith(n, "btn_")) {
+    const std::string rest = n.substr(n.find('_') + 1);
+    if (!Resolve(rest, look, depth + 1)) return false;
+    if (rest == "panel" || rest == "rect" || rest == "rounded") {
+      look->color = {0.93f, 0.56f, 0.16f, 1.0f};  // a plain button
+    } else if (look->color == kWhite) {
+      look->color = {0.14f, 0.18f, 0.16f, 0.85f};  // a dark plate for a white icon
+    }
+    return true;
+  }
+  for (std::string_view tail :
+       {"_icon", "_button", "_btn", "_water", "_land", "_action", "_sprite"}) {
+    if (EndsWith(n, tail)) return Resolve(n.substr(0, n.size() - tail.size()), look, depth + 1);
+  }
+  for (std::string_view tail : {"_back", "_backdrop", "_bg", "_panel", "_background"}) {
+    if (EndsWith(n, tail)) {
+      look->shape = Shape::kRounded;
+      return true;
+    }
+  }
+  if (EndsWith(n, "_frame") || EndsWith(n, "_ring")) {
+    look->shape = Shape::kRing;
+    return true;
+  }
+  if (StartsWith(n, "bar_")) {
+    look->shape = Shape::kRounded;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SpriteLook LookOfSpriteName(std::string_view name) {
+  SpriteLook look;
+  if (!Resolve(Normalise(name), &look, 0)) look = SpriteLook{};  // unknown: a rounded rectangle
   return look;
 }
 

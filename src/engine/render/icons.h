@@ -1,18 +1,25 @@
 // Procedural sprites: what a Sprite name looks like when drawn.
 //
 // Shapes that stretch with their rectangle are drawn exactly by the interface shader:
-//   "" / "rect" / "white" / "bar"     a plain rectangle
-//   "rounded" / "panel" / "button"    a rectangle with rounded corners
-//   "circle" / "dot" / "knob"         a circle (a pill in a rectangle that is not square)
-//   "ring"                            a circle outline
+//   "" / "rect" / "white" / "square"     a plain rectangle
+//   "rounded" / "panel" / "button" / "bar"  a rectangle with rounded corners
+//   "circle" / "dot" / "knob"            a circle (a pill in a rectangle that is not square)
+//   "ring" / "frame"                     a circle outline
 // Icons keep their aspect and are fitted in the middle of the rectangle:
 //   arrow (up), arrow_left, arrow_right, arrow_down, claw, paw, bite, pause, play, camera,
 //   lock, star, heart, coin, close, check, home, restart, sound, mute, share, bolt, dino,
-//   video, gear, trophy, marker (a minimap pointer)
-// Names compare without regard to case, and '-' or ' ' count as '_' ("Arrow-Left"). A name
-// ending in "_icon" or starting with "icon_" is the same as the bare name. Unknown names draw
-// a plain rounded rectangle. A numbered variant ("marker_2", "paw-3") of a known name looks like
-// that name.
+//   video, gear, trophy, marker (a minimap pointer), wave, eye
+// Game words name icons with their own colours: attack (claw, red), walk (paw, blue), run
+// (bolt), swim (wave), creep / sneak (eye), eat (bite), jump (arrow), portrait (a dino on a
+// round badge), coins, life / health (heart), rate, settings, music, menu, back, next, retry...
+//
+// Names compare without regard to case, and '-' or ' ' count as '_'. Decorations are looked
+// through: "button_attack" is "attack" on a button (with a dark plate when the icon has no
+// colour of its own), "icon_coin" and "coin_icon" are "coin", "marker_2" is "marker",
+// "button_attack_water" is "attack"; names ending in _back, _backdrop, _bg or _panel are
+// rounded panels, in _frame rings. Unknown names draw a plain rounded rectangle.
+//
+// An element's colour multiplies the sprite's own: white shows the sprite as it is.
 #pragma once
 
 #include <string>
@@ -28,7 +35,9 @@ struct Sprite;
 struct SpriteLook {
   enum class Shape { kRect, kRounded, kCircle, kRing, kIcon };
   Shape shape = Shape::kRounded;
-  int icon = -1;  // index into IconNames() when shape is kIcon
+  int icon = -1;          // index into IconNames() when shape is kIcon
+  glm::vec4 color{1.0f};  // the sprite's own colour (a button's plate)
+  bool badge = false;     // an icon drawn on a round plate of `color`
 };
 
 SpriteLook LookOfSprite(const Sprite& sprite);

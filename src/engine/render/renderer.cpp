@@ -732,6 +732,7 @@ void Renderer::Render(const RenderFrame& frame) {
   ui.notice = frame.notice;
   ui.time = frame.time;
   ui.minimap = minimap_info;
+  ui.focus = frame.focus;
   const std::vector<UiVertex>& vertices = d.painter.Paint(ui);
   stats_.ui_vertices = static_cast<int>(vertices.size());
   if (!vertices.empty()) {

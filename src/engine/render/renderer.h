@@ -29,6 +29,7 @@ namespace engine {
 
 class Scene;
 class LocalAdNetwork;
+class UiElement;
 
 // What the last frame drew.
 struct RenderStats {
@@ -48,6 +49,7 @@ struct RenderFrame {
   std::string notice;                   // the share notice, empty when none is up
   double time = 0.0;                    // unscaled seconds (animations of the overlays)
   glm::ivec2 screen{1280, 720};         // framebuffer pixels
+  const UiElement* focus = nullptr;     // the control with the keyboard or gamepad focus
 };
 
 class Renderer {

@@ -53,9 +53,17 @@ UiPainter::Fill FillOf(Image::Fill f) {
   }
 }
 
-float RoundedRadius(const ScreenRect& r) {
+// Corners of a rounded rectangle: a share of its short side, but no rounder than 18
+// reference pixels (so big panels stay panels).
+float RoundedRadius(const ScreenRect& r, float scale = 1.0f) {
   const glm::vec2 h = r.size() * 0.5f;
-  return std::min({h.x, h.y, std::max(6.0f, std::min(h.x, h.y) * 0.3f)});
+  return std::min({h.x, h.y, std::max(3.0f, std::min(std::min(h.x, h.y) * 0.3f, 18.0f * scale))});
+}
+
+// Ink that reads on a plate: white on dark plates, near-black on light ones.
+glm::vec3 InkFor(glm::vec3 plate) {
+  return glm::dot(plate, glm::vec3(0.3f, 0.59f, 0.11f)) > 0.62f ? glm::vec3(0.12f)
+                                                                : glm::vec3(1.0f);
 }
 
 }  // namespace
@@ -115,23 +123,30 @@ void UiPainter::Icon(int icon, const ScreenRect& rect, glm::vec4 color, Fill fil
 void UiPainter::SpriteIn(const std::string& sprite, const ScreenRect& rect, glm::vec4 color,
                          Fill fill, float amount) {
   const SpriteLook look = LookOfSpriteName(sprite);
+  color *= look.color;
   const glm::vec2 half = rect.size() * 0.5f;
   switch (look.shape) {
     case SpriteLook::Shape::kRect:
       Shape(rect, color, 0.0f, 0.0f, fill, amount);
       break;
     case SpriteLook::Shape::kRounded:
-      Shape(rect, color, RoundedRadius(rect), 0.0f, fill, amount);
+      Shape(rect, color, RoundedRadius(rect, scale_), 0.0f, fill, amount);
       break;
     case SpriteLook::Shape::kCircle:
       Shape(rect, color, std::min(half.x, half.y), 0.0f, fill, amount);
       break;
     case SpriteLook::Shape::kRing:
-      Shape(rect, color, std::min(half.x, half.y), std::max(2.0f, 0.14f * std::min(half.x, half.y)),
+      Shape(rect, color, std::min(half.x, half.y), std::max(2.0f, 0.08f * std::min(half.x, half.y)),
             fill, amount);
       break;
     case SpriteLook::Shape::kIcon:
-      Icon(look.icon, rect, color, fill, amount);
+      if (look.badge) {
+        const ScreenRect plate = Square(rect.centre(), std::min(rect.size().x, rect.size().y));
+        Shape(plate, color, std::min(half.x, half.y), 0.0f, fill, amount);
+        Icon(look.icon, Scaled(plate, 0.68f), {InkFor(glm::vec3(color)), color.w}, fill, amount);
+      } else {
+        Icon(look.icon, rect, color, fill, amount);
+      }
       break;
   }
 }
@@ -160,8 +175,14 @@ const std::vector<UiVertex>& UiPainter::Paint(const UiFrame& frame) {
   vertices_.clear();
   if (frame.layout != nullptr) {
     for (const LaidOutElement& e : frame.layout->elements) PaintElement(e, frame);
+    if (const LaidOutElement* focused = frame.focus ? frame.layout->Find(frame.focus) : nullptr) {
+      const ScreenRect ring = Inset(focused->rect, -6.0f * focused->scale);
+      Shape(ring, {1.0f, 0.85f, 0.2f, 0.95f}, RoundedRadius(ring, focused->scale),
+            4.0f * focused->scale);
+    }
   }
   const glm::ivec2 screen = frame.layout ? frame.layout->screen : glm::ivec2(0);
+  scale_ = 1.0f;
   if (frame.ads != nullptr) PaintAds(*frame.ads, screen, frame.time);
   if (!frame.notice.empty()) PaintNotice(frame.notice, screen);
   return vertices_;
@@ -184,6 +205,7 @@ struct ButtonLook {
 void UiPainter::PaintElement(const LaidOutElement& e, const UiFrame& frame) {
   const UiElement* el = e.element;
   if (e.alpha <= 0.001f) return;
+  scale_ = e.scale;
   if (const auto* map = dynamic_cast<const MinimapOverlay*>(el)) {
     PaintMinimap(e, *map, frame.minimap);
     return;
@@ -202,28 +224,33 @@ void UiPainter::PaintElement(const LaidOutElement& e, const UiFrame& frame) {
       look = {hold->sprite.name, hold->color, hold->held(), false, hold->label, hold->label_size};
     }
     ScreenRect r = e.rect;
-    glm::vec4 plate = WithAlpha(look.color, e.alpha);
-    glm::vec4 ink(1.0f, 1.0f, 1.0f, e.alpha * std::max(look.color.w, 0.0f));
-    if (look.color.w < 0.05f) ink.w = e.alpha;  // an icon-only button
+    const SpriteLook shape = LookOfSpriteName(look.sprite);
+    glm::vec4 plate = WithAlpha(look.color * shape.color, e.alpha);
+    glm::vec4 ink(InkFor(glm::vec3(plate)), plate.w);
+    if (plate.w < 0.05f) ink = {1.0f, 1.0f, 1.0f, e.alpha};  // an icon-only button
     if (look.pressed) {
       r = Scaled(r, 0.93f);
       plate = glm::vec4(glm::vec3(plate) * 0.72f, plate.w);
-      ink = glm::vec4(glm::vec3(0.85f), ink.w);
+      ink = glm::vec4(glm::vec3(ink) * 0.85f, ink.w);
     }
     if (look.disabled) {
       const float grey = glm::dot(glm::vec3(plate), glm::vec3(0.3f, 0.59f, 0.11f));
       plate = glm::vec4(glm::mix(glm::vec3(plate), glm::vec3(grey), 0.85f), plate.w * 0.6f);
       ink.w *= 0.55f;
     }
-    const SpriteLook shape = LookOfSpriteName(look.sprite);
     const glm::vec2 half = r.size() * 0.5f;
     const float radius = shape.shape == SpriteLook::Shape::kRect      ? 0.0f
-                         : shape.shape == SpriteLook::Shape::kRounded ? RoundedRadius(r)
+                         : shape.shape == SpriteLook::Shape::kRounded ? RoundedRadius(r, e.scale)
                                                                       : std::min(half.x, half.y);
+    const float outline = shape.shape == SpriteLook::Shape::kRing
+                              ? std::max(2.0f, 0.08f * std::min(half.x, half.y))
+                              : 0.0f;
     if (plate.w >= 0.05f) {
       const glm::vec2 drop(0.0f, -std::max(2.0f, 0.05f * std::min(half.x, half.y)));
-      Shape({r.min + drop, r.max + drop}, {0.0f, 0.0f, 0.0f, 0.28f * plate.w}, radius);
-      Shape(r, plate, radius);
+      if (outline == 0.0f) {
+        Shape({r.min + drop, r.max + drop}, {0.0f, 0.0f, 0.0f, 0.28f * plate.w}, radius);
+      }
+      Shape(r, plate, radius, outline);
     }
     if (shape.shape == SpriteLook::Shape::kIcon) {
       const float k = plate.w >= 0.05f ? 0.6f : 0.9f;
@@ -276,7 +303,7 @@ void UiPainter::PaintMinimap(const LaidOutElement& e, const MinimapOverlay& over
                      mask.shape == SpriteLook::Shape::kIcon;
   const float radius = round                                    ? std::min(half.x, half.y)
                        : mask.shape == SpriteLook::Shape::kRect ? 0.0f
-                                                                : RoundedRadius(r);
+                                                                : RoundedRadius(r, e.scale);
   const bool mine = view.overlay == &overlay;
   Shape(r, WithAlpha(overlay.background, e.alpha), radius);
   if (mine && view.has_texture) {

@@ -54,6 +54,7 @@ struct UiFrame {
   std::string notice;  // the platform's share notice, empty when none
   double time = 0.0;   // unscaled seconds (animates the ads)
   MinimapView minimap;
+  const UiElement* focus = nullptr;  // ringed, when it is on screen
 };
 
 class UiPainter {
@@ -85,6 +86,7 @@ class UiPainter {
   void PaintNotice(const std::string& notice, glm::ivec2 screen);
 
   std::vector<UiVertex> vertices_;
+  float scale_ = 1.0f;  // pixels per reference pixel of the element being painted
 };
 
 }  // namespace engine

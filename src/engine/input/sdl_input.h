@@ -1,0 +1,120 @@
+// SDL's devices mapped onto the engine's input and the interface's controls.
+//
+//   keyboard  every key goes to engine::Input by its plain name ("Escape", "T", "Space",
+//             "Left", "W", "F11"...; letters and digits by their place on a US keyboard, so
+//             WASD works on any layout; Android's back key is "Escape"). Arrows and WASD
+//             drive the joystick through Input. Bound keys also press hold buttons or click
+//             buttons by their operation names (BindHold, BindClick).
+//   mouse     the left button presses what is under it: a button clicks when released over
+//             it, a hold button is held until released, the joystick follows the pointer.
+//   touch     the same per finger, several at once (SDL's mouse events made from touches are
+//             ignored, so nothing happens twice).
+//   gamepad   opened when it is plugged in (SDL_CONTROLLERDEVICEADDED); the left stick feeds
+//             the joystick, buttons are keys named "GamepadA", "GamepadB", "GamepadX",
+//             "GamepadY", "GamepadLB", "GamepadRB", "GamepadStart", "GamepadBack",
+//             "GamepadUp"...; B and Back also count as "Escape", the d-pad as the arrows.
+//   focus     on screens without a joystick, the arrows (or d-pad) move a focus between the
+//             clickable buttons and Return (or gamepad A) clicks the focused one.
+//
+// While an ad covers the screen only its close control (or Escape) reaches anything; a banner
+// or medium rectangle takes the pointers that land on it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/render/ui_layout.h"
+
+namespace engine {
+
+class Engine;
+class Input;
+class LocalAdNetwork;
+class Button;
+class HoldButton;
+class Joystick;
+
+class SdlInput {
+ public:
+  // `ads` may be null (no ad network).
+  SdlInput(Engine& engine, Input& input, LocalAdNetwork* ads);
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // The window in the units of SDL's mouse events, and its framebuffer in pixels.
+  void set_screen(glm::ivec2 window_size, glm::ivec2 drawable_size);
+
+  // While `key` is down, the first usable hold button whose press is one of `press_ops` is
+  // held (released with the key).
+  void BindHold(const std::string& key, std::vector<std::string> press_ops);
+  // When `key` goes down, the first clickable button bound to one of `ops` is clicked.
+  void BindClick(const std::string& key, std::vector<std::string> ops);
+  // `from` also counts as the key `to` (gamepad B as Escape).
+  void Alias(const std::string& from, const std::string& to);
+
+  // Handles one event; returns true when it was an input event this class uses.
+  bool Handle(const SDL_Event& event);
+
+  // The window asked to close.
+  bool quit_requested() const { return quit_requested_; }
+  // Called on F11.
+  std::function<void()> on_toggle_fullscreen;
+
+  // The button with the keyboard or gamepad focus, or nullptr.
+  Button* focused() const { return focus_.get(); }
+  size_t controller_count() const { return controllers_.size(); }
+
+  // The names this class gives keys and gamepad buttons.
+  static std::string KeyName(const SDL_Keysym& key);
+  static const char* GamepadButtonName(int button);
+
+ private:
+  struct Capture {
+    Ref<Button> button;
+    Ref<HoldButton> hold;
+    Ref<Joystick> joystick;
+    ScreenRect rect;
+  };
+  static constexpr int64_t kMousePointer = -1;
+
+  glm::vec2 FromWindow(int x, int y) const;
+  void PointerDown(int64_t pointer, glm::vec2 at);
+  void PointerMove(int64_t pointer, glm::vec2 at);
+  void PointerUp(int64_t pointer, glm::vec2 at);
+  void KeyDown(const std::string& name);
+  void KeyUp(const std::string& name);
+  void ReleaseAllKeys();
+  void MoveFocus(glm::vec2 direction);
+  bool FocusNavigationActive() const;
+  void UpdateGamepadAxes();
+  InterfaceLayout Layout() const;
+
+  Engine& engine_;
+  Input& input_;
+  LocalAdNetwork* ads_;
+  glm::ivec2 window_size_{1280, 720};
+  glm::ivec2 drawable_size_{1280, 720};
+  bool quit_requested_ = false;
+
+  std::map<int64_t, Capture> captures_;
+  std::map<std::string, std::vector<std::string>> hold_bindings_;
+  std::map<std::string, std::vector<std::string>> click_bindings_;
+  std::map<std::string, std::vector<std::string>> aliases_;
+  std::set<std::string> held_keys_;
+  std::map<std::string, std::vector<Ref<HoldButton>>> key_holds_;
+  Ref<Button> focus_;
+
+  std::map<int32_t, SDL_GameController*> controllers_;  // by joystick instance id
+  glm::vec2 stick_{0.0f};
+};
+
+}  // namespace engine
