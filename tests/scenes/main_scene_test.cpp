@@ -5,17 +5,20 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
 #include "engine/ads/fake_ad_sdk.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/minimap.h"
@@ -603,6 +606,32 @@ TEST_F(MainSceneTest, LeavingWithAnAdReadyWaitsForTheAdToClose) {
     Frames(1);
     EXPECT_EQ(e_.scene()->name(), c.scene);
   }
+}
+
+TEST_F(MainSceneTest, RateUsOpensTheStorePageAtOnceOrAfterTheAd) {
+  engine::Platform platform(e_, std::filesystem::temp_directory_path(), /*windowed=*/true);
+  std::vector<std::string> opened;
+  platform.set_link_opener([&](const std::string& url) { opened.push_back(url); });
+  e_.services().platform = &platform;
+  GameManager& gm = Load();
+  StartPlaying();
+  gm.success = true;
+  Frames(61);
+  const std::string store = build_settings::kStoreUrl;
+  const int loads = ads_.Count("LoadInterstitial");
+  engine::FindClickableButton(*e_.scene(), "Rateus")->Click();
+  EXPECT_EQ(opened, std::vector<std::string>({store}));
+  EXPECT_EQ(ads_.Count("LoadInterstitial"), loads + 1);
+
+  ads_.SetInterstitialReady(kInterstitial, true);
+  engine::FindClickableButton(*e_.scene(), "Rateus")->Click();
+  EXPECT_EQ(GameManager::d, 5);
+  EXPECT_EQ(opened.size(), 1u) << "the page waits for the ad";
+  ads_.FireInterstitialHidden(kInterstitial);
+  EXPECT_EQ(opened, std::vector<std::string>({store, store}));
+  EXPECT_EQ(GameManager::d, 0);
+  e_.UnloadScene();
+  e_.services().platform = nullptr;
 }
 
 TEST_F(MainSceneTest, TheSkipOfferLeadsToTheVideoOrBackToTheFailPanel) {
