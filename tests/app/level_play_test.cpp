@@ -2,8 +2,9 @@
 // time-out and the fail / skip cycle over reloads, the ten levels of the catalogue, a damaged
 // level number, and the interstitial that may come before play.
 //
-// A won level (600 coins 1 s after the win) needs a creature to kill or eat, which the level
-// scene does not have yet; it is covered in-process in tests/scenes/main_scene_test.cpp.
+// A won level is played here by the built-in player (--autopilot); that the coins come exactly
+// 1 s after the win is shown in-process in tests/scenes/main_scene_test.cpp, where the win
+// can be raised at a known frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -383,6 +384,37 @@ TEST(LevelPlay, ALevelNumberOutsideZeroToNinePlaysLevelZero) {
     EXPECT_EQ(Text(dumps[1], "Timer"), " 02 : 59");
     EXPECT_EQ(dumps[1]["prefs"]["Level"].integer(), std::stoi(bad)) << "left as it was";
   }
+}
+
+TEST(LevelPlay, AWonLevelBanksSixHundredCoinsOnceAndTheHudShowsThem) {
+  const std::string script =
+      "until-active Success 120\n"
+      "dump\n"
+      "quit\n";
+  const GameRun run =
+      RunLevel({"--ads", "offline", "--autopilot", "--pref", "TotalScore=1000"}, script);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), 1u);
+  std::vector<int> written;
+  const JsonValue* banked = nullptr;
+  const auto prefs = run.Events("pref");
+  for (const JsonValue& e : prefs) {
+    if (e["key"].str() != "TotalScore") continue;
+    written.push_back(e["value"].integer());
+    banked = &e;
+  }
+  EXPECT_EQ(written, std::vector<int>({1000, 1600})) << "the --pref write, then the win once";
+  ASSERT_NE(banked, nullptr);
+  // The panel, the balance on the HUD and the medium rectangle come in the frame of the write.
+  const JsonValue& panel = dumps[0];
+  EXPECT_EQ(Frame(panel), Frame(*banked));
+  EXPECT_EQ(Text(panel, "score"), "1600");
+  EXPECT_EQ(panel["prefs"]["TotalScore"].integer(), 1600);
+  EXPECT_TRUE(HasActive(panel, "MrecPanel"));
+  EXPECT_FALSE(HasActive(panel, "Fail"));
+  EXPECT_FALSE(panel["prefs"].has("Level")) << "the next level is unlocked by Next, not here";
+  EXPECT_FALSE(panel["prefs"].has("SavedLevel"));
 }
 
 TEST(LevelPlay, AReadyInterstitialComesBeforePlayAndPlayBeginsWhenItCloses) {
