@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/game_statics.h"
+#include "scenes/creature_test_scene.h"
 #include "scenes/grazer_test_scene.h"
 #include "scenes/main_scene/main_scene.h"
 #include "scenes/physics_test_scene.h"
@@ -15,6 +16,7 @@ void RegisterScenes(engine::Engine& engine) {
   registry.Register(kMainSceneName, BuildMainScene);
   registry.Register(kPhysicsTestSceneName, BuildPhysicsTestScene);
   registry.Register(kGrazerTestSceneName, BuildGrazerTestScene);
+  registry.Register(kCreatureTestSceneName, BuildCreatureTestScene);
   for (const char* name :
        {"Splash", "Mainmenu", "InAppurchase", "LevelSelection", "Loading", "MainScene"}) {
     if (!registry.Has(name)) {

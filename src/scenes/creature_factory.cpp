@@ -1,0 +1,119 @@
+#include "scenes/creature_factory.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/minimap.h"
+#include "engine/ui/image.h"
+#include "game/creatures/hunted_creatures.h"
+
+namespace scenes {
+
+namespace {
+
+// "isRunAttack" plays the state "RunAttack".
+std::string StateOf(std::string_view parameter) {
+  return std::string(parameter.substr(parameter.rfind("is", 0) == 0 ? 2 : 0));
+}
+
+// The pose set's parameters, all false, with one state each; "isDeath" wins over the rest.
+void SetUpAnimator(engine::Animator& animator, const game::PoseSet& poses) {
+  animator.AddState("Death", 1.5f, false);
+  animator.SetBool(std::string(game::kDeathParameter), false);
+  animator.AddTransition({"", "Death", {{std::string(game::kDeathParameter), true}}, ""});
+  bool has_idle = false;
+  for (int i = 0; i < poses.parameter_count; ++i) {
+    const std::string parameter(poses.parameters[static_cast<size_t>(i)]);
+    const std::string state = StateOf(parameter);
+    has_idle = has_idle || state == "Idle";
+    animator.AddState(state, 1.0f, true);
+    animator.SetBool(parameter, false);
+    // Not out of death: a dead creature keeps lying there.
+    animator.AddTransition(
+        {"", state, {{std::string(game::kDeathParameter), false}, {parameter, true}}, ""});
+  }
+  animator.set_default_state(has_idle ? "Idle" : StateOf(poses.parameters[0]));
+}
+
+void BuildPlaceholderBody(engine::SceneObject& creature, const HuntedCreatureSetup& setup) {
+  engine::SceneObject& model = creature.AddChild("Model");
+  model.local().position = glm::vec3(0.0f, setup.height * 0.5f, 0.0f);
+  model.Add<engine::MeshRenderer>(
+      engine::shapes::Capsule(setup.radius, setup.height),
+      engine::Material::Colored(setup.colour, engine::Pattern::kScales));
+  // A snout, so the way it faces shows.
+  engine::SceneObject& snout = model.AddChild("Snout");
+  snout.local().position = glm::vec3(0.0f, setup.height * 0.3f, setup.radius * 0.9f);
+  snout.Add<engine::MeshRenderer>(
+      engine::shapes::Box(glm::vec3(setup.radius * 0.6f, setup.radius * 0.4f, setup.radius)),
+      engine::Material::Colored(glm::vec4(glm::vec3(setup.colour) * 0.7f, 1.0f)));
+}
+
+}  // namespace
+
+BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetup& setup) {
+  const game::CreatureMember* member = game::FindHuntedMember(setup.class_name);
+  if (member == nullptr) return {};
+
+  engine::SceneObject& o =
+      setup.parent != nullptr ? setup.parent->AddChild(setup.name) : scene.Create(setup.name);
+  o.set_tag(setup.tag);
+  o.set_position(setup.position);
+  o.set_euler_degrees(glm::vec3(0.0f, setup.yaw_degrees, 0.0f));
+
+  auto& agent = o.Add<engine::NavAgent>();
+  agent.radius = setup.radius;
+  agent.height = setup.height;
+  agent.set_speed(setup.speed);
+  agent.set_acceleration(setup.acceleration);
+  agent.stopping_distance = setup.stopping_distance;
+
+  auto& body = o.Add<engine::RigidBody>();
+  body.set_mass(setup.mass);
+  auto& capsule = o.Add<engine::CapsuleCollider>();
+  capsule.radius = setup.radius;
+  capsule.height = setup.height;
+  capsule.center = glm::vec3(0.0f, setup.height * 0.5f, 0.0f);
+  capsule.layer = engine::layer::kCreature;
+
+  SetUpAnimator(o.Add<engine::Animator>(), game::PoseSetOf(member->pose_set));
+
+  if (setup.build_model) {
+    setup.build_model(o);
+  } else {
+    BuildPlaceholderBody(o, setup);
+  }
+
+  engine::SceneObject& bar = o.AddChild("HealthBar");
+  bar.local().position = glm::vec3(0.0f, setup.height + 0.6f, 0.0f);
+  auto& back = bar.AddChild("HealthBarBack").Add<engine::Image>();
+  back.sprite = {"bar_back"};
+  back.rect.size = {120.0f, 14.0f};
+  back.color = {0.1f, 0.1f, 0.1f, 0.8f};
+  auto& life = bar.AddChild("HealthBarFill").Add<engine::Image>();
+  life.sprite = {"bar_life"};
+  life.rect.size = {120.0f, 14.0f};
+  life.color = {0.2f, 0.85f, 0.25f, 1.0f};
+  life.fill_method = engine::Image::Fill::kHorizontal;
+  life.set_fill_amount(1.0f);
+
+  game::HuntedCreature* creature = game::AddHuntedCreature(o, setup.class_name);
+  creature->Player = setup.players;
+  creature->Player1.assign(setup.players.size(), nullptr);
+  creature->HealthBar = &bar;
+  creature->set_life_image(&life);
+  creature->cameraRotate = setup.camera_rotate;
+
+  if (setup.minimap != nullptr) setup.minimap->AddMarker(&o, {"marker"}, {0.9f, 0.2f, 0.15f, 1.0f});
+  return {&o, creature, &life, &bar};
+}
+
+}  // namespace scenes
