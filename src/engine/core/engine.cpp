@@ -56,12 +56,16 @@ void Engine::RunFrame(double unscaled_seconds, const std::function<void()>& rend
     mark = SteadyClock::now();
   };
 
+  // The scene's clock moves first, so what the input phase schedules (an ad handler's retry
+  // timer, say) counts from this frame's time.
+  Scene* scene = scene_.get();
+  if (scene != nullptr)
+    scene->AdvanceTime(static_cast<double>(unscaled_seconds) * clock_.time_scale());
   for (EngineModule* m : modules_) m->BeginFrame(*this);
   lap(profile_.input_us);
 
-  Scene* scene = scene_.get();
+  scene = scene_.get();
   if (scene != nullptr) {
-    scene->AdvanceTime(static_cast<double>(unscaled_seconds) * clock_.time_scale());
     scene->RunStarts();
     int steps = 0;
     clock_.set_in_physics(true);

@@ -95,13 +95,19 @@ CreatureRig BuildCreatureModel(SceneObject& model, const CreatureStyle& s) {
       &Pivot(pose_root, "Tail", {0, hip + s.body_size.y * 0.2f, -body_front * 0.8f});
   const int segments = 3;
   const float seg_length = s.tail_length / segments;
+  // Each segment starts as thick as the last one ended, so the tail tapers smoothly.
+  constexpr float kTaper = 0.62f;
+  const auto tail_cone = engine::shapes::Cone(0.5f, 1.0f, 10, 0.5f * kTaper);
+  float girth = s.body_size.x * 0.62f;
   for (int i = 0; i < segments; ++i) {
-    const float girth = s.body_size.x * 0.55f * (1.0f - 0.28f * static_cast<float>(i));
     SceneObject& seg = Pivot(*tail_parent, "TailJoint", {0, 0, i == 0 ? 0.0f : -seg_length});
-    Part(seg, "TailMesh", limb, skin, {0, -0.03f, -seg_length * 0.5f},
-         {girth, seg_length * 1.15f, girth * 0.9f}, {-90, 0, 0});
+    // A slight droop along the tail.
+    seg.local().rotation = engine::RotationFromEulerDegrees({-6.0f, 0.0f, 0.0f});
+    Part(seg, "TailMesh", tail_cone, skin, {0, 0, -seg_length * 0.5f},
+         {girth, seg_length * 1.08f, girth * 0.85f}, {-90, 0, 0});
     rig.tail.push_back(&seg);
     tail_parent = &seg;
+    girth *= kTaper;
   }
   if (s.tail_club) {
     Part(*rig.tail.back(), "Club", sphere, accent, {0, 0, -seg_length * 1.05f},
@@ -176,9 +182,9 @@ CreatureStyle RaptorStyle() {
   s.body_size = {0.6f, 0.65f, 1.3f};
   s.hip_height = 0.9f;
   s.head_size = 0.42f;
-  s.neck_length = 0.55f;
+  s.neck_length = 0.4f;
   s.tail_length = 1.8f;
-  s.leg_thickness = 0.16f;
+  s.leg_thickness = 0.2f;
   s.crest = true;
   return s;
 }
