@@ -4,16 +4,19 @@
 // Level 0: two ankylosaurs in slots 0 and 1, tagged "Enemy" and "Enemy1", grazing a little way
 // north of the start, with the carcass that replaces one when it is eaten.
 #include <algorithm>
+#include <string>
 
 #include "engine/core/scene.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/minimap.h"
+#include "engine/ui/image.h"
 #include "game/player/player_collision.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/creature_factory.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/dinosaur_model.h"
+#include "scenes/models/health_bar_view.h"
 #include "scenes/world/outdoor_world.h"
 
 namespace scenes {
@@ -74,6 +77,9 @@ void BuildCreatures(MainSceneParts& parts) {
     setup.acceleration = 20.0f;
     setup.build_model = BuildAnkyModel;
     const BuiltCreature built = BuildHuntedCreature(parts.scene, setup);
+    // Each creature's life image gets a name of its own, so a dump tells the bars apart.
+    built.life->object().set_name(std::string(p.name) + "Life");
+    HealthBarView::Attach(*built.health_bar, *built.life);
     for (game::PlayerCollision* collision : parts.player_collisions) {
       collision->Animals[static_cast<size_t>(p.slot)] = built.object;
     }
