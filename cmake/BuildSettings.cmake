@@ -10,7 +10,9 @@ set(SCARNFOLD_AD_BANNER "c3d4e5f60718293a" CACHE STRING "Banner unit")
 set(SCARNFOLD_AD_REWARDED "d4e5f60718293a4b" CACHE STRING "Rewarded video unit")
 set(SCARNFOLD_AD_MREC "e5f60718293a4b5c" CACHE STRING "Medium rectangle unit")
 set(SCARNFOLD_STORE_URL "https://play.google.com/store/apps/details?id=com.scarnfold.hunt"
-    CACHE STRING "The game's store page")
+    CACHE STRING "The game's store page as the rate buttons open it (a phone build may use the store app's link scheme)")
+set(SCARNFOLD_STORE_WEB_URL "https://play.google.com/store/apps/details?id=com.scarnfold.hunt"
+    CACHE STRING "Web address of the game's store page, for the share text")
 set(SCARNFOLD_MORE_GAMES_URL "https://play.google.com/store/apps/developer?id=Scarnfold"
     CACHE STRING "The maker's page of games")
 set(SCARNFOLD_FACEBOOK_URL "https://www.facebook.com/scarnfold" CACHE STRING "Facebook page")

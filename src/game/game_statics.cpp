@@ -4,6 +4,8 @@
 #include "game/level/game_manager.h"
 #include "game/screens/in_app_purchase.h"
 #include "game/screens/level_selection.h"
+#include "game/screens/mainmenu.h"
+#include "game/screens/splash_screen.h"
 
 namespace game {
 
@@ -15,8 +17,8 @@ void RegisterGameStatics(engine::StaticFields& statics) {
   statics.Register("GameManager.d", &GameManager::d);
   statics.Register("LevelSelection.levelcount", &LevelSelection::levelcount);
   statics.Register("LevelSelection.c", &LevelSelection::c);
-  statics.Register("Mainmenu.a", &ScreenStaticsPlaceholder::Mainmenu_a);
-  statics.Register("SplashScreen.a", &ScreenStaticsPlaceholder::SplashScreen_a);
+  statics.Register("Mainmenu.a", &Mainmenu::a);
+  statics.Register("SplashScreen.a", &SplashScreen::a);
 }
 
 }  // namespace game

@@ -11,14 +11,6 @@ class StaticFields;
 
 namespace game {
 
-// Pending-action codes of the main menu and the splash screen. They stand here until those
-// screens' controllers are written; the controllers then own them and the registration below
-// points at theirs.
-struct ScreenStaticsPlaceholder {
-  static inline int Mainmenu_a = 0;
-  static inline int SplashScreen_a = 0;
-};
-
 void RegisterGameStatics(engine::StaticFields& statics);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "scenes/main_scene/main_scene.h"
 #include "scenes/physics_test_scene.h"
 #include "scenes/placeholder_screen.h"
+#include "scenes/screens/screens.h"
 
 namespace scenes {
 
@@ -16,6 +17,11 @@ void RegisterScenes(engine::Engine& engine) {
   registry.Register(kMainSceneName, BuildMainScene);
   registry.Register(kPhysicsTestSceneName, BuildPhysicsTestScene);
   registry.Register(kGrazerTestSceneName, BuildGrazerTestScene);
+  registry.Register(kSplashSceneName, BuildSplashScreen);
+  registry.Register(kLoadingSceneName, BuildLoadingScreen);
+  registry.Register(kMainMenuSceneName, BuildMainMenu);
+  registry.Register(kShopSceneName, BuildShop);
+  registry.Register(kLevelSelectionSceneName, BuildLevelSelection);
   registry.Register(kCreatureTestSceneName, BuildCreatureTestScene);
   for (const char* name :
        {"Splash", "Mainmenu", "InAppurchase", "LevelSelection", "Loading", "MainScene"}) {

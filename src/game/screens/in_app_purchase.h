@@ -1,18 +1,132 @@
-// The character shop's controller. The shop screen itself is built later; what the level
-// scene needs now are its statics, which outlive every scene.
+// The character shop's controller ("InAppurchase"). The player browses the characters on the
+// display stage (one model of `Player` active at a time), buys locked ones with coins (1800
+// for character 1, 3000 for character 2), earns 1500 coins with a rewarded video and goes on
+// with the character on display to the level selection. The index on display when the player
+// leaves is the selected character `count`, read by the level scene.
+//
+// Ownership lives in the preference store under "car1" to "car4" (character index + 1), the
+// balance under "TotalScore". Every price is in coins; the shop sells nothing for real money.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/ads/ad_sdk.h"
+#include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/text.h"
 
 namespace game {
 
 class InAppurchase : public engine::Behaviour {
  public:
+  InAppurchase();
+
+  // --- Scene data ---------------------------------------------------------------------------
+  std::vector<engine::SceneObject*> Player;   // the models on the stage, by character index
+  engine::SceneObject* MainCanvas = nullptr;  // the main controls; hidden while a dialog is up
+  engine::SceneObject* Unlockbutton = nullptr;
+  engine::SceneObject* Playbutton = nullptr;
+  engine::SceneObject* Nextbutton = nullptr;
+  engine::SceneObject* Backbutton = nullptr;
+  engine::SceneObject* Pricebutton = nullptr;     // the price tag
+  engine::Text* PlayerpriceText = nullptr;        // the price on the tag, or "Free"
+  engine::Text* TotalscoreText = nullptr;         // the coin balance
+  engine::SceneObject* Unlock = nullptr;          // confirms a purchase the player can afford
+  engine::SceneObject* Watchvideo = nullptr;      // offers a video when the player cannot
+  engine::SceneObject* Notenoughcoins = nullptr;  // no video was ready
+  engine::SceneObject* MrecPanel = nullptr;       // frame behind the MREC
+  engine::ClipRef Clicksound;
+
+  // --- Set in code (Playerprice, q and p may also be given in the scene) --------------------
+  int totalscore = 0;   // the balance, mirrored from "TotalScore"
+  int Playerprice = 0;  // price of the character on display, set by browsing onto it
+  int purchase1 = 0;    // ownership of characters 0 to 3 ("car1" to "car4"); 1 = owned
+  int purchase2 = 0;
+  int purchase3 = 0;
+  int purchase4 = 0;
+  int q = 0;  // index of the model on display
+  int p = 1;  // the value a purchase stores under the ownership key
+  engine::AdColour newColor{0.0f, 0.0f, 0.0f, 0.0f};  // behind the banner
+  engine::AudioSource* audio = nullptr;               // on the same object; volume 1 at start
+  std::string adUnitIdInterstitial;                   // interstitial unit B
+  std::string bannerAdUnitId;
+  std::string adUnitIdReward;
+  std::string MrecAdUnitId;
+  int retryAttemptInterstitial = 0;
+  int retryAttemptReward = 0;
+
+  // --- Statics that outlive the scene -------------------------------------------------------
   // The selected character: the index into every per-character array of the level scene.
   // 0 when the app starts and every time the shop opens.
   static inline int count = 0;
-  // Pending-action code of the shop screen's interstitial (0: none).
+  // Pending-action code: 1 go to the level selection when the interstitial closes, 2 open the
+  // buy dialog then, 3 a rewarded video is on screen; 0 nothing.
   static inline int b = 0;
+
+  static constexpr int kPrice1 = 1800;
+  static constexpr int kPrice2 = 3000;
+  static constexpr int kVideoCoins = 1500;
+  static constexpr double kVideoRewardDelay = 2.0;
+
+  // --- Button handlers ----------------------------------------------------------------------
+  void NextPlayer();
+  void BackPlayer();
+  void UnLock();
+  void UnLockCars();
+  void No();
+  void WatchVideo();
+  void NoWatchVideo();
+  void Ok();
+  void Play();
+  void HideMrecAds();
+  void ShowInterstitial();
+  void Play_ButtonClickSound();
+
+  // --- Ads ----------------------------------------------------------------------------------
+  void InitializeBannerAds();
+  void Interstitial_Ads();
+  void Reward_Ads();
+  void InitializeMRec_Ads();
+  void LoadInterstitial();
+  void LoadRewardedAd();
+  void OnInterstitialLoadedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& e);
+  void OnInterstitialDisplayedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
+  void OnInterstitialClickedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialHiddenEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdLoadedEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& e);
+  void OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
+  void OnRewardedAdClickedEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdHiddenEvent(const engine::AdInfoEvent& e);
+  void OnRewardedAdReceivedRewardEvent(const engine::AdRewardEvent& e);
+  void OnRewardedAdRevenuePaidEvent(const engine::AdInfoEvent& e);
+  void OnBannerAdLoadedEvent(const engine::AdInfoEvent& e);
+
+ protected:
+  void OnStarted() override;
+
+ private:
+  // The 1500 coins of a rewarded video, 2 s after it was asked to show.
+  engine::Routine AddScore();
+  // The buy dialog step of UnLock and of the interstitial's close.
+  void BuyDialog();
+  // Shows the buttons and price of the browsing table for `count` after Next or Back.
+  void ApplyBrowseRow(bool next);
+  // Back and Next between the ends, Back alone at either end.
+  void RestoreBrowseButtons();
+  // Next while another character follows, hidden on the last; Back always.
+  void ShowBrowseButtonsAfterDialog();
+  // Stores `value` as the balance, reads it back and shows it.
+  void StoreBalance(int value);
+  int OwnershipFlag(int index) const;
+  void SetOwnershipFlag(int index, int value);
+  int last_index() const { return static_cast<int>(Player.size()) - 1; }
 };
 
 }  // namespace game

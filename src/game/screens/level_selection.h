@@ -1,17 +1,83 @@
-// The level selection screen's controller. The screen itself is built later; what other
-// screens need now are its statics, which outlive every scene.
+// The level selection screen's controller ("LevelSelection"). One button per level under
+// `Container`; child i is the button of level i and carries an Image (its face), a Button
+// (bound to PlayLevel with i) and an Animator (switched on when the button unlocks).
+//
+// At start the buttons above the saved progress ("SavedLevel") are locked (lock face, not
+// clickable) and those from 1 up to it unlocked with their `LevelIcon` face; button 0 stays as
+// the scene has it, playable. PlayLevel stores "Level" and opens "Loading", 0.25 s after an
+// interstitial when one is ready. Reset sets "Level" and "SavedLevel" to 0 and locks every
+// button but the first. The screen also clears the level scene's failure count `skip`.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/ads/ad_sdk.h"
+#include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_element.h"
 
 namespace game {
 
 class LevelSelection : public engine::Behaviour {
  public:
-  // Pending-action code of the screen's interstitial (0: none).
+  LevelSelection();
+
+  // --- Scene data ---------------------------------------------------------------------------
+  engine::SceneObject* Container = nullptr;  // parent of the level buttons
+  int totallevel = 0;                        // number of buttons under Container
+  std::vector<engine::Sprite> LevelIcon;     // face of button i when unlocked
+  engine::Sprite levellock;                  // face of a locked button
+  engine::ClipRef Clicksound;
+
+  // --- Set in code --------------------------------------------------------------------------
+  engine::AudioSource* audio = nullptr;  // on the same object; volume 1 at start
+  std::string adUnitIdInterstitial;      // interstitial unit A
+  int retryAttempt = 0;
+
+  // --- Statics that outlive the scene -------------------------------------------------------
+  // Pending-action code of the screen's interstitial (0: none). Nothing sets it to anything
+  // else: the scene change after an ad is driven by a 0.25 s routine, not by the ad's close.
   static inline int c = 0;
   // A copy of "SavedLevel" taken when the screen starts: the bound of its lock loops.
   static inline int levelcount = 0;
+
+  // --- Button handlers ----------------------------------------------------------------------
+  void PlayLevel(int val);
+  void SoundPlay();
+  void SoundStop();
+  void Reset();
+
+  // --- Internal operations ------------------------------------------------------------------
+  // Locks the buttons above the saved progress.
+  void LevelSelect();
+  // Unlocks the buttons from the saved progress down to 1.
+  void Button_Unlock();
+  void Play_ButtonClickSound();
+  void ShowInterstitial();
+
+  // --- Ads ----------------------------------------------------------------------------------
+  void Interstitial_Ads();
+  void LoadInterstitial();
+  void OnInterstitialLoadedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& e);
+  void OnInterstitialDisplayedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
+  void OnInterstitialClickedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialHiddenEvent(const engine::AdInfoEvent& e);
+
+  // Seconds between showing the interstitial and opening "Loading".
+  static constexpr double kLeaveDelay = 0.25;
+
+ protected:
+  void OnStarted() override;
+
+ private:
+  engine::Routine LevelStart();
+  // Child i of Container, or nullptr when there is none.
+  engine::SceneObject* LevelButton(int i) const;
 };
 
 }  // namespace game

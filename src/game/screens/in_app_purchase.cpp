@@ -1,0 +1,412 @@
+#include "game/screens/in_app_purchase.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "build_settings.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/preference_store.h"
+#include "game/ads/ad_placement.h"
+#include "game/level/saved_progress.h"
+#include "game/screens/screen_sound.h"
+
+namespace game {
+
+namespace {
+
+void SetActive(engine::SceneObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+
+// What one row of the browsing table does to a control.
+enum class Show : uint8_t { kKeep, kShow, kHide };
+
+void Apply(engine::SceneObject* object, Show show) {
+  if (show != Show::kKeep) SetActive(object, show == Show::kShow);
+}
+
+struct BrowseRow {
+  Show unlock;
+  Show play;
+  Show next;
+  Show back;
+  Show tag;
+  int price;  // 0: Playerprice and the tag's text stay as they are
+};
+
+constexpr Show K = Show::kKeep;
+constexpr Show S = Show::kShow;
+constexpr Show H = Show::kHide;
+constexpr int kPrice1 = InAppurchase::kPrice1;
+constexpr int kPrice2 = InAppurchase::kPrice2;
+
+// The browsing table, by handler, character index (0 to 2) and ownership (not owned, owned).
+// Character 0 is always playable: both of its columns are the same row.
+//                                   unlock play next back tag  price
+constexpr BrowseRow kNextRows[3][2] = {
+    {{H, S, S, H, H, 0}, {H, S, S, H, H, 0}},
+    {{S, H, K, S, S, kPrice1}, {K, S, K, S, H, 0}},
+    {{S, H, H, K, S, kPrice2}, {H, S, H, K, H, 0}},
+};
+constexpr BrowseRow kBackRows[3][2] = {
+    {{H, S, S, H, H, 0}, {H, S, S, H, H, 0}},
+    {{S, H, S, S, K, kPrice1}, {H, S, S, S, H, 0}},
+    {{S, H, K, K, K, kPrice2}, {H, S, K, K, H, 0}},
+};
+
+// balance - price, kept within the range of an int.
+int Subtract(int balance, int price) {
+  const long long rest = static_cast<long long>(balance) - price;
+  if (rest > INT_MAX) return INT_MAX;
+  if (rest < INT_MIN) return INT_MIN;
+  return static_cast<int>(rest);
+}
+
+}  // namespace
+
+InAppurchase::InAppurchase()
+    : adUnitIdInterstitial(build_settings::kInterstitialUnitB),
+      bannerAdUnitId(build_settings::kBannerUnit),
+      adUnitIdReward(build_settings::kRewardedUnit),
+      MrecAdUnitId(build_settings::kMrecUnit) {}
+
+void InAppurchase::OnStarted() {
+  count = 0;
+  audio = object().Get<engine::AudioSource>();
+  if (audio != nullptr) audio->set_volume(1.0f);
+  engine::PreferenceStore& prefs = engine().prefs();
+  StoreBalance(prefs.GetInt(kTotalScoreKey));
+  purchase1 = prefs.GetInt(CarKey(0));
+  purchase2 = prefs.GetInt(CarKey(1));
+  purchase3 = prefs.GetInt(CarKey(2));
+  for (engine::SceneObject* o : {Unlock, Notenoughcoins, Watchvideo, Backbutton, Unlockbutton}) {
+    SetActive(o, false);
+  }
+  for (engine::SceneObject* model : Player) SetActive(model, false);
+  if (!Player.empty()) SetActive(Player[0], true);
+
+  StartAdSdk(*this);
+  InitializeBannerAds();
+  Interstitial_Ads();
+  Reward_Ads();
+  InitializeMRec_Ads();
+}
+
+void InAppurchase::StoreBalance(int value) {
+  engine::PreferenceStore& prefs = engine().prefs();
+  prefs.SetInt(kTotalScoreKey, value);
+  totalscore = prefs.GetInt(kTotalScoreKey);
+  if (TotalscoreText != nullptr) TotalscoreText->text = std::to_string(totalscore);
+}
+
+int InAppurchase::OwnershipFlag(int index) const {
+  switch (index) {
+    case 0:
+      return purchase1;
+    case 1:
+      return purchase2;
+    case 2:
+      return purchase3;
+    case 3:
+      return purchase4;
+    default:
+      return 0;
+  }
+}
+
+void InAppurchase::SetOwnershipFlag(int index, int value) {
+  switch (index) {
+    case 0:
+      purchase1 = value;
+      break;
+    case 1:
+      purchase2 = value;
+      break;
+    case 2:
+      purchase3 = value;
+      break;
+    case 3:
+      purchase4 = value;
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Browsing -----------------------------------------------------------------------------------
+
+void InAppurchase::NextPlayer() {
+  Play_ButtonClickSound();
+  if (q < last_index()) {
+    SetActive(Player[static_cast<size_t>(q)], false);
+    q = q + 1;
+    SetActive(Player[static_cast<size_t>(q)], true);
+    count = count + 1;
+  }
+  ApplyBrowseRow(true);
+}
+
+void InAppurchase::BackPlayer() {
+  Play_ButtonClickSound();
+  if (q > 0 && q <= last_index()) {
+    SetActive(Player[static_cast<size_t>(q)], false);
+    q = q - 1;
+    SetActive(Player[static_cast<size_t>(q)], true);
+    count = count - 1;
+  }
+  ApplyBrowseRow(false);
+}
+
+void InAppurchase::ApplyBrowseRow(bool next) {
+  if (count < 0 || count > 2) return;
+  int column = 0;
+  if (count > 0) {
+    const int flag = OwnershipFlag(count);
+    if (flag != 0 && flag != 1) return;  // neither owned nor not owned: nothing changes
+    column = flag;
+  }
+  const BrowseRow& row = (next ? kNextRows : kBackRows)[count][column];
+  Apply(Unlockbutton, row.unlock);
+  Apply(Playbutton, row.play);
+  Apply(Nextbutton, row.next);
+  Apply(Backbutton, row.back);
+  Apply(Pricebutton, row.tag);
+  if (row.price != 0) {
+    Playerprice = row.price;
+    if (PlayerpriceText != nullptr) PlayerpriceText->text = std::to_string(Playerprice);
+  }
+}
+
+void InAppurchase::RestoreBrowseButtons() {
+  SetActive(Backbutton, true);
+  if (count > 0 && count < last_index()) SetActive(Nextbutton, true);
+}
+
+void InAppurchase::ShowBrowseButtonsAfterDialog() {
+  SetActive(Nextbutton, count < last_index());
+  SetActive(Backbutton, true);
+}
+
+// --- Buying -------------------------------------------------------------------------------------
+
+void InAppurchase::UnLock() {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
+    ads.ShowInterstitial(adUnitIdInterstitial);
+    b = 2;
+    return;
+  }
+  BuyDialog();
+  LoadInterstitial();
+}
+
+// The free character opens no dialog, so the controls stay as they are: hiding them with no
+// dialog to bring them back would leave the player nothing to press.
+void InAppurchase::BuyDialog() {
+  if (count == 0) {
+    if (PlayerpriceText != nullptr) PlayerpriceText->text = "Free";
+    return;
+  }
+  const bool affordable = count >= 1 && count <= 3 && totalscore >= Playerprice;
+  SetActive(affordable ? Unlock : Watchvideo, true);
+  SetActive(MainCanvas, false);
+  SetActive(Nextbutton, false);
+  SetActive(Backbutton, false);
+  SetActive(MrecPanel, true);
+  engine().ads().ShowMrec(MrecAdUnitId);
+}
+
+void InAppurchase::UnLockCars() {
+  Play_ButtonClickSound();
+  engine::PreferenceStore& prefs = engine().prefs();
+  if (count >= 1 && count <= 3 && totalscore >= Playerprice) {
+    prefs.SetInt(CarKey(count), p);
+    prefs.SetInt(kTotalScoreKey, Subtract(totalscore, Playerprice));
+    SetOwnershipFlag(count, prefs.GetInt(CarKey(count)));
+    totalscore = prefs.GetInt(kTotalScoreKey);
+    if (TotalscoreText != nullptr) TotalscoreText->text = std::to_string(totalscore);
+    SetActive(Playbutton, true);
+    SetActive(Unlockbutton, false);
+    SetActive(Unlock, false);
+  }
+  StoreBalance(totalscore);
+  SetActive(MainCanvas, true);
+  ShowBrowseButtonsAfterDialog();
+}
+
+// --- Coins for a video --------------------------------------------------------------------------
+
+void InAppurchase::WatchVideo() {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsRewardedAdReady(adUnitIdReward)) {
+    ads.ShowRewardedAd(adUnitIdReward);
+    b = 3;
+    StartRoutine(AddScore());
+    return;
+  }
+  StoreBalance(totalscore);
+  SetActive(Watchvideo, false);
+  SetActive(Notenoughcoins, true);
+  SetActive(MainCanvas, true);
+  RestoreBrowseButtons();
+  SetActive(MrecPanel, true);
+  ads.ShowMrec(MrecAdUnitId);
+  LoadRewardedAd();
+}
+
+engine::Routine InAppurchase::AddScore() {
+  co_await engine::Wait(kVideoRewardDelay);
+  StoreBalance(AddCoins(totalscore, kVideoCoins));
+  SetActive(Watchvideo, false);
+  SetActive(MainCanvas, true);
+  RestoreBrowseButtons();
+}
+
+// --- Dialog closers -----------------------------------------------------------------------------
+
+void InAppurchase::No() {
+  Play_ButtonClickSound();
+  SetActive(Unlock, false);
+  SetActive(Watchvideo, false);
+  SetActive(Notenoughcoins, false);
+  SetActive(MainCanvas, true);
+  RestoreBrowseButtons();
+}
+
+void InAppurchase::NoWatchVideo() {
+  Play_ButtonClickSound();
+  SetActive(Watchvideo, false);
+  SetActive(MainCanvas, true);
+  RestoreBrowseButtons();
+}
+
+void InAppurchase::Ok() {
+  Play_ButtonClickSound();
+  SetActive(MainCanvas, true);
+  ShowBrowseButtonsAfterDialog();
+  SetActive(Notenoughcoins, false);
+  SetActive(Watchvideo, false);
+}
+
+// --- Leaving ------------------------------------------------------------------------------------
+
+void InAppurchase::Play() {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
+    ads.ShowInterstitial(adUnitIdInterstitial);
+    b = 1;
+    return;
+  }
+  engine().RequestLoad("LevelSelection");
+}
+
+void InAppurchase::HideMrecAds() {
+  SetActive(MrecPanel, false);
+  engine().ads().HideMrec(MrecAdUnitId);
+}
+
+void InAppurchase::ShowInterstitial() {
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) ads.ShowInterstitial(adUnitIdInterstitial);
+}
+
+void InAppurchase::Play_ButtonClickSound() {
+  PlayClickSound(*this, Clicksound);
+}
+
+// --- Ads ----------------------------------------------------------------------------------------
+
+void InAppurchase::InitializeBannerAds() {
+  engine::AdSdk& ads = engine().ads();
+  ads.CreateBanner(bannerAdUnitId, engine::AdPosition::kTopCentre);
+  ads.SetBannerBackgroundColour(bannerAdUnitId, newColor);
+  ads.ShowBanner(bannerAdUnitId);
+  ConnectViewEvents(ads.events().banner, *this,
+                    [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
+}
+
+void InAppurchase::Interstitial_Ads() {
+  ConnectInterstitialEvents(*this);
+  LoadInterstitial();
+}
+
+void InAppurchase::Reward_Ads() {
+  ConnectRewardedEvents(*this);
+  LoadRewardedAd();
+}
+
+void InAppurchase::InitializeMRec_Ads() {
+  engine::AdSdk& ads = engine().ads();
+  ads.CreateMrec(MrecAdUnitId, engine::AdPosition::kCentred);
+  ConnectViewEvents(ads.events().mrec, *this);
+}
+
+void InAppurchase::LoadInterstitial() {
+  engine().ads().LoadInterstitial(adUnitIdInterstitial);
+}
+
+void InAppurchase::LoadRewardedAd() {
+  engine().ads().LoadRewardedAd(adUnitIdReward);
+}
+
+void InAppurchase::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
+  retryAttemptInterstitial = 0;
+}
+
+void InAppurchase::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
+  retryAttemptInterstitial = retryAttemptInterstitial + 1;
+  CallAfter(AdRetryDelay(retryAttemptInterstitial), [this] { LoadInterstitial(); });
+}
+
+void InAppurchase::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void InAppurchase::OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
+  LoadInterstitial();
+}
+
+void InAppurchase::OnInterstitialClickedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void InAppurchase::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
+  if (b == 1) {
+    engine().RequestLoad("LevelSelection");
+    engine().ads().HideBanner(bannerAdUnitId);
+  } else if (b == 2) {
+    BuyDialog();
+  }
+  b = 0;
+}
+
+void InAppurchase::OnRewardedAdLoadedEvent(const engine::AdInfoEvent& /*e*/) {
+  retryAttemptReward = 0;
+}
+
+void InAppurchase::OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
+  retryAttemptReward = retryAttemptReward + 1;
+  CallAfter(AdRetryDelay(retryAttemptReward), [this] { LoadRewardedAd(); });
+}
+
+void InAppurchase::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void InAppurchase::OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
+  LoadRewardedAd();
+}
+
+void InAppurchase::OnRewardedAdClickedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void InAppurchase::OnRewardedAdHiddenEvent(const engine::AdInfoEvent& /*e*/) {
+  b = 0;
+}
+
+// The coins come from AddScore alone, whether or not the video was watched to its end.
+void InAppurchase::OnRewardedAdReceivedRewardEvent(const engine::AdRewardEvent& /*e*/) {}
+
+void InAppurchase::OnRewardedAdRevenuePaidEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void InAppurchase::OnBannerAdLoadedEvent(const engine::AdInfoEvent& /*e*/) {
+  engine().ads().ShowBanner(bannerAdUnitId);
+}
+
+}  // namespace game

@@ -1,0 +1,148 @@
+#include "game/screens/level_selection.h"
+
+#include <algorithm>
+
+#include "build_settings.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/ads/ad_placement.h"
+#include "game/level/game_manager.h"
+#include "game/level/saved_progress.h"
+#include "game/screens/screen_sound.h"
+
+namespace game {
+
+LevelSelection::LevelSelection() : adUnitIdInterstitial(build_settings::kInterstitialUnitA) {}
+
+void LevelSelection::OnStarted() {
+  audio = object().Get<engine::AudioSource>();
+  if (audio != nullptr) audio->set_volume(1.0f);
+  levelcount = engine().prefs().GetInt(kSavedLevelKey);
+  LevelSelect();
+  Button_Unlock();
+  GameManager::skip = 0;
+  StartAdSdk(*this);
+  Interstitial_Ads();
+}
+
+engine::SceneObject* LevelSelection::LevelButton(int i) const {
+  if (Container == nullptr || i < 0 || static_cast<size_t>(i) >= Container->child_count()) {
+    return nullptr;
+  }
+  return Container->child(static_cast<size_t>(i));
+}
+
+// Button 0 is never touched, whatever was stored: the first level is always playable.
+void LevelSelection::LevelSelect() {
+  const int saved = engine().prefs().GetInt(kSavedLevelKey);
+  for (int i = std::max(levelcount + 1, 1); i <= totallevel - 1; ++i) {
+    if (saved >= i) continue;
+    engine::SceneObject* child = LevelButton(i);
+    if (child == nullptr) continue;
+    if (auto* image = child->Get<engine::Image>()) image->sprite = levellock;
+    if (auto* button = child->Get<engine::Button>()) {
+      button->sprite = levellock;
+      button->interactable = false;
+    }
+  }
+}
+
+// A stored level beyond the last button or the last icon unlocks what there is.
+void LevelSelection::Button_Unlock() {
+  const int saved = engine().prefs().GetInt(kSavedLevelKey);
+  const int top = std::min({levelcount, totallevel - 1, static_cast<int>(LevelIcon.size()) - 1});
+  for (int i = top; i >= 1; --i) {
+    if (saved < i) continue;
+    engine::SceneObject* child = LevelButton(i);
+    if (child == nullptr) continue;
+    const engine::Sprite& face = LevelIcon[static_cast<size_t>(i)];
+    if (auto* image = child->Get<engine::Image>()) image->sprite = face;
+    if (auto* button = child->Get<engine::Button>()) {
+      button->sprite = face;
+      button->interactable = true;
+    }
+    if (auto* animator = child->Get<engine::Animator>()) animator->set_enabled(true);
+  }
+}
+
+void LevelSelection::PlayLevel(int val) {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
+    ads.ShowInterstitial(adUnitIdInterstitial);
+    engine().prefs().SetInt(kLevelKey, val);
+    StartRoutine(LevelStart());
+  } else {
+    // The load happens after this frame, so the stored level is in place before the loading
+    // screen starts.
+    engine().RequestLoad("Loading");
+    engine().prefs().SetInt(kLevelKey, val);
+  }
+}
+
+engine::Routine LevelSelection::LevelStart() {
+  co_await engine::Wait(kLeaveDelay);
+  engine().RequestLoad("Loading");
+}
+
+void LevelSelection::SoundPlay() {
+  Play_ButtonClickSound();
+  SoundOn(*this);
+}
+
+void LevelSelection::SoundStop() {
+  Play_ButtonClickSound();
+  SoundOff(*this);
+}
+
+void LevelSelection::Reset() {
+  ResetProgress(engine().prefs());
+  if (Container != nullptr) LockLevelButtons(*Container, totallevel, levellock);
+}
+
+void LevelSelection::Play_ButtonClickSound() {
+  PlayClickSound(*this, Clicksound);
+}
+
+void LevelSelection::ShowInterstitial() {
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) ads.ShowInterstitial(adUnitIdInterstitial);
+}
+
+// --- Ads ----------------------------------------------------------------------------------------
+
+void LevelSelection::Interstitial_Ads() {
+  ConnectInterstitialEvents(*this);
+  LoadInterstitial();
+}
+
+void LevelSelection::LoadInterstitial() {
+  engine().ads().LoadInterstitial(adUnitIdInterstitial);
+}
+
+void LevelSelection::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
+  retryAttempt = 0;
+}
+
+void LevelSelection::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
+  retryAttempt = retryAttempt + 1;
+  CallAfter(AdRetryDelay(retryAttempt), [this] { LoadInterstitial(); });
+}
+
+void LevelSelection::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void LevelSelection::OnInterstitialAdFailedToDisplayEvent(
+    const engine::AdDisplayFailedEvent& /*e*/) {
+  LoadInterstitial();
+}
+
+void LevelSelection::OnInterstitialClickedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void LevelSelection::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
+  c = 0;
+}
+
+}  // namespace game

@@ -1,0 +1,259 @@
+#include "game/screens/mainmenu.h"
+
+#include "build_settings.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
+#include "game/ads/ad_placement.h"
+#include "game/ads/share_and_rate.h"
+#include "game/level/saved_progress.h"
+#include "game/screens/level_selection.h"
+#include "game/screens/screen_sound.h"
+
+namespace game {
+
+namespace {
+
+void SetActive(engine::SceneObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+
+void SetClickable(engine::SceneObject* object, bool clickable) {
+  if (object == nullptr) return;
+  if (auto* button = object->Get<engine::Button>()) button->interactable = clickable;
+}
+
+}  // namespace
+
+Mainmenu::Mainmenu()
+    : adUnitIdInterstitial(build_settings::kInterstitialUnitB),
+      MrecAdUnitId(build_settings::kMrecUnit) {}
+
+void Mainmenu::OnStarted() {
+  audio = object().Get<engine::AudioSource>();
+  if (audio != nullptr) audio->set_volume(1.0f);
+  levelselection = scene().FindFirst<LevelSelection>();
+  SetActive(Exit, false);
+  SetActive(RateUs, false);
+  StartAdSdk(*this);
+  Interstitial_Ads();
+  InitializeMRec_Ads();
+  StartRoutine(ButtonsUp());
+}
+
+void Mainmenu::OnFrame() {
+  engine::Input* input = engine().services().input;
+  if (input != nullptr && input->KeyPressed("Escape")) RateusExit();
+}
+
+engine::Routine Mainmenu::ButtonsUp() {
+  co_await engine::Wait(kFirstButtons);
+  for (engine::SceneObject* b : {ShareButton, MoreButton, TwitterButton, ResetButton, YoutubeButton,
+                                 ExitButton, FbButton, RateusButton}) {
+    SetActive(b, true);
+  }
+  co_await engine::Wait(kPlayButton);
+  SetActive(PlayButton, true);
+  if (PlayButton != nullptr) {
+    if (auto* animator = PlayButton->Get<engine::Animator>()) animator->set_enabled(true);
+  }
+  co_await engine::Wait(kClickable);
+  SetButtonsClickable(true);
+}
+
+void Mainmenu::SetButtonsClickable(bool clickable) {
+  for (engine::SceneObject* b : {FbButton, RateusButton, ShareButton, MoreButton, TwitterButton,
+                                 ResetButton, YoutubeButton, ExitButton, PlayButton}) {
+    SetClickable(b, clickable);
+  }
+}
+
+// --- The interstitial placements ----------------------------------------------------------------
+
+void Mainmenu::Placement(int code) {
+  Play_ButtonClickSound();
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
+    ads.ShowInterstitial(adUnitIdInterstitial);
+    a = code;
+    return;
+  }
+  RunAction(code);
+  LoadInterstitial();
+}
+
+void Mainmenu::RunAction(int code) {
+  switch (code) {
+    case 1:
+      engine().RequestLoad("InAppurchase");
+      break;
+    case 2:
+      OpenOutsideLink(engine(), OutsideLink::kFacebook);
+      break;
+    case 3:
+      OpenOutsideLink(engine(), OutsideLink::kYoutube);
+      break;
+    case 4:
+      OpenOutsideLink(engine(), OutsideLink::kTwitter);
+      break;
+    case 5:
+      OpenOutsideLink(engine(), OutsideLink::kMoreGames);
+      break;
+    case 6:
+      OpenOutsideLink(engine(), OutsideLink::kStorePage);
+      break;
+    case 7:
+      ShowRateUs();
+      break;
+    case 8:
+      if (engine().services().platform != nullptr) {
+        engine().platform().Quit();
+      } else {
+        engine().RequestQuit();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Mainmenu::Play() {
+  Placement(1);
+}
+
+void Mainmenu::Facebook() {
+  Placement(2);
+}
+
+void Mainmenu::Youtube() {
+  Placement(3);
+}
+
+void Mainmenu::Twitter() {
+  Placement(4);
+}
+
+void Mainmenu::Moregames() {
+  Placement(5);
+}
+
+void Mainmenu::Rateus() {
+  Placement(6);
+}
+
+void Mainmenu::RateusExit() {
+  Placement(7);
+}
+
+void Mainmenu::Yes() {
+  Placement(8);
+}
+
+void Mainmenu::ShowRateUs() {
+  SetActive(RateUs, true);
+  SetButtonsClickable(false);
+  SetActive(MrecPanel, true);
+  engine().ads().ShowMrec(MrecAdUnitId);
+}
+
+// --- The other buttons --------------------------------------------------------------------------
+
+void Mainmenu::Share() {
+  Play_ButtonClickSound();
+  if (engine().services().platform == nullptr) return;
+  ShareThroughBridge(engine().platform().bridge(), ShareText());
+}
+
+void Mainmenu::RateusNo() {
+  Play_ButtonClickSound();
+  SetActive(RateUs, false);
+  SetActive(Exit, true);
+}
+
+void Mainmenu::No() {
+  Play_ButtonClickSound();
+  SetActive(Exit, false);
+  SetButtonsClickable(true);
+}
+
+void Mainmenu::Reset() {
+  Play_ButtonClickSound();
+  ResetProgress(engine().prefs());
+  if (levelselection != nullptr && levelselection->Container != nullptr) {
+    LockLevelButtons(*levelselection->Container, levelselection->totallevel,
+                     levelselection->levellock);
+  }
+}
+
+void Mainmenu::SoundPlay() {
+  Play_ButtonClickSound();
+  SoundOn(*this);
+}
+
+void Mainmenu::SoundStop() {
+  Play_ButtonClickSound();
+  SoundOff(*this);
+}
+
+void Mainmenu::HideMrecAds() {
+  SetActive(MrecPanel, false);
+  engine().ads().HideMrec(MrecAdUnitId);
+}
+
+void Mainmenu::ShowInterstitial() {
+  engine::AdSdk& ads = engine().ads();
+  if (ads.IsInterstitialReady(adUnitIdInterstitial)) ads.ShowInterstitial(adUnitIdInterstitial);
+}
+
+void Mainmenu::Play_ButtonClickSound() {
+  PlayClickSound(*this, Clicksound);
+}
+
+// --- Ads ----------------------------------------------------------------------------------------
+
+void Mainmenu::Interstitial_Ads() {
+  ConnectInterstitialEvents(*this);
+  LoadInterstitial();
+}
+
+void Mainmenu::InitializeMRec_Ads() {
+  engine::AdSdk& ads = engine().ads();
+  ads.CreateMrec(MrecAdUnitId, engine::AdPosition::kCentred);
+  ConnectViewEvents(ads.events().mrec, *this);
+}
+
+void Mainmenu::LoadInterstitial() {
+  engine().ads().LoadInterstitial(adUnitIdInterstitial);
+}
+
+void Mainmenu::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
+  retryAttempt = 0;
+}
+
+void Mainmenu::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
+  retryAttempt = retryAttempt + 1;
+  CallAfter(AdRetryDelay(retryAttempt), [this] { LoadInterstitial(); });
+}
+
+void Mainmenu::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+void Mainmenu::OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
+  LoadInterstitial();
+}
+
+void Mainmenu::OnInterstitialClickedEvent(const engine::AdInfoEvent& /*e*/) {}
+
+// The links ask for the next interstitial after they open; the other actions leave that to the
+// next placement or screen.
+void Mainmenu::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
+  const int code = a;
+  RunAction(code);
+  if (code >= 2 && code <= 6) LoadInterstitial();
+  a = 0;
+}
+
+}  // namespace game

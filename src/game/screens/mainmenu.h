@@ -1,0 +1,111 @@
+// The main menu's controller ("Mainmenu"). Its nine buttons come up in sequence (eight after
+// 1 s, Play 0.5 s later with its Animator switched on, all clickable 0.5 s after that). Play
+// goes to the character shop; the links open the store page, the maker's games and the social
+// pages; Share opens the share sheet; the exit path asks for a rating first (the RateUs dialog
+// with the MREC), then confirms in the Exit dialog. Every action but Share, the sound switch,
+// Reset and the dialogs' own buttons is preceded by an interstitial when one is ready; the
+// pending-action code `a` then says what to run when it closes.
+//
+// The back key (Escape) asks to exit, as the exit button does.
+#pragma once
+
+#include <string>
+
+#include "engine/ads/ad_sdk.h"
+#include "engine/audio/audio.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+
+namespace game {
+
+class LevelSelection;
+
+class Mainmenu : public engine::Behaviour {
+ public:
+  Mainmenu();
+
+  // --- Scene data ---------------------------------------------------------------------------
+  // The nine menu buttons; each carries a Button (interactable = clickable), PlayButton also
+  // an Animator.
+  engine::SceneObject* PlayButton = nullptr;
+  engine::SceneObject* ExitButton = nullptr;
+  engine::SceneObject* ShareButton = nullptr;
+  engine::SceneObject* MoreButton = nullptr;
+  engine::SceneObject* TwitterButton = nullptr;
+  engine::SceneObject* YoutubeButton = nullptr;
+  engine::SceneObject* ResetButton = nullptr;
+  engine::SceneObject* FbButton = nullptr;
+  engine::SceneObject* RateusButton = nullptr;
+  engine::SceneObject* RateUs = nullptr;     // asks the player to rate before leaving
+  engine::SceneObject* Exit = nullptr;       // asks the player to confirm leaving
+  engine::SceneObject* MrecPanel = nullptr;  // frame behind the MREC
+  engine::ClipRef Clicksound;
+
+  // --- Set in code --------------------------------------------------------------------------
+  // The level-selection component of the menu scene, if it has one; Reset relocks its buttons.
+  LevelSelection* levelselection = nullptr;
+  engine::AudioSource* audio = nullptr;  // on the same object; volume 1 at start
+  std::string adUnitIdInterstitial;      // interstitial unit B
+  std::string MrecAdUnitId;
+  int retryAttempt = 0;
+
+  // Pending-action code: what to run when the interstitial this menu showed closes.
+  //   1 Play (the shop)   2 Facebook   3 Youtube   4 Twitter   5 Moregames   6 Rateus
+  //   7 RateusExit (the rate-us dialog)   8 Yes (quit)   0 nothing
+  static inline int a = 0;
+
+  // --- Button handlers ----------------------------------------------------------------------
+  void Play();
+  void Rateus();
+  void Moregames();
+  void Facebook();
+  void Youtube();
+  void Twitter();
+  void Share();
+  void RateusExit();
+  void RateusNo();
+  void Yes();
+  void No();
+  void Reset();
+  void SoundPlay();
+  void SoundStop();
+  void HideMrecAds();
+  void ShowInterstitial();
+  void Play_ButtonClickSound();
+
+  // --- Ads ----------------------------------------------------------------------------------
+  void Interstitial_Ads();
+  void InitializeMRec_Ads();
+  void LoadInterstitial();
+  void OnInterstitialLoadedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& e);
+  void OnInterstitialDisplayedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
+  void OnInterstitialClickedEvent(const engine::AdInfoEvent& e);
+  void OnInterstitialHiddenEvent(const engine::AdInfoEvent& e);
+
+  // The button sequence: the first eight after kFirstButtons, Play kPlayButton later, all
+  // clickable kClickable after that.
+  static constexpr double kFirstButtons = 1.0;
+  static constexpr double kPlayButton = 0.5;
+  static constexpr double kClickable = 0.5;
+
+ protected:
+  void OnStarted() override;
+  void OnFrame() override;
+
+ private:
+  engine::Routine ButtonsUp();
+  // Click sound; then the interstitial with `code` when one is ready, or the action of `code`
+  // at once followed by a new load.
+  void Placement(int code);
+  // The follow-up action of a pending-action code, without the load some of them request.
+  void RunAction(int code);
+  // The rate-us dialog step of the exit path.
+  void ShowRateUs();
+  // Makes the nine buttons clickable or not, in the menu's fixed order.
+  void SetButtonsClickable(bool clickable);
+};
+
+}  // namespace game

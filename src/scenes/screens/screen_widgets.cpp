@@ -1,0 +1,120 @@
+#include "scenes/screens/screen_widgets.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+
+namespace scenes::screens {
+
+using engine::RectLayout;
+using engine::SceneObject;
+
+SceneObject& AddScreenCamera(engine::Scene& scene, bool sky, engine::Color clear) {
+  SceneObject& camera = scene.Create("Main Camera");
+  auto& lens = camera.Add<engine::Camera>();
+  lens.clear_sky = sky;
+  lens.clear_color = clear;
+  return camera;
+}
+
+SceneObject& AddCanvas(engine::Scene& scene) {
+  SceneObject& canvas = scene.Create("Canvas");
+  canvas.Add<engine::Canvas>();
+  return canvas;
+}
+
+engine::UiElement& AddGroup(SceneObject& o, RectLayout rect) {
+  auto& e = o.Add<engine::UiElement>();
+  e.rect = rect;
+  e.color = kClear;
+  return e;
+}
+
+engine::Image& AddImage(SceneObject& parent, const std::string& name, const std::string& sprite,
+                        RectLayout rect, engine::Color color) {
+  auto& image = parent.AddChild(name).Add<engine::Image>();
+  image.sprite = {sprite};
+  image.rect = rect;
+  image.color = color;
+  return image;
+}
+
+engine::Text& AddText(SceneObject& parent, const std::string& name, const std::string& text,
+                      RectLayout rect, float size, engine::Color color) {
+  auto& label = parent.AddChild(name).Add<engine::Text>();
+  label.text = text;
+  label.rect = rect;
+  label.font_size = size;
+  label.color = color;
+  return label;
+}
+
+engine::Button& AddButton(SceneObject& parent, const std::string& name, const std::string& label,
+                          const std::string& sprite, RectLayout rect, std::string op,
+                          std::function<void()> action, engine::Color color) {
+  auto& button = parent.AddChild(name).Add<engine::Button>();
+  button.sprite = {sprite};
+  button.label = label;
+  button.rect = rect;
+  button.color = color;
+  button.Bind(std::move(op), std::move(action));
+  return button;
+}
+
+SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::string& title,
+                       const std::string& message, glm::vec2 size) {
+  SceneObject& dialog = canvas.AddChild(name);
+  auto& backdrop = dialog.Add<engine::Image>();
+  backdrop.sprite = {"panel"};
+  backdrop.rect = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, -20.0f}, size);
+  backdrop.color = kPanelColour;
+  AddText(dialog, name + "Title", title, RectLayout::Anchored({0.5f, 1.0f}, {0, -50}, {860, 70}),
+          48.0f);
+  if (!message.empty()) {
+    AddText(dialog, name + "Message", message,
+            RectLayout::Anchored({0.5f, 1.0f}, {0, -110}, {860, 50}), 28.0f);
+  }
+  dialog.SetActive(false);
+  return dialog;
+}
+
+void AddDialogButtons(SceneObject& dialog, std::vector<DialogButton> buttons) {
+  const int count = static_cast<int>(buttons.size());
+  const float width = 240.0f;
+  const float gap = 40.0f;
+  const float total = count * width + (count - 1) * gap;
+  for (int i = 0; i < count; ++i) {
+    DialogButton& b = buttons[static_cast<size_t>(i)];
+    const float x = -total / 2.0f + width / 2.0f + i * (width + gap);
+    AddButton(dialog, dialog.name() + b.op, b.label, "button",
+              RectLayout::Anchored({0.5f, 0.0f}, {x, 45.0f}, {width, 80.0f}), b.op,
+              std::move(b.action), i == 0 ? kButtonColour : kQuietColour);
+  }
+}
+
+SceneObject& AddMrecPanel(SceneObject& canvas, std::function<void()> hide) {
+  SceneObject& panel = canvas.AddChild("MrecPanel");
+  auto& frame = panel.Add<engine::Image>();
+  frame.sprite = {"panel"};
+  frame.rect = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 290.0f});
+  frame.color = {0.02f, 0.02f, 0.03f, 0.85f};
+  AddButton(panel, "MrecClose", "", "close",
+            RectLayout::Anchored({1.0f, 1.0f}, {14.0f, 14.0f}, {44.0f, 44.0f}), "HideMrecAds",
+            std::move(hide), {0.75f, 0.2f, 0.15f, 1.0f});
+  panel.SetActive(false);
+  return panel;
+}
+
+void AddPopIn(SceneObject& o, bool enabled) {
+  auto& animator = o.Add<engine::Animator>();
+  animator.AddState("Hidden", 0.1f, false);
+  animator.AddState("Shown", 1.0f, true);
+  animator.set_default_state("Hidden");
+  animator.SetStateLook("Hidden", {glm::vec2(0.0f, -30.0f), 0.0f, 0.6f});
+  animator.SetStateLook("Shown", {glm::vec2(0.0f), 1.0f, 1.0f});
+  animator.blend_seconds = 0.33f;
+  animator.AddTransition({"Hidden", "Shown", {}, ""});
+  animator.set_enabled(enabled);
+}
+
+}  // namespace scenes::screens

@@ -1,0 +1,159 @@
+// The character shop: a raptor, a rex and a spinosaur on a turntable, one shown at a time; the
+// coin balance, the character's name and price tag, Play or Unlock, the browse arrows, the
+// banner space at the top, and the buy, watch-a-video and no-video dialogs with the frame of
+// the medium-rectangle ad.
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/scene.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/cameras/car_rotate.h"
+#include "game/level/click_sound.h"
+#include "game/screens/in_app_purchase.h"
+#include "scenes/models/dinosaur_model.h"
+#include "scenes/screens/screen_widgets.h"
+#include "scenes/screens/screens.h"
+
+namespace scenes {
+
+using engine::RectLayout;
+using engine::SceneObject;
+using glm::vec3;
+using namespace screens;
+
+namespace {
+
+struct ShopCharacter {
+  const char* object_name;
+  const char* shown_name;
+  CreatureStyle (*style)();
+  float scale;
+};
+const ShopCharacter kCharacters[] = {
+    {"Raptor", "Raptor", RaptorStyle, 1.15f},
+    {"Rex", "Tyrannosaurus", RexStyle, 0.9f},
+    {"Spino", "Spinosaurus", SpinoStyle, 0.9f},
+};
+
+// Shows the name of the character on display (the shop's model index).
+class CharacterNameLabel : public engine::Behaviour {
+ public:
+  const game::InAppurchase* shop = nullptr;
+  engine::Text* label = nullptr;
+  std::vector<std::string> names;
+
+ protected:
+  void OnFrame() override {
+    if (shop == nullptr || label == nullptr) return;
+    if (shop->q >= 0 && static_cast<size_t>(shop->q) < names.size()) {
+      label->text = names[static_cast<size_t>(shop->q)];
+    }
+  }
+};
+
+void BuildStage(engine::Scene& scene, SceneObject& camera, game::InAppurchase& shop) {
+  camera.set_position(vec3(0.0f, 2.6f, -7.0f));
+  camera.LookAt(vec3(0.0f, 1.2f, 0.0f));
+  SceneObject& sun = scene.Create("Sun");
+  sun.Add<engine::Light>();
+  sun.set_euler_degrees(vec3(45.0f, 25.0f, 0.0f));
+
+  SceneObject& stage = scene.Create("Stage");
+  stage.set_position(vec3(0.0f, -0.1f, 0.0f));
+  stage.Add<engine::MeshRenderer>(
+      engine::shapes::Cylinder(2.6f, 0.2f, 48),
+      engine::Material::Colored({0.42f, 0.36f, 0.30f, 1.0f}, engine::Pattern::kRock, 1.5f));
+
+  SceneObject& turntable = scene.Create("Turntable");
+  turntable.Add<game::CarRotate>().speed = 25.0f;
+  for (const ShopCharacter& c : kCharacters) {
+    SceneObject& character = turntable.AddChild(c.object_name);
+    character.local().scale = vec3(c.scale);
+    BuildCreatureModel(character.AddChild("Model"), c.style());
+    shop.Player.push_back(&character);
+  }
+}
+
+}  // namespace
+
+void BuildShop(engine::Scene& scene) {
+  SceneObject& camera = AddScreenCamera(scene, true);
+  SceneObject& shop_object = scene.Create("InAppurchase");
+  auto& shop = shop_object.Add<game::InAppurchase>();
+  shop_object.Add<engine::AudioSource>();
+  shop.Clicksound = game::ClickSound();
+  BuildStage(scene, camera, shop);
+
+  SceneObject& canvas = AddCanvas(scene);
+  SceneObject& main = canvas.AddChild("MainCanvas");
+  AddGroup(main, RectLayout::Stretch());
+  shop.MainCanvas = &main;
+
+  SceneObject& balance = main.AddChild("Balance");
+  AddGroup(balance, RectLayout::Anchored({0.0f, 1.0f}, {30, -30}, {300, 64}));
+  AddImage(balance, "BalanceCoin", "coin", RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {60, 60}),
+           {1.0f, 0.82f, 0.2f, 1.0f});
+  shop.TotalscoreText = &AddText(balance, "TotalscoreText", "0",
+                                 RectLayout::Anchored({0.0f, 0.5f}, {74, 0}, {220, 60}), 42.0f);
+  shop.TotalscoreText->align = engine::Text::Align::kStart;
+
+  engine::Text& name = AddText(main, "CharacterName", kCharacters[0].shown_name,
+                               RectLayout::Anchored({0.5f, 1.0f}, {0, -140}, {700, 60}), 44.0f);
+  auto& name_label = scene.Create("CharacterNameLabel").Add<CharacterNameLabel>();
+  name_label.shop = &shop;
+  name_label.label = &name;
+  for (const ShopCharacter& c : kCharacters) name_label.names.emplace_back(c.shown_name);
+
+  SceneObject& price = main.AddChild("Pricebutton");
+  {
+    auto& tag = price.Add<engine::Image>();
+    tag.sprite = {"panel"};
+    tag.rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 165}, {240, 64});
+    tag.color = kPanelColour;
+  }
+  AddImage(price, "PriceCoin", "coin", RectLayout::Anchored({0.0f, 0.5f}, {14, 0}, {44, 44}),
+           {1.0f, 0.82f, 0.2f, 1.0f});
+  shop.PlayerpriceText = &AddText(price, "PlayerpriceText", "",
+                                  RectLayout::Anchored({0.0f, 0.5f}, {66, 0}, {160, 50}), 38.0f);
+  price.SetActive(false);  // the first character is free: the index 0 row hides the tag
+  shop.Pricebutton = &price;
+
+  const RectLayout action = RectLayout::Anchored({0.5f, 0.0f}, {0, 50}, {320, 100});
+  shop.Playbutton = &AddButton(main, "Playbutton", "Play", "play", action, "Play", [&shop] {
+                       shop.Play();
+                     }).object();
+  shop.Unlockbutton = &AddButton(main, "Unlockbutton", "Unlock", "lock", action, "UnLock", [&shop] {
+                         shop.UnLock();
+                       }).object();
+
+  shop.Backbutton = &AddButton(canvas, "Backbutton", "", "arrow_left",
+                               RectLayout::Anchored({0.0f, 0.5f}, {60, 0}, {110, 110}),
+                               "BackPlayer", [&shop] { shop.BackPlayer(); })
+                         .object();
+  shop.Nextbutton = &AddButton(canvas, "Nextbutton", "", "arrow_right",
+                               RectLayout::Anchored({1.0f, 0.5f}, {-60, 0}, {110, 110}),
+                               "NextPlayer", [&shop] { shop.NextPlayer(); })
+                         .object();
+
+  SceneObject& unlock = AddDialog(canvas, "Unlock", "Unlock this character?",
+                                  "Spend your coins on it and hunt with it at once.");
+  AddDialogButtons(unlock, {{"UnLockCars", "Buy", [&shop] { shop.UnLockCars(); }},
+                            {"No", "Cancel", [&shop] { shop.No(); }}});
+  shop.Unlock = &unlock;
+  SceneObject& video =
+      AddDialog(canvas, "Watchvideo", "Not enough coins", "Watch a video to earn 1500 coins?");
+  AddDialogButtons(video, {{"WatchVideo", "Watch", [&shop] { shop.WatchVideo(); }},
+                           {"NoWatchVideo", "No thanks", [&shop] { shop.NoWatchVideo(); }}});
+  shop.Watchvideo = &video;
+  SceneObject& none = AddDialog(canvas, "Notenoughcoins", "No video right now",
+                                "Please try again in a little while.");
+  AddDialogButtons(none, {{"Ok", "OK", [&shop] { shop.Ok(); }}});
+  shop.Notenoughcoins = &none;
+  shop.MrecPanel = &AddMrecPanel(canvas, [&shop] { shop.HideMrecAds(); });
+}
+
+}  // namespace scenes

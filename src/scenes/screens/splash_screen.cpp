@@ -1,0 +1,27 @@
+// The splash: the game's title over a dark backdrop while the ad SDK starts.
+#include "game/screens/splash_screen.h"
+#include "engine/core/scene.h"
+#include "scenes/screens/screen_widgets.h"
+#include "scenes/screens/screens.h"
+
+namespace scenes {
+
+using engine::RectLayout;
+using namespace screens;
+
+void BuildSplashScreen(engine::Scene& scene) {
+  AddScreenCamera(scene, false, {0.04f, 0.06f, 0.05f, 1.0f});
+  scene.Create("SplashScreen").Add<game::SplashScreen>();
+
+  engine::SceneObject& canvas = AddCanvas(scene);
+  AddImage(canvas, "Backdrop", "rect", RectLayout::Stretch(), {0.06f, 0.09f, 0.07f, 1.0f});
+  AddImage(canvas, "Logo", "dino", RectLayout::Anchored({0.5f, 0.5f}, {0, 90}, {260, 260}),
+           kButtonColour);
+  AddText(canvas, "Title", "Scarnfold", RectLayout::Anchored({0.5f, 0.5f}, {0, -110}, {900, 120}),
+          96.0f);
+  AddText(canvas, "Subtitle", "Hunt. Survive. Rule the wild.",
+          RectLayout::Anchored({0.5f, 0.5f}, {0, -190}, {900, 50}), 30.0f,
+          {0.75f, 0.78f, 0.72f, 1.0f});
+}
+
+}  // namespace scenes
