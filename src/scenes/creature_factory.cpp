@@ -24,22 +24,19 @@ std::string StateOf(std::string_view parameter) {
   return std::string(parameter.substr(parameter.rfind("is", 0) == 0 ? 2 : 0));
 }
 
-// The pose set's parameters, all false, with one state each; "isDeath" wins over the rest.
+// The pose set's parameters (and "isDeath"), all false, with a state named after each. The
+// body reads the parameters themselves (as the creature poser does), so the machine needs no
+// transitions, and a frame's animation pass costs the creature nothing.
 void SetUpAnimator(engine::Animator& animator, const game::PoseSet& poses) {
-  animator.AddState("Death", 1.5f, false);
-  animator.SetBool(std::string(game::kDeathParameter), false);
-  animator.AddTransition({"", "Death", {{std::string(game::kDeathParameter), true}}, ""});
   bool has_idle = false;
   for (int i = 0; i < poses.parameter_count; ++i) {
     const std::string parameter(poses.parameters[static_cast<size_t>(i)]);
-    const std::string state = StateOf(parameter);
-    has_idle = has_idle || state == "Idle";
-    animator.AddState(state, 1.0f, true);
+    has_idle = has_idle || parameter == "isIdle";
+    animator.AddState(StateOf(parameter), 1.0f, true);
     animator.SetBool(parameter, false);
-    // Not out of death: a dead creature keeps lying there.
-    animator.AddTransition(
-        {"", state, {{std::string(game::kDeathParameter), false}, {parameter, true}}, ""});
   }
+  animator.AddState("Death", 1.5f, false);
+  animator.SetBool(std::string(game::kDeathParameter), false);
   animator.set_default_state(has_idle ? "Idle" : StateOf(poses.parameters[0]));
 }
 

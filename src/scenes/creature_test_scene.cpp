@@ -30,6 +30,7 @@
 #include "game/player/player_collision.h"
 #include "game/player/player_movement.h"
 #include "scenes/creature_factory.h"
+#include "scenes/models/dinosaur_model.h"
 
 namespace scenes {
 
@@ -288,7 +289,10 @@ void BuildCreatureTestScene(engine::Scene& scene) {
     setup.minimap = &overlay;
     setup.radius = 0.8f;
     setup.speed = 4.5f;
-    setup.colour = {0.55f, 0.5f, 0.35f, 1.0f};
+    setup.build_model = [](SceneObject& creature) {
+      const CreatureRig rig = BuildCreatureModel(creature, AnkyStyle());
+      rig.root->local().scale = vec3(1.2f);
+    };
     const BuiltCreature built = BuildHuntedCreature(scene, setup);
     collision.Animals[static_cast<size_t>(p.slot)] = built.object;
   }
