@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include <glm/gtc/constants.hpp>
 
@@ -76,7 +77,8 @@ struct ProfilePoint {
 void AddRevolution(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
   const uint32_t base = static_cast<uint32_t>(m.vertices.size());
   const int columns = segments + 1;
-  for (const ProfilePoint& p : profile) {
+  for (ProfilePoint p : profile) {
+    if (p.radius < 1e-6f) p.radius = 0.0f;  // a pole: exactly on the axis
     for (int s = 0; s <= segments; ++s) {
       const float u = static_cast<float>(s) / segments;
       const float angle = u * 2.0f * kPi;
@@ -284,19 +286,22 @@ MeshRef Rock(float radius, float roughness, uint32_t seed) {
       k *= dir.y < -0.3f ? 0.8f : 1.0f;  // flatter underneath, so it sits on the ground
       v.position = dir * radius * k;
     }
-    // Flat-ish shading: recompute normals from the faces.
-    for (Vertex& v : m.vertices) v.normal = glm::vec3(0.0f);
+    // Normals from the faces, shared by every vertex at one place (the seam, the poles).
+    std::map<std::tuple<int, int, int>, glm::vec3> by_place;
+    auto place = [](const glm::vec3& p) {
+      const glm::ivec3 q(glm::round(p * 1e4f));
+      return std::make_tuple(q.x, q.y, q.z);
+    };
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-      Vertex& a = m.vertices[m.indices[i]];
-      Vertex& b = m.vertices[m.indices[i + 1]];
-      Vertex& c = m.vertices[m.indices[i + 2]];
-      const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
-      a.normal += n;
-      b.normal += n;
-      c.normal += n;
+      const glm::vec3 a = m.vertices[m.indices[i]].position;
+      const glm::vec3 b = m.vertices[m.indices[i + 1]].position;
+      const glm::vec3 c = m.vertices[m.indices[i + 2]].position;
+      const glm::vec3 n = glm::cross(b - a, c - a);
+      for (const glm::vec3& p : {a, b, c}) by_place[place(p)] += n;
     }
     for (Vertex& v : m.vertices) {
-      v.normal = glm::length(v.normal) > 0 ? glm::normalize(v.normal) : glm::vec3(0, 1, 0);
+      const glm::vec3 n = by_place[place(v.position)];
+      v.normal = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
     }
     return m;
   });
@@ -330,9 +335,13 @@ MeshRef BuildTerrain(glm::vec2 size, int cells, const HeightFunction& height,
   for (int z = 0; z < row; ++z) {
     for (int x = 0; x < row; ++x) {
       const glm::vec2 p = at(x, z);
-      // Central differences: the slope along x and along z.
-      const float dx = (h(x + 1, z) - h(x - 1, z)) / (2.0f * step.x);
-      const float dz = (h(x, z + 1) - h(x, z - 1)) / (2.0f * step.y);
+      // Central differences (one-sided at the edges): the slope along x and along z.
+      const int x0 = std::max(x - 1, 0);
+      const int x1 = std::min(x + 1, cells);
+      const int z0 = std::max(z - 1, 0);
+      const int z1 = std::min(z + 1, cells);
+      const float dx = (h(x1, z) - h(x0, z)) / (static_cast<float>(x1 - x0) * step.x);
+      const float dz = (h(x, z1) - h(x, z0)) / (static_cast<float>(z1 - z0) * step.y);
       Vertex v;
       v.position = {p.x, h(x, z), p.y};
       v.normal = glm::normalize(glm::vec3(-dx, 1.0f, -dz));

@@ -32,11 +32,18 @@ MinimapMarker MinimapOverlay::AddMarker(SceneObject* target, Sprite sprite, Colo
 
 size_t MinimapOverlay::RemoveMarkersOf(const SceneObject* target) {
   if (target == nullptr) return 0;
+  std::erase_if(markers_, [](const Marker& m) { return !m.target; });
   return std::erase_if(markers_, [target](const Marker& m) { return m.target.get() == target; });
 }
 
 bool MinimapOverlay::RemoveMarker(uint32_t id) {
-  return std::erase_if(markers_, [id](const Marker& m) { return m.id == id; }) != 0;
+  bool removed = false;
+  std::erase_if(markers_, [&](const Marker& m) {
+    if (m.id != id) return false;
+    removed = bool(m.target);  // a marker whose target went was gone already
+    return true;
+  });
+  return removed;
 }
 
 bool MinimapOverlay::HasMarker(uint32_t id) const {

@@ -1,0 +1,60 @@
+// The game binary drawing offscreen: --shots, a script that runs as it does headless, and the
+// one clear line when there is no display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/run_game.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunGame;
+
+TEST(OffscreenRun, ShotsAreSavedInTheDataFolderAndTraced) {
+  testing_support::TempDir data;
+  const auto run = RunGame(
+      {"--offscreen", "--scene", "MainScene", "--seconds", "1", "--shots", "2"}, "", data.str());
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const auto shots = run.Events("screenshot");
+  ASSERT_EQ(shots.size(), 2u);
+  for (const auto& s : shots) {
+    const fs::path p = s["path"].str();
+    EXPECT_EQ(p.parent_path(), fs::canonical(data.path()));
+    EXPECT_TRUE(fs::exists(p));
+    EXPECT_GT(fs::file_size(p), 1000u);
+  }
+  // Spread over the run: a quarter and three quarters of the way.
+  EXPECT_NEAR(shots[0]["t"].number, 0.25, 0.02);
+  EXPECT_NEAR(shots[1]["t"].number, 0.75, 0.02);
+}
+
+TEST(OffscreenRun, FramesAreTheFixedStepAndScriptsWork) {
+  testing_support::TempDir data;
+  const auto run = RunGame({"--offscreen", "--scene", "MainScene", "--step", "0.05"},
+                           "wait 0.5\ndump\nquit\n", data.str());
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const auto* dump = run.First("dump");
+  ASSERT_NE(dump, nullptr);
+  EXPECT_NEAR((*dump)["t"].number, 0.5, 1e-6);
+  EXPECT_EQ((*dump)["frame"].integer(), 10);
+  EXPECT_NE(run.First("quit"), nullptr);
+}
+
+TEST(OffscreenRun, WithoutADisplayTheWindowedGameSaysSoInOneLine) {
+  // The environment of this test process goes to the game.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  testing_support::TempDir data;
+  const auto run = RunGame({"--scene", "MainScene", "--seconds", "1"}, "", data.str());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text,
+            "scarnfold: no display found (DISPLAY/WAYLAND_DISPLAY unset); use --offscreen or "
+            "--headless\n");
+}
+
+}  // namespace

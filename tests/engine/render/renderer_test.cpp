@@ -1,0 +1,214 @@
+// The renderer on SDL's offscreen driver (a real GL context, no display): what ends up in
+// the pixels and how many draw calls it took.
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/minimap.h"
+#include "engine/ui/image.h"
+#include "gl_fixture.h"
+
+namespace {
+
+using engine::RectLayout;
+constexpr glm::ivec2 kSize(200, 200);
+
+int Brightness(glm::ivec4 p) {
+  return p.x + p.y + p.z;
+}
+
+// A scene built by `build`, loaded into a fresh engine.
+struct Stage {
+  engine::Engine engine;
+  explicit Stage(std::function<void(engine::Scene&)> build) {
+    engine.registry().Register("Stage", std::move(build));
+    engine.LoadNow("Stage");
+  }
+  engine::CapturedImage Draw(glm::ivec2 size = kSize) {
+    return render_test::RenderFrame(engine, size);
+  }
+};
+
+engine::Camera& BlackCamera(engine::Scene& s) {
+  auto& c = s.Create("Camera").Add<engine::Camera>();
+  c.clear_sky = false;
+  c.clear_color = {0, 0, 0, 1};
+  return c;
+}
+
+TEST(Renderer, ALifeBarVisiblyShrinksWithItsFillAmount) {
+  REQUIRE_GL();
+  engine::Image* bar = nullptr;
+  Stage stage([&](engine::Scene& s) {
+    BlackCamera(s);
+    auto& canvas = s.Create("Canvas");
+    canvas.Add<engine::Canvas>().reference_size = {200, 200};
+    bar = &canvas.AddChild("Life").Add<engine::Image>();
+    bar->rect = RectLayout::Anchored({0, 0.5f}, {0, 0}, {200, 40});
+    bar->sprite = {"rect"};
+    bar->color = {1, 0, 0, 1};
+    bar->fill_method = engine::Image::Fill::kHorizontal;
+  });
+  engine::CapturedImage full = stage.Draw();
+  render_test::KeepPicture(full, "life-full");
+  EXPECT_EQ(render_test::PixelAt(full, 160, 100), glm::ivec4(255, 0, 0, 255));
+  bar->set_fill_amount(0.3f);
+  engine::CapturedImage low = stage.Draw();
+  render_test::KeepPicture(low, "life-low");
+  EXPECT_EQ(render_test::PixelAt(low, 20, 100), glm::ivec4(255, 0, 0, 255));
+  EXPECT_EQ(render_test::PixelAt(low, 160, 100), glm::ivec4(0, 0, 0, 255));
+  EXPECT_EQ(render_test::PixelAt(low, 20, 20), glm::ivec4(0, 0, 0, 255));  // above the bar
+}
+
+TEST(Renderer, CamerasDrawInOrderOfDepthIntoTheirViewports) {
+  REQUIRE_GL();
+  engine::Camera* left = nullptr;
+  Stage stage([&](engine::Scene& s) {
+    auto& all = BlackCamera(s);
+    all.clear_color = {1, 0, 0, 1};
+    left = &s.Create("Left").Add<engine::Camera>();
+    left->clear_sky = false;
+    left->clear_color = {0, 0, 1, 1};
+    left->viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    left->depth = 1;
+  });
+  engine::CapturedImage image = stage.Draw();
+  EXPECT_EQ(render_test::PixelAt(image, 40, 100), glm::ivec4(0, 0, 255, 255));
+  EXPECT_EQ(render_test::PixelAt(image, 160, 100), glm::ivec4(255, 0, 0, 255));
+  left->depth = -1;  // drawn first, then covered
+  image = stage.Draw();
+  EXPECT_EQ(render_test::PixelAt(image, 40, 100), glm::ivec4(255, 0, 0, 255));
+}
+
+// A white floor seen from straight above, a red box over it and a sun leaning towards +Z, so
+// the box's shadow falls on the floor beside it (towards the top of the picture).
+struct ShadowStage {
+  engine::Light* sun = nullptr;
+  engine::MeshRenderer* box = nullptr;
+  Stage stage{[this](engine::Scene& s) {
+    auto& cam_object = s.Create("Camera");
+    cam_object.set_position({0, 20, 0});
+    cam_object.set_euler_degrees({90, 0, 0});
+    auto& cam = cam_object.Add<engine::Camera>();
+    cam.orthographic = true;
+    cam.orthographic_half_height = 5.0f;
+    cam.clear_sky = false;
+    auto& sun_object = s.Create("Sun");
+    sun_object.set_euler_degrees({60, 0, 0});
+    sun = &sun_object.Add<engine::Light>();
+    sun->fog_density = 0.0f;
+    sun->shadow_strength = 1.0f;
+    auto& floor = s.Create("Floor");
+    floor.Add<engine::MeshRenderer>(engine::shapes::Plane({20, 20}),
+                                    engine::Material::Colored({1, 1, 1, 1}));
+    auto& b = s.Create("Box");
+    b.set_position({0, 2, 0});
+    box = &b.Add<engine::MeshRenderer>(engine::shapes::Box({2, 2, 2}),
+                                       engine::Material::Colored({1, 0, 0, 1}));
+  }};
+};
+
+TEST(Renderer, TheSunCastsShadowsAndAShadowsOnlyObjectStillCastsOne) {
+  REQUIRE_GL();
+  ShadowStage s;
+  // 20 pixels a unit; +Z is up the picture. The shadow lies at z = 1..2.7, the box over
+  // z = -1..1.
+  engine::CapturedImage image = s.stage.Draw();
+  render_test::KeepPicture(image, "shadow");
+  const glm::ivec4 shadowed = render_test::PixelAt(image, 100, 60);  // z = 2
+  const glm::ivec4 lit = render_test::PixelAt(image, 100, 180);      // z = -4
+  const glm::ivec4 boxtop = render_test::PixelAt(image, 100, 100);
+  EXPECT_LT(Brightness(shadowed), Brightness(lit) * 7 / 10);
+  EXPECT_GT(boxtop.x, boxtop.y + 60);  // the red box
+
+  s.box->shadows = engine::MeshRenderer::Shadows::kShadowsOnly;
+  image = s.stage.Draw();
+  const glm::ivec4 under = render_test::PixelAt(image, 100, 100);
+  EXPECT_LT(std::abs(under.x - under.y), 20);  // the box is gone: floor there
+  EXPECT_LT(Brightness(render_test::PixelAt(image, 100, 60)), Brightness(lit) * 7 / 10);
+
+  s.sun->shadows = false;
+  image = s.stage.Draw();
+  EXPECT_NEAR(Brightness(render_test::PixelAt(image, 100, 60)), Brightness(lit), 12);
+
+  s.box->visible = false;
+  s.sun->shadows = true;
+  image = s.stage.Draw();
+  EXPECT_NEAR(Brightness(render_test::PixelAt(image, 100, 60)), Brightness(lit), 12);
+}
+
+TEST(Renderer, ObjectsSharingAMeshDrawInOneCallPerPass) {
+  REQUIRE_GL();
+  Stage stage([](engine::Scene& s) {
+    auto& cam = s.Create("Camera");
+    cam.set_position({0, 10, -30});
+    cam.LookAt({0, 0, 0});
+    cam.Add<engine::Camera>();
+    s.Create("Sun").Add<engine::Light>();
+    for (int i = 0; i < 60; ++i) {
+      auto& o = s.Create("Box" + std::to_string(i));
+      o.set_position({static_cast<float>(i % 10) * 2 - 10, 0, static_cast<float>(i / 10) * 2});
+      o.Add<engine::MeshRenderer>(engine::shapes::Box(glm::vec3(1.0f)),
+                                  engine::Material::Colored({0.1f * (i % 10), 0.5f, 0.5f, 1}));
+    }
+  });
+  stage.Draw();
+  const engine::RenderStats& stats = render_test::SharedRenderer()->stats();
+  // Shadow pass and main pass: one instanced call each, plus the sky.
+  EXPECT_EQ(stats.batches, 2);
+  EXPECT_EQ(stats.draw_calls, 3);
+  EXPECT_EQ(stats.instances, 120);
+  EXPECT_EQ(stats.triangles, 120u * 12u);
+}
+
+TEST(Renderer, ThePictureIsTheRightWayUp) {
+  REQUIRE_GL();
+  Stage stage([](engine::Scene& s) {
+    BlackCamera(s);
+    auto& canvas = s.Create("Canvas");
+    canvas.Add<engine::Canvas>().reference_size = {200, 200};
+    auto& corner = canvas.AddChild("TopLeft").Add<engine::Image>();
+    corner.rect = RectLayout::Anchored({0, 1}, {0, 0}, {30, 30});
+    corner.sprite = {"rect"};
+    corner.color = {0, 1, 0, 1};
+  });
+  const engine::CapturedImage image = stage.Draw();
+  EXPECT_EQ(render_test::PixelAt(image, 5, 5), glm::ivec4(0, 255, 0, 255));
+  EXPECT_EQ(render_test::PixelAt(image, 5, 194), glm::ivec4(0, 0, 0, 255));
+}
+
+TEST(Renderer, TheMinimapShowsItsCameraInsideTheOverlay) {
+  REQUIRE_GL();
+  Stage stage([](engine::Scene& s) {
+    BlackCamera(s);
+    s.Create("Floor").Add<engine::MeshRenderer>(engine::shapes::Plane({100, 100}),
+                                                engine::Material::Colored({0.1f, 0.9f, 0.1f, 1}));
+    auto& map_object = s.Create("Map Camera");
+    map_object.set_position({0, 50, 0});
+    map_object.set_euler_degrees({90, 0, 0});
+    auto& map = map_object.Add<engine::Camera>();
+    map.minimap_output = true;
+    map.orthographic = true;
+    auto& canvas = s.Create("Canvas");
+    canvas.Add<engine::Canvas>().reference_size = {200, 200};
+    auto& overlay = canvas.AddChild("Minimap").Add<engine::MinimapOverlay>();
+    overlay.rect = RectLayout::Anchored({1, 1}, {0, 0}, {100, 100});
+    overlay.background = {0, 0, 1, 1};
+    overlay.border_width = 0.0f;
+  });
+  const engine::CapturedImage image = stage.Draw();
+  render_test::KeepPicture(image, "minimap");
+  const glm::ivec4 inside = render_test::PixelAt(image, 150, 50);
+  EXPECT_GT(inside.y, inside.x + 60);  // green floor, not the blue background
+  EXPECT_LT(inside.z, 100);
+  EXPECT_EQ(render_test::PixelAt(image, 101, 1), glm::ivec4(0, 0, 0, 255));   // cut round
+  EXPECT_EQ(render_test::PixelAt(image, 50, 150), glm::ivec4(0, 0, 0, 255));  // the main view
+  EXPECT_EQ(render_test::SharedRenderer()->stats().cameras, 2);
+}
+
+}  // namespace
