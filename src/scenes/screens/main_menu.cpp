@@ -23,22 +23,22 @@ using namespace screens;
 
 namespace {
 
-// A rex turning slowly on a grassy disc to the right of the menu.
+// A rex turning slowly on a grassy disc in the middle of the menu.
 void BuildBackdrop(engine::Scene& scene, SceneObject& camera) {
-  camera.set_position(vec3(0.0f, 2.2f, -7.5f));
-  camera.LookAt(vec3(1.6f, 1.3f, 0.0f));
+  camera.set_position(vec3(0.0f, 2.0f, -4.6f));
+  camera.LookAt(vec3(0.0f, 1.05f, 1.0f));
   SceneObject& sun = scene.Create("Sun");
   sun.Add<engine::Light>();
   sun.set_euler_degrees(vec3(50.0f, 30.0f, 0.0f));
 
   SceneObject& ground = scene.Create("Ground");
-  ground.set_position(vec3(2.6f, -0.05f, 1.0f));
+  ground.set_position(vec3(0.0f, -0.05f, 1.0f));
   ground.Add<engine::MeshRenderer>(
-      engine::shapes::Cylinder(3.2f, 0.1f, 40),
+      engine::shapes::Cylinder(2.4f, 0.1f, 40),
       engine::Material::Colored({0.32f, 0.45f, 0.22f, 1.0f}, engine::Pattern::kGrass, 2.0f));
 
   SceneObject& turntable = scene.Create("Turntable");
-  turntable.set_position(vec3(2.6f, 0.0f, 1.0f));
+  turntable.set_position(vec3(0.0f, 0.0f, 1.0f));
   turntable.Add<game::CarRotate>().speed = 12.0f;
   SceneObject& rex = turntable.AddChild("Rex");
   SceneObject& model = rex.AddChild("Model");
@@ -67,7 +67,6 @@ void BuildMainMenu(engine::Scene& scene) {
   struct MenuButton {
     const char* name;
     const char* label;
-    const char* sprite;
     vec2 anchor;
     vec2 position;
     vec2 size;
@@ -75,90 +74,22 @@ void BuildMainMenu(engine::Scene& scene) {
     void (game::Mainmenu::*handler)();
     SceneObject* game::Mainmenu::*field;
   };
+  using M = game::Mainmenu;
   const vec2 side{250.0f, 78.0f};
+  const vec2 corner{200.0f, 70.0f};
+  // clang-format off
   const MenuButton buttons[] = {
-      {"PlayButton",
-       "Play",
-       "play",
-       {0.5f, 0.5f},
-       {0, -40},
-       {340, 120},
-       "Play",
-       &game::Mainmenu::Play,
-       &game::Mainmenu::PlayButton},
-      {"RateusButton",
-       "Rate us",
-       "star",
-       {0.0f, 0.5f},
-       {40, 110},
-       side,
-       "Rateus",
-       &game::Mainmenu::Rateus,
-       &game::Mainmenu::RateusButton},
-      {"MoreButton",
-       "More games",
-       "dino",
-       {0.0f, 0.5f},
-       {40, 10},
-       side,
-       "Moregames",
-       &game::Mainmenu::Moregames,
-       &game::Mainmenu::MoreButton},
-      {"ShareButton",
-       "Share",
-       "share",
-       {0.0f, 0.5f},
-       {40, -90},
-       side,
-       "Share",
-       &game::Mainmenu::Share,
-       &game::Mainmenu::ShareButton},
-      {"FbButton",
-       "Facebook",
-       "heart",
-       {1.0f, 0.5f},
-       {-40, 110},
-       side,
-       "Facebook",
-       &game::Mainmenu::Facebook,
-       &game::Mainmenu::FbButton},
-      {"YoutubeButton",
-       "YouTube",
-       "video",
-       {1.0f, 0.5f},
-       {-40, 10},
-       side,
-       "Youtube",
-       &game::Mainmenu::Youtube,
-       &game::Mainmenu::YoutubeButton},
-      {"TwitterButton",
-       "Twitter",
-       "bolt",
-       {1.0f, 0.5f},
-       {-40, -90},
-       side,
-       "Twitter",
-       &game::Mainmenu::Twitter,
-       &game::Mainmenu::TwitterButton},
-      {"ResetButton",
-       "Reset",
-       "restart",
-       {0.0f, 0.0f},
-       {40, 40},
-       {200, 70},
-       "Reset",
-       &game::Mainmenu::Reset,
-       &game::Mainmenu::ResetButton},
-      {"ExitButton",
-       "Exit",
-       "close",
-       {1.0f, 0.0f},
-       {-40, 40},
-       {200, 70},
-       "RateusExit",
-       &game::Mainmenu::RateusExit,
-       &game::Mainmenu::ExitButton},
+      {"PlayButton",    "Play",       {0.5f, 0.0f}, {0, 40},    {340, 110}, "Play",       &M::Play,       &M::PlayButton},
+      {"RateusButton",  "Rate us",    {0.0f, 0.5f}, {40, 110},  side,       "Rateus",     &M::Rateus,     &M::RateusButton},
+      {"MoreButton",    "More games", {0.0f, 0.5f}, {40, 10},   side,       "Moregames",  &M::Moregames,  &M::MoreButton},
+      {"ShareButton",   "Share",      {0.0f, 0.5f}, {40, -90},  side,       "Share",      &M::Share,      &M::ShareButton},
+      {"FbButton",      "Facebook",   {1.0f, 0.5f}, {-40, 110}, side,       "Facebook",   &M::Facebook,   &M::FbButton},
+      {"YoutubeButton", "YouTube",    {1.0f, 0.5f}, {-40, 10},  side,       "Youtube",    &M::Youtube,    &M::YoutubeButton},
+      {"TwitterButton", "Twitter",    {1.0f, 0.5f}, {-40, -90}, side,       "Twitter",    &M::Twitter,    &M::TwitterButton},
+      {"ResetButton",   "Reset",      {0.0f, 0.0f}, {40, 40},   corner,     "Reset",      &M::Reset,      &M::ResetButton},
+      {"ExitButton",    "Exit",       {1.0f, 0.0f}, {-40, 40},  corner,     "RateusExit", &M::RateusExit, &M::ExitButton},
   };
+  // clang-format on
   for (const MenuButton& b : buttons) {
     auto handler = b.handler;
     engine::Button& button = AddButton(canvas, b.name, b.label, "button",

@@ -56,8 +56,8 @@ class CharacterNameLabel : public engine::Behaviour {
 };
 
 void BuildStage(engine::Scene& scene, SceneObject& camera, game::InAppurchase& shop) {
-  camera.set_position(vec3(0.0f, 2.6f, -7.0f));
-  camera.LookAt(vec3(0.0f, 1.2f, 0.0f));
+  camera.set_position(vec3(0.0f, 2.2f, -5.2f));
+  camera.LookAt(vec3(0.0f, 1.0f, 0.0f));
   SceneObject& sun = scene.Create("Sun");
   sun.Add<engine::Light>();
   sun.set_euler_degrees(vec3(45.0f, 25.0f, 0.0f));
@@ -123,17 +123,24 @@ void BuildShop(engine::Scene& scene) {
   shop.Pricebutton = &price;
 
   const RectLayout action = RectLayout::Anchored({0.5f, 0.0f}, {0, 50}, {320, 100});
-  shop.Playbutton = &AddButton(main, "Playbutton", "Play", "play", action, "Play", [&shop] {
+  shop.Playbutton = &AddButton(main, "Playbutton", "Play", "button", action, "Play", [&shop] {
                        shop.Play();
                      }).object();
-  shop.Unlockbutton = &AddButton(main, "Unlockbutton", "Unlock", "lock", action, "UnLock", [&shop] {
-                         shop.UnLock();
-                       }).object();
+  shop.Unlockbutton =
+      &AddButton(main, "Unlockbutton", "Unlock", "button", action, "UnLock", [&shop] {
+         shop.UnLock();
+       }).object();
 
+  for (SceneObject* b : {shop.Playbutton, shop.Unlockbutton}) {
+    b->Get<engine::Button>()->label_size = 40.0f;
+  }
+  // The scene starts as the index 0 row of the browsing table has it: Play, Next, no tag.
+  shop.Unlockbutton->SetActive(false);
   shop.Backbutton = &AddButton(canvas, "Backbutton", "", "arrow_left",
                                RectLayout::Anchored({0.0f, 0.5f}, {60, 0}, {110, 110}),
                                "BackPlayer", [&shop] { shop.BackPlayer(); })
                          .object();
+  shop.Backbutton->SetActive(false);
   shop.Nextbutton = &AddButton(canvas, "Nextbutton", "", "arrow_right",
                                RectLayout::Anchored({1.0f, 0.5f}, {-60, 0}, {110, 110}),
                                "NextPlayer", [&shop] { shop.NextPlayer(); })
