@@ -3,7 +3,7 @@
 //
 // One PlayerCollision sits on each playable character; only the selected character is active,
 // so the first active instance in the scene is the player's. Its contact handling (damage,
-// kills, the win test) is added later in its own file; this header fixes the shared fields.
+// kills, the win test) is declared at the end of the class and lives in player_contact.cpp.
 #pragma once
 
 #include <string>
