@@ -1,5 +1,6 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "game/creatures/hunted_creature.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_catalogue.h"
 #include "game/player/player_state.h"
@@ -61,7 +63,19 @@ bool Autopilot::Ready(engine::Engine& engine) {
   return true;
 }
 
+void Autopilot::Note(engine::Engine& engine, const std::string& moment, double delay) {
+  if (std::find(noted_.begin(), noted_.end(), moment) != noted_.end()) return;
+  noted_.push_back(moment);
+  due_moments_.emplace_back(engine.clock().unscaled_time() + delay, moment);
+}
+
 void Autopilot::BeginFrame(engine::Engine& engine) {
+  const double now = engine.clock().unscaled_time();
+  std::erase_if(due_moments_, [&](const auto& m) {
+    if (m.first > now) return false;
+    moments_.push_back(m.second);
+    return true;
+  });
   if (engine.scene() == nullptr || finished_) return;
   if (engine.loads() != scene_loads_) {
     scene_loads_ = engine.loads();
@@ -100,6 +114,7 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
     if (engine::Joystick* stick = engine::FindActiveJoystick(scene)) stick->set_pointer_axes({});
     finished_ = true;
     won_ = manager->success_canvas;
+    Note(engine, won_ ? "won" : "lost", 1.6);  // the end panel opens a second later
     const float life = manager->playerLife ? manager->playerLife->fill_amount() : 0.0f;
     char buf[96];
     std::snprintf(buf, sizeof buf, "%s with %.0f s left and %.0f%% life", won_ ? "WON" : "LOST",
@@ -131,7 +146,10 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
     }
   }
   if (open != last_open_targets_) {
-    if (last_open_targets_ >= 0) Say(engine, "a target is down");
+    if (last_open_targets_ >= 0) {
+      Say(engine, "a target is down");
+      Note(engine, "kill", 0.0);
+    }
     last_open_targets_ = open;
     if (open > 0) Say(engine, std::to_string(open) + " target(s) left");
   }
@@ -139,6 +157,11 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
     stick->set_pointer_axes({});
     HoldAttack(engine, false);
     return;
+  }
+  if (best < 30.0f) Note(engine, "hunting", 0.0);
+  if (auto* creature = target->Get<game::HuntedCreature>()) {
+    engine::Image* life = creature->life_image();
+    if (life != nullptr && life->fill_amount() < 0.7f) Note(engine, "bite", 0.0);
   }
   if (target->tag() != target_tag_) {
     target_tag_ = target->tag();

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -31,6 +33,9 @@ class Autopilot : public engine::EngineModule {
   void BeginFrame(engine::Engine& engine) override;
 
   bool finished() const { return finished_; }
+  // The moments worth a picture, in the order they happened ("hunting", "bite", "kill",
+  // "won" or "lost"); the windowed driver takes them to save screenshots. Empties the list.
+  std::vector<std::string> TakeMoments() { return std::exchange(moments_, {}); }
   bool won() const { return won_; }
 
  private:
@@ -52,6 +57,11 @@ class Autopilot : public engine::EngineModule {
   bool finished_ = false;
   bool won_ = false;
   bool attacking_ = false;
+  // A moment is noted once, `delay` seconds after it happens (a kill shows best as it falls).
+  void Note(engine::Engine& engine, const std::string& moment, double delay);
+  std::vector<std::string> moments_;
+  std::vector<std::pair<double, std::string>> due_moments_;
+  std::vector<std::string> noted_;
   std::string target_tag_;
   int last_open_targets_ = -1;
   glm::vec3 last_position_{0.0f};
