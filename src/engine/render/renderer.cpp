@@ -494,7 +494,23 @@ void Renderer::Render(const RenderFrame& frame) {
 
   // Groups the items a pass sees by mesh, into contiguous runs of the instance buffer.
   enum class PassKind { kShadow, kMain, kMinimap };
-  auto build = [&](const Frustum& frustum, PassKind kind, glm::vec3 eye) {
+  // `pixels`: how many pixels one world unit covers (orthographic), or covers at a distance of
+  // one (perspective). Things smaller than a pixel are left out of the pass.
+  struct Detail {
+    bool orthographic = false;
+    float pixels = 1e9f;
+  };
+  auto detail_of = [](const Camera& c, int viewport_height) {
+    Detail det;
+    det.orthographic = c.orthographic;
+    det.pixels = c.orthographic
+                     ? viewport_height * 0.5f / std::max(c.orthographic_half_height, 1e-3f)
+                     : viewport_height * 0.5f /
+                           std::tan(glm::radians(std::clamp(c.field_of_view, 1.0f, 179.0f)) * 0.5f);
+    return det;
+  };
+  constexpr float kSmallestPixels = 0.6f;
+  auto build = [&](const Frustum& frustum, PassKind kind, glm::vec3 eye, Detail detail) {
     Pass pass;
     for (int translucent = 0; translucent < 2; ++translucent) {
       for (auto& g : d.groups) g.clear();
@@ -508,6 +524,9 @@ void Renderer::Render(const RenderFrame& frame) {
         if (kind != PassKind::kShadow && it.translucent != (translucent == 1)) continue;
         if (kind == PassKind::kShadow && translucent == 1) continue;
         if (!frustum.SphereVisible(it.centre, it.radius)) continue;
+        const float distance =
+            detail.orthographic ? 1.0f : std::max(glm::length(it.centre - eye) - it.radius, 0.1f);
+        if (it.radius * detail.pixels / distance < kSmallestPixels) continue;
         d.groups[static_cast<size_t>(it.slot)].push_back(i);
       }
       for (size_t slot = 0; slot < d.groups.size(); ++slot) {
@@ -540,7 +559,7 @@ void Renderer::Render(const RenderFrame& frame) {
   for (Camera* c : screen_cameras) {
     views.push_back(MakeView(*c, screen_));
     passes.push_back(build(Frustum::FromMatrix(views.back().view_projection), PassKind::kMain,
-                           views.back().position));
+                           views.back().position, detail_of(*c, views.back().viewport.w)));
   }
   ViewSetup minimap_view;
   Pass minimap_pass;
@@ -554,7 +573,7 @@ void Renderer::Render(const RenderFrame& frame) {
         CameraProjection(*minimap_camera, static_cast<float>(minimap_pixels.x) / minimap_pixels.y);
     minimap_view.view_projection = minimap_view.projection * minimap_view.view;
     minimap_pass = build(Frustum::FromMatrix(minimap_view.view_projection), PassKind::kMinimap,
-                         minimap_view.position);
+                         minimap_view.position, detail_of(*minimap_camera, minimap_pixels.y));
   }
 
   // The shadow map follows the camera with the biggest viewport.
@@ -584,7 +603,8 @@ void Renderer::Render(const RenderFrame& frame) {
         glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - 4.0f * radius,
                         c.z + 2.0f * radius);
     light_matrix = light_projection * light_view;
-    shadow_pass = build(Frustum::FromMatrix(light_matrix), PassKind::kShadow, main_view->position);
+    shadow_pass = build(Frustum::FromMatrix(light_matrix), PassKind::kShadow, main_view->position,
+                        {true, kShadowMapSize * 0.5f / radius});
   }
 
   // --- Upload the instances ---------------------------------------------------------------

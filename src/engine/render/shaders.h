@@ -29,7 +29,10 @@ void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = transpose(inverse(mat3(model))) * a_normal;
+  // The inverse transpose of a rotation times a scale: divide by the squared axis lengths.
+  mat3 m = mat3(model);
+  vec3 axis_squared = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  v_normal = m * (a_normal / max(axis_squared, vec3(1e-8)));
   v_local = a_position;
   v_local_normal = a_normal;
   v_color = i_color;

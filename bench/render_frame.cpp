@@ -1,0 +1,226 @@
+// Rendered frames of the level scene at 1280 x 720 on SDL's offscreen driver, against a bare
+// clear-and-swap loop in the same run.
+//
+//   BM_ClearAndSwap        the baseline: clear the screen, swap, wait for the GPU
+//   BM_RenderLevelScene    "MainScene" with the HUD up, drawing only (the scene stands still)
+//   BM_LevelSceneFrame     the same with the game running: a whole frame, simulation included
+//   BM_RenderShowcase      the renderer's showcase: 40 creatures, 80 trees, 50 rocks, the HUD
+//
+// Every frame ends with glFinish, so the time is the GPU's work too (llvmpipe renders on the
+// CPU here). Counters: draw_calls, triangles and instances per frame, fps, and
+// x_clear_swap, the frame time over the baseline's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "app/runtime.h"
+#include "engine/render/renderer.h"
+#include "engine/render/showcase_scene.h"
+#include "engine/render/window.h"
+#include "engine/ui/button.h"
+#include "engine/ui/controls.h"
+
+namespace {
+
+constexpr glm::ivec2 kScreen(1280, 720);
+
+struct Gpu {
+  std::unique_ptr<engine::GameWindow> window;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::string why;
+  double clear_swap_seconds = 0.0;
+
+  static Gpu& Get() {
+    static Gpu gpu = [] {
+      Gpu g;
+      engine::WindowSettings s;
+      s.offscreen = true;
+      s.size = kScreen;
+      g.window = engine::GameWindow::Open(s, &g.why);
+      if (g.window) g.renderer = std::make_unique<engine::Renderer>();
+      return g;
+    }();
+    return gpu;
+  }
+
+  void ClearAndSwap() {
+    renderer->Clear(kScreen, {0.2f, 0.3f, 0.4f, 1.0f});
+    window->Swap();
+    glFinish();
+  }
+
+  // The baseline, measured once and shared by every benchmark's ratio.
+  double ClearSwapSeconds() {
+    if (clear_swap_seconds == 0.0) {
+      for (int i = 0; i < 20; ++i) ClearAndSwap();
+      const auto start = std::chrono::steady_clock::now();
+      const int frames = 300;
+      for (int i = 0; i < frames; ++i) ClearAndSwap();
+      clear_swap_seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+    }
+    return clear_swap_seconds;
+  }
+};
+
+void Report(benchmark::State& state, const engine::RenderStats& stats, double seconds, int frames) {
+  Gpu& gpu = Gpu::Get();
+  const double per_frame = seconds / std::max(frames, 1);
+  state.counters["draw_calls"] = stats.draw_calls;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["instances"] = stats.instances;
+  state.counters["render_cpu_ms"] = stats.cpu_ms;
+  state.counters["fps"] = 1.0 / per_frame;
+  state.counters["x_clear_swap"] = per_frame / gpu.ClearSwapSeconds();
+}
+
+// The level scene with its HUD on screen: the instruction panel confirmed, any ad closed.
+struct Level {
+  std::filesystem::path data;
+  std::unique_ptr<app::GameRuntime> runtime;
+
+  Level() {
+    data = std::filesystem::temp_directory_path() / "scarnfold-bench-render";
+    std::filesystem::create_directories(data);
+    app::Options o;
+    o.offscreen = true;
+    o.scene = "MainScene";
+    o.data_dir = data.string();
+    o.ad_latency = 0.2;
+    runtime = std::make_unique<app::GameRuntime>(o);
+    if (auto problem = runtime->Start(true)) {
+      runtime.reset();
+      return;
+    }
+    engine::Engine& e = runtime->engine();
+    for (int i = 0; i < 600; ++i) {
+      Frame(false);
+      if (runtime->ads().covers_screen()) runtime->ads().CloseFullscreen();
+      if (engine::Button* ok = engine::FindClickableButton(*e.scene(), "StartOk")) ok->Click();
+      if (e.scene()->Find("Maincanvas") != nullptr && i > 300) break;
+    }
+  }
+  ~Level() {
+    runtime.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+  }
+
+  void Frame(bool draw) {
+    engine::Engine& e = runtime->engine();
+    e.RunFrame(1.0 / 60.0, [&] {
+      if (!draw) return;
+      Render();
+    });
+  }
+
+  void Render() {
+    Gpu& gpu = Gpu::Get();
+    engine::RenderFrame f;
+    f.scene = runtime->engine().scene();
+    f.ads = &runtime->ads();
+    f.screen = kScreen;
+    f.time = runtime->engine().clock().unscaled_time();
+    gpu.renderer->Render(f);
+  }
+};
+
+#define REQUIRE_GPU(state)                                               \
+  if (!Gpu::Get().renderer) {                                            \
+    state.SkipWithError(("no offscreen GL: " + Gpu::Get().why).c_str()); \
+    return;                                                              \
+  }
+
+void BM_ClearAndSwap(benchmark::State& state) {
+  REQUIRE_GPU(state);
+  Gpu& gpu = Gpu::Get();
+  int frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    gpu.ClearAndSwap();
+    ++frames;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  engine::RenderStats none;
+  none.draw_calls = 0;
+  Report(state, none, seconds, frames);
+}
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderLevelScene(benchmark::State& state) {
+  REQUIRE_GPU(state);
+  Level level;
+  if (!level.runtime) {
+    state.SkipWithError("the level scene did not start");
+    return;
+  }
+  Gpu& gpu = Gpu::Get();
+  int frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    level.Render();
+    gpu.window->Swap();
+    glFinish();
+    ++frames;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Report(state, gpu.renderer->stats(), seconds, frames);
+}
+BENCHMARK(BM_RenderLevelScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LevelSceneFrame(benchmark::State& state) {
+  REQUIRE_GPU(state);
+  Level level;
+  if (!level.runtime) {
+    state.SkipWithError("the level scene did not start");
+    return;
+  }
+  Gpu& gpu = Gpu::Get();
+  int frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    level.Frame(true);
+    gpu.window->Swap();
+    glFinish();
+    ++frames;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Report(state, gpu.renderer->stats(), seconds, frames);
+}
+BENCHMARK(BM_LevelSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderShowcase(benchmark::State& state) {
+  REQUIRE_GPU(state);
+  Gpu& gpu = Gpu::Get();
+  engine::Engine e;
+  e.registry().Register("Showcase", [](engine::Scene& s) { engine::BuildShowcaseScene(s); });
+  e.LoadNow("Showcase");
+  e.RunFrame(1.0 / 60.0);
+  int frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    engine::RenderFrame f;
+    f.scene = e.scene();
+    f.screen = kScreen;
+    gpu.renderer->Render(f);
+    gpu.window->Swap();
+    glFinish();
+    ++frames;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Report(state, gpu.renderer->stats(), seconds, frames);
+}
+BENCHMARK(BM_RenderShowcase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
