@@ -44,7 +44,7 @@ ScreenRect PlaceAdView(AdPosition position, glm::vec2 size, glm::ivec2 screen, f
 AdOverlayLayout LayOutAds(const LocalAdNetwork& ads, glm::ivec2 screen) {
   AdOverlayLayout l;
   const glm::vec2 s(screen);
-  l.unit = std::max(0.25f, std::min(s.x, s.y) / 360.0f);
+  l.unit = std::max(0.25f, 2.0f * CanvasScale({1280.0f, 720.0f}, screen));
   const float u = l.unit;
   if (ads.banner_visible()) {
     l.banner = true;

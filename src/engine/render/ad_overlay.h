@@ -1,7 +1,9 @@
 // Where the local ad network's house ads sit on the screen, for the renderer that draws them
 // and the pointer input that reaches the close control. Sizes follow the phone formats in
-// density-independent units (a banner is 320 x 50, a medium rectangle 300 x 250), with one
-// unit = min(width, height) / 360 screen pixels.
+// density-independent units (a banner is 320 x 50, a medium rectangle 300 x 250). One unit is
+// two pixels of the interface's 1280 x 720 reference canvas, scaled with it: the ads cover the
+// same part of the interface at every window shape, so a layout that leaves room for the
+// banner in landscape keeps it when the window is upright.
 #pragma once
 
 #include <glm/glm.hpp>

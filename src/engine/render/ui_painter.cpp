@@ -404,7 +404,7 @@ void UiPainter::PaintAds(const LocalAdNetwork& ads, glm::ivec2 screen, double ti
 
 void UiPainter::PaintNotice(const std::string& notice, glm::ivec2 screen) {
   const glm::vec2 s(screen);
-  const float u = std::max(0.25f, std::min(s.x, s.y) / 360.0f);
+  const float u = std::max(0.25f, 2.0f * CanvasScale({1280.0f, 720.0f}, screen));
   const float size = 14.0f * u;
   const float width = std::min(UiAtlas::Get().MeasureLine(notice, size) + 32.0f * u, s.x - 16.0f);
   const ScreenRect r{{s.x * 0.5f - width * 0.5f, 56.0f * u},
