@@ -5,5 +5,6 @@ target_compile_options(scarnfold_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror
   -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
   -Wimplicit-fallthrough
-  # GCC 12 reports false positives for std::string/variant copies inlined at -O2.
-  -Wno-maybe-uninitialized)
+  # GCC 12 reports false positives for std::string/variant copies inlined at -O2 and -O3
+  # (maybe-uninitialized, and restrict on std::string's internal memcpy).
+  -Wno-maybe-uninitialized -Wno-restrict)
