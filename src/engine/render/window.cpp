@@ -49,6 +49,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
                               {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
   std::string reasons;
   for (const Attempt& a : attempts) {
+    if (settings.gles_only && !a.es) continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -150,6 +151,10 @@ void GameWindow::SetFullscreen(bool fullscreen) {
 
 void GameWindow::Swap() {
   SDL_GL_SwapWindow(window_);
+}
+
+void GameWindow::MakeCurrent() {
+  SDL_GL_MakeCurrent(window_, context_);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ struct WindowSettings {
   glm::ivec2 size{1280, 720};  // window size (offscreen: the drawable size)
   bool offscreen = false;      // SDL_VIDEODRIVER=offscreen, set before SDL starts its video
   bool vsync = true;           // ignored offscreen (frames run as fast as they render)
+  bool gles_only = false;      // skip desktop OpenGL: an OpenGL ES 3.0 context or nothing
 };
 
 class GameWindow {
@@ -40,6 +41,8 @@ class GameWindow {
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
   void Swap();
+  // Makes this window's context the current one (after another window's was).
+  void MakeCurrent();
   // "OpenGL 4.5 (Core Profile) Mesa ..." etc.
   const std::string& gl_description() const { return gl_description_; }
   bool gles() const { return gles_; }

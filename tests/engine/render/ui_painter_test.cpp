@@ -176,3 +176,34 @@ TEST(UiPainter, AdViewsAreDrawnAboveTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiPainter, TheShareNoticeIsAToastAtTheBottomAndTheFocusIsRinged) {
+  Screen s;
+  const engine::InterfaceLayout layout = engine::LayOutInterface(*s.engine.scene(), {1280, 720});
+  engine::UiFrame f;
+  f.layout = &layout;
+  f.notice = "Copied";
+  f.focus = s.button;
+  engine::UiPainter p;
+  const auto all = p.Paint(f);
+  // Six glyphs of white text in the lower part of the screen, centred.
+  const auto text = WithColor(all, {1, 1, 1, 1});
+  ASSERT_GE(text.size(), 6u * 6u);
+  glm::vec2 lo(1e9f);
+  glm::vec2 hi(-1e9f);
+  for (size_t i = text.size() - 36; i < text.size(); ++i) {
+    lo = glm::min(lo, text[i].position);
+    hi = glm::max(hi, text[i].position);
+  }
+  EXPECT_LT(hi.y, 200.0f);
+  EXPECT_NEAR((lo.x + hi.x) * 0.5f, 640.0f, 10.0f);
+  // The ring is an outline just outside the button's rectangle (centred, 200 x 80).
+  const auto ring = WithColor(all, {1.0f, 0.85f, 0.2f, 0.95f});
+  ASSERT_EQ(ring.size(), 6u);
+  EXPECT_GT(ring[0].shape.z, 0.0f);
+  EXPECT_GT(Extent(ring).x, 200.0f);
+}
+
+}  // namespace
