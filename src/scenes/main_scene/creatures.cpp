@@ -74,7 +74,6 @@ void BuildCreatures(MainSceneParts& parts) {
     setup.radius = 1.1f;
     setup.height = 2.2f;
     setup.speed = 9.0f;
-    setup.acceleration = 20.0f;
     setup.build_model = BuildAnkyModel;
     const BuiltCreature built = BuildHuntedCreature(parts.scene, setup);
     // Each creature's life image gets a name of its own, so a dump tells the bars apart.
