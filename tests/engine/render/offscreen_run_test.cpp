@@ -44,6 +44,22 @@ TEST(OffscreenRun, FramesAreTheFixedStepAndScriptsWork) {
   EXPECT_NE(run.First("quit"), nullptr);
 }
 
+TEST(OffscreenRun, TracesTheSameRunAsHeadless) {
+  const std::string script =
+      "until-active Instruction 10\nclick StartOk\nwait 0.5\nstick 0.3 1\nkey T tap\nwait "
+      "2\ndump\n";
+  testing_support::TempDir a;
+  testing_support::TempDir b;
+  const auto offscreen =
+      RunGame({"--offscreen", "--scene", "MainScene", "--ads", "nofill"}, script, a.str());
+  const auto headless =
+      RunGame({"--headless", "--scene", "MainScene", "--ads", "nofill"}, script, b.str());
+  ASSERT_EQ(offscreen.exit_status, 0) << offscreen.stderr_text;
+  ASSERT_EQ(headless.exit_status, 0) << headless.stderr_text;
+  ASSERT_NE(offscreen.First("dump"), nullptr);
+  EXPECT_EQ(offscreen.trace_text, headless.trace_text);
+}
+
 TEST(OffscreenRun, WithoutADisplayTheWindowedGameSaysSoInOneLine) {
   // The environment of this test process goes to the game.
   unsetenv("DISPLAY");
