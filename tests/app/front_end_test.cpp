@@ -250,7 +250,7 @@ TEST(FrontEnd, TheShopBrowsesBuysWithCoinsAndOffersAVideoWhenShort) {
            "click NextPlayer\ndump\n"
            "click UnLock\ndump\n"
            "click UnLockCars\nclick HideMrecAds\ndump\n"
-           "click NextPlayer\ndump\n"
+           "click NextPlayer\nwait 0.05\ndump\n"
            "click UnLock\ndump\n"
            "click WatchVideo\ndump\n"
            "click Ok\ndump\n"
@@ -280,8 +280,8 @@ TEST(FrontEnd, TheShopBrowsesBuysWithCoinsAndOffersAVideoWhenShort) {
   EXPECT_TRUE(HasActive(d[3], "Playbutton"));
   EXPECT_FALSE(HasActive(d[3], "Unlockbutton"));
   EXPECT_FALSE(HasActive(d[3], "MrecPanel"));
-  // Character 2: 3000 coins, too dear: the video offer; offline no video, so the no-video
-  // dialog and a new rewarded load.
+  // Character 2 (its name follows a frame later): 3000 coins, too dear: the video offer; offline no
+  // video, so the no-video dialog and a new rewarded load.
   EXPECT_EQ(Text(d[4], "PlayerpriceText"), "3000");
   EXPECT_EQ(Text(d[4], "CharacterName"), "Spinosaurus");
   EXPECT_TRUE(HasActive(d[5], "Watchvideo"));
