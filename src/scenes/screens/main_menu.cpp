@@ -115,13 +115,13 @@ void BuildMainMenu(engine::Scene& scene) {
       canvas, "SoundOff", "", "mute", RectLayout::Anchored({1.0f, 1.0f}, {-30, -30}, {76, 76}),
       "SoundStop", [&menu] { menu.SoundStop(); }, kQuietColour);
 
-  // The exit path: rate us first, then confirm. The middle of each stays free for the MREC.
-  SceneObject& rate_us =
-      AddDialog(canvas, "RateUs", "Enjoying Scarnfold?", "Rate us before you go!");
+  // The exit path: rate us first, then confirm.
+  SceneObject& rate_us = AddDialog(canvas, "RateUs", "Enjoying Scarnfold? Rate us before you go!",
+                                   "Your stars help the hunt grow.");
   AddDialogButtons(rate_us, {{"Rateus", "Rate", [&menu] { menu.Rateus(); }},
                              {"RateusNo", "No thanks", [&menu] { menu.RateusNo(); }}});
   menu.RateUs = &rate_us;
-  SceneObject& exit = AddDialog(canvas, "Exit", "Leave the hunt?", "Do you really want to quit?");
+  SceneObject& exit = AddDialog(canvas, "Exit", "Do you really want to leave the hunt?", "");
   AddDialogButtons(exit,
                    {{"Yes", "Yes", [&menu] { menu.Yes(); }}, {"No", "No", [&menu] { menu.No(); }}});
   menu.Exit = &exit;

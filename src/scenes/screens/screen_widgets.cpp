@@ -1,5 +1,7 @@
 #include "scenes/screens/screen_widgets.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -61,33 +63,36 @@ engine::Button& AddButton(SceneObject& parent, const std::string& name, const st
   return button;
 }
 
+// The medium-rectangle ad covers the middle of the screen (600 x 500 reference pixels) and the
+// banner the top centre, so a dialog keeps its title in the strip along the bottom and its
+// buttons in the columns left and right of the middle; its message sits in the middle, where
+// only a shown MREC covers it.
 SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::string& title,
-                       const std::string& message, glm::vec2 size) {
+                       const std::string& message) {
   SceneObject& dialog = canvas.AddChild(name);
   auto& backdrop = dialog.Add<engine::Image>();
   backdrop.sprite = {"panel"};
-  backdrop.rect = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, -20.0f}, size);
+  backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kPanelColour;
-  AddText(dialog, name + "Title", title, RectLayout::Anchored({0.5f, 1.0f}, {0, -50}, {860, 70}),
-          48.0f);
+  AddText(dialog, name + "Title", title, RectLayout::Anchored({0.5f, 0.0f}, {0, 40}, {880, 60}),
+          40.0f);
   if (!message.empty()) {
     AddText(dialog, name + "Message", message,
-            RectLayout::Anchored({0.5f, 1.0f}, {0, -110}, {860, 50}), 28.0f);
+            RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {580, 50}), 28.0f);
   }
   dialog.SetActive(false);
   return dialog;
 }
 
 void AddDialogButtons(SceneObject& dialog, std::vector<DialogButton> buttons) {
-  const int count = static_cast<int>(buttons.size());
-  const float width = 240.0f;
-  const float gap = 40.0f;
-  const float total = count * width + (count - 1) * gap;
-  for (int i = 0; i < count; ++i) {
-    DialogButton& b = buttons[static_cast<size_t>(i)];
-    const float x = -total / 2.0f + width / 2.0f + i * (width + gap);
-    AddButton(dialog, dialog.name() + b.op, b.label, "button",
-              RectLayout::Anchored({0.5f, 0.0f}, {x, 45.0f}, {width, 80.0f}), b.op,
+  const glm::vec2 size{260.0f, 100.0f};
+  const RectLayout left = RectLayout::Anchored({0.0f, 0.5f}, {40.0f, 0.0f}, size);
+  const RectLayout right = RectLayout::Anchored({1.0f, 0.5f}, {-40.0f, 0.0f}, size);
+  const size_t count = std::min<size_t>(buttons.size(), 2);
+  for (size_t i = 0; i < count; ++i) {
+    DialogButton& b = buttons[i];
+    const bool on_left = count == 2 && i == 0;
+    AddButton(dialog, dialog.name() + b.op, b.label, "button", on_left ? left : right, b.op,
               std::move(b.action), i == 0 ? kButtonColour : kQuietColour);
   }
 }
@@ -96,11 +101,14 @@ SceneObject& AddMrecPanel(SceneObject& canvas, std::function<void()> hide) {
   SceneObject& panel = canvas.AddChild("MrecPanel");
   auto& frame = panel.Add<engine::Image>();
   frame.sprite = {"panel"};
-  frame.rect = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 290.0f});
+  frame.rect = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 520.0f});
   frame.color = {0.02f, 0.02f, 0.03f, 0.85f};
-  AddButton(panel, "MrecClose", "", "close",
-            RectLayout::Anchored({1.0f, 1.0f}, {14.0f, 14.0f}, {44.0f, 44.0f}), "HideMrecAds",
-            std::move(hide), {0.75f, 0.2f, 0.15f, 1.0f});
+  // Beside the ad's top right corner, clear of the ad and of a banner at the top.
+  auto& close = AddButton(panel, "MrecClose", "", "close",
+                          RectLayout::Anchored({1.0f, 1.0f}, {0.0f, 0.0f}, {44.0f, 44.0f}),
+                          "HideMrecAds", std::move(hide), {0.75f, 0.2f, 0.15f, 1.0f});
+  close.rect.pivot = {0.0f, 1.0f};
+  close.rect.position = {8.0f, -2.0f};
   panel.SetActive(false);
   return panel;
 }

@@ -47,12 +47,13 @@ engine::Button& AddButton(engine::SceneObject& parent, const std::string& name,
                           engine::RectLayout rect, std::string op, std::function<void()> action,
                           engine::Color color = kButtonColour);
 
-// A dialog: a dark centred panel of `size` with a title and a message. It starts inactive.
+// A dialog over the whole screen with its title along the bottom and a message in the middle.
+// It starts inactive.
 engine::SceneObject& AddDialog(engine::SceneObject& canvas, const std::string& name,
-                               const std::string& title, const std::string& message,
-                               glm::vec2 size = {900.0f, 560.0f});
-// Buttons in a row along the bottom of a dialog, each {op, label, action}; each is named
-// after the dialog and its operation ("ExitYes").
+                               const std::string& title, const std::string& message);
+// A dialog's buttons, each {op, label, action}, beside the middle of the screen: of two, the
+// first on the left and the second on the right; one alone on the right. Each is named after
+// the dialog and its operation ("ExitYes").
 struct DialogButton {
   std::string op;
   std::string label;
@@ -60,8 +61,8 @@ struct DialogButton {
 };
 void AddDialogButtons(engine::SceneObject& dialog, std::vector<DialogButton> buttons);
 
-// The frame shown behind the medium-rectangle ad (centred, 300 x 250 on the ad network's own
-// scale) with a close control bound to HideMrecAds. It starts inactive.
+// The frame shown behind the medium-rectangle ad (centred, 600 x 500 reference pixels) with a
+// close control bound to HideMrecAds beside its top right corner. It starts inactive.
 engine::SceneObject& AddMrecPanel(engine::SceneObject& canvas, std::function<void()> hide);
 
 // An Animator on `o` that makes it pop in when the Animator is switched on: it starts in the

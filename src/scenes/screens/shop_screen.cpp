@@ -146,17 +146,17 @@ void BuildShop(engine::Scene& scene) {
                                "NextPlayer", [&shop] { shop.NextPlayer(); })
                          .object();
 
-  SceneObject& unlock = AddDialog(canvas, "Unlock", "Unlock this character?",
-                                  "Spend your coins on it and hunt with it at once.");
+  SceneObject& unlock = AddDialog(canvas, "Unlock", "Unlock this character with your coins?",
+                                  "It joins your hunters at once.");
   AddDialogButtons(unlock, {{"UnLockCars", "Buy", [&shop] { shop.UnLockCars(); }},
                             {"No", "Cancel", [&shop] { shop.No(); }}});
   shop.Unlock = &unlock;
-  SceneObject& video =
-      AddDialog(canvas, "Watchvideo", "Not enough coins", "Watch a video to earn 1500 coins?");
+  SceneObject& video = AddDialog(canvas, "Watchvideo", "Not enough coins: watch a video for 1500?",
+                                 "The coins arrive while it plays.");
   AddDialogButtons(video, {{"WatchVideo", "Watch", [&shop] { shop.WatchVideo(); }},
                            {"NoWatchVideo", "No thanks", [&shop] { shop.NoWatchVideo(); }}});
   shop.Watchvideo = &video;
-  SceneObject& none = AddDialog(canvas, "Notenoughcoins", "No video right now",
+  SceneObject& none = AddDialog(canvas, "Notenoughcoins", "No video is ready right now",
                                 "Please try again in a little while.");
   AddDialogButtons(none, {{"Ok", "OK", [&shop] { shop.Ok(); }}});
   shop.Notenoughcoins = &none;
