@@ -62,7 +62,11 @@ engine::Routine Mainmenu::ButtonsUp() {
     if (auto* animator = PlayButton->Get<engine::Animator>()) animator->set_enabled(true);
   }
   co_await engine::Wait(kClickable);
-  SetButtonsClickable(true);
+  // The back key may have opened the exit path before the buttons were up: they then stay
+  // unclickable until the exit dialog's No.
+  const bool dialog_open =
+      (RateUs != nullptr && RateUs->active_self()) || (Exit != nullptr && Exit->active_self());
+  if (!dialog_open) SetButtonsClickable(true);
 }
 
 void Mainmenu::SetButtonsClickable(bool clickable) {

@@ -320,6 +320,18 @@ TEST_F(MenuTest, TheBackKeyAsksToExitOncePerPress) {
   EXPECT_EQ(ads_.Count("LoadInterstitial"), 3);
 }
 
+TEST_F(MenuTest, TheBackKeyBeforeTheButtonsAreUpKeepsThemUnclickable) {
+  RunUntil(0.5);
+  input_.QueueTap("Escape");
+  RunUntil(2.5);
+  EXPECT_TRUE(Active(menu_->RateUs));
+  EXPECT_TRUE(Active(menu_->PlayButton));  // up, but not clickable under the dialog
+  EXPECT_EQ(ClickableMenuButtons(), 0);
+  ASSERT_TRUE(Click("RateusNo"));
+  ASSERT_TRUE(Click("No"));
+  EXPECT_EQ(ClickableMenuButtons(), 9);
+}
+
 TEST_F(MenuTest, ShareOpensTheShareSheetWithTheRecommendationAndNoAd) {
   ButtonsUp();
   ads_.SetInterstitialReady(kUnitB, true);
