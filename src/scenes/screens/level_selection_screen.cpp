@@ -69,7 +69,7 @@ void BuildLevelSelection(engine::Scene& scene) {
       canvas, "SoundOff", "", "mute", RectLayout::Anchored({1.0f, 1.0f}, {-30, -30}, {76, 76}),
       "SoundStop", [&selection] { selection.SoundStop(); }, kQuietColour);
   AddButton(
-      canvas, "ResetButton", "Reset", "restart",
+      canvas, "ResetButton", "Reset", "button",
       RectLayout::Anchored({0.0f, 0.0f}, {40, 40}, {200, 70}), "Reset",
       [&selection] { selection.Reset(); }, kQuietColour);
 }
