@@ -19,7 +19,8 @@
 // "button_attack_water" is "attack"; names ending in _back, _backdrop, _bg or _panel are
 // rounded panels, in _frame rings. Unknown names draw a plain rounded rectangle.
 //
-// An element's colour multiplies the sprite's own: white shows the sprite as it is.
+// An element's colour over the sprite's own: white (the default) shows the sprite's colour, any
+// other colour takes its place; the alphas multiply.
 #pragma once
 
 #include <string>

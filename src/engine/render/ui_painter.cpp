@@ -60,6 +60,13 @@ float RoundedRadius(const ScreenRect& r, float scale = 1.0f) {
   return std::min({h.x, h.y, std::max(3.0f, std::min(std::min(h.x, h.y) * 0.3f, 18.0f * scale))});
 }
 
+// An element's colour over a sprite's own: white (the default) shows the sprite's colour, any
+// other colour replaces it; the alphas multiply.
+glm::vec4 Tinted(glm::vec4 element, glm::vec4 sprite) {
+  const bool white = element.x > 0.99f && element.y > 0.99f && element.z > 0.99f;
+  return {white ? glm::vec3(sprite) : glm::vec3(element), element.w * sprite.w};
+}
+
 // Ink that reads on a plate: white on dark plates, near-black on light ones.
 glm::vec3 InkFor(glm::vec3 plate) {
   return glm::dot(plate, glm::vec3(0.3f, 0.59f, 0.11f)) > 0.62f ? glm::vec3(0.12f)
@@ -123,7 +130,7 @@ void UiPainter::Icon(int icon, const ScreenRect& rect, glm::vec4 color, Fill fil
 void UiPainter::SpriteIn(const std::string& sprite, const ScreenRect& rect, glm::vec4 color,
                          Fill fill, float amount) {
   const SpriteLook look = LookOfSpriteName(sprite);
-  color *= look.color;
+  color = Tinted(color, look.color);
   const glm::vec2 half = rect.size() * 0.5f;
   switch (look.shape) {
     case SpriteLook::Shape::kRect:
@@ -225,7 +232,7 @@ void UiPainter::PaintElement(const LaidOutElement& e, const UiFrame& frame) {
     }
     ScreenRect r = e.rect;
     const SpriteLook shape = LookOfSpriteName(look.sprite);
-    glm::vec4 plate = WithAlpha(look.color * shape.color, e.alpha);
+    glm::vec4 plate = WithAlpha(Tinted(look.color, shape.color), e.alpha);
     glm::vec4 ink(InkFor(glm::vec3(plate)), plate.w);
     if (plate.w < 0.05f) ink = {1.0f, 1.0f, 1.0f, e.alpha};  // an icon-only button
     if (look.pressed) {
