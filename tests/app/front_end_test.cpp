@@ -194,11 +194,11 @@ TEST(FrontEnd, WithAnAdReadyALinkOpensOnlyAfterTheAdCloses) {
   const auto shows = Ads(run, "interstitial", "show");
   ASSERT_EQ(shows.size(), 1u);
   EXPECT_EQ(shows[0]["unit"].str(), build_settings::kInterstitialUnitB);
-  EXPECT_EQ(run.Events("dump")[0]["statics"]["Mainmenu.a"].integer(), 6);
+  EXPECT_EQ(run.Events("dump").at(0)["statics"]["Mainmenu.a"].integer(), 6);
   const auto urls = run.Events("url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0]["url"].str(), build_settings::kStoreUrl);
-  EXPECT_GT(urls[0]["t"].number, run.Events("dump")[0]["t"].number);
+  EXPECT_GT(urls[0]["t"].number, run.Events("dump").at(0)["t"].number);
 }
 
 TEST(FrontEnd, TheExitPathAsksForARatingThenConfirmsAndQuits) {
@@ -333,7 +333,7 @@ TEST(FrontEnd, TheCharacterOnDisplayIsTheOneTheLevelPlays) {
            "wait 0.1\nclick NextPlayer\nclick NextPlayer\nclick Play\n"
            "until-scene LevelSelection 1\nwait 0.1\ndump\nquit\n");
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  EXPECT_EQ(run.Events("dump")[0]["statics"]["InAppurchase.count"].integer(), 2);
+  EXPECT_EQ(run.Events("dump").at(0)["statics"]["InAppurchase.count"].integer(), 2);
   // Left with no interstitial: the banner stays shown.
   EXPECT_TRUE(Ads(run, "banner", "hide").empty());
 }
@@ -400,7 +400,7 @@ TEST(FrontEnd, OfflineFromTheSplashIntoTheFirstLevel) {
   EXPECT_EQ(Scenes(run), (std::vector<std::string>{"Splash", "Mainmenu", "InAppurchase",
                                                    "LevelSelection", "Loading", "MainScene"}));
   EXPECT_TRUE(Ads(run, "interstitial", "show").empty());  // every placement acted at once
-  const JsonValue& dump = run.Events("dump")[0];
+  const JsonValue dump = run.Events("dump").at(0);
   EXPECT_EQ(dump["scene"].str(), "MainScene");
   EXPECT_EQ(dump["prefs"]["Level"].integer(), 0);
   EXPECT_EQ(dump["statics"]["InAppurchase.count"].integer(), 0);
