@@ -161,7 +161,8 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
   if (best < 30.0f) Note(engine, "hunting", 0.0);
   if (auto* creature = target->Get<game::HuntedCreature>()) {
     engine::Image* life = creature->life_image();
-    if (life != nullptr && life->fill_amount() < 0.7f) Note(engine, "bite", 0.0);
+    // A bitten creature runs off for half a second: then its shortened bar shows best.
+    if (life != nullptr && life->fill_amount() < 0.9f) Note(engine, "bite", 0.45);
   }
   if (target->tag() != target_tag_) {
     target_tag_ = target->tag();

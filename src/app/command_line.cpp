@@ -56,6 +56,8 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
   --ad-latency S     seconds until a requested ad has loaded (default 1)
   --seed N           random seed
   --autopilot        the built-in player plays the level scene through the same input as a person
+  --shots N          with a window or --offscreen: save N screenshots into the data folder
+                     (spread over --seconds; with --autopilot, of its hunt)
   --help             all of this
 
 Exit status: 0 for a normal end, 2 for a usage or script error.

@@ -146,14 +146,27 @@ int RunWindowed(GameRuntime& runtime) {
                                      : kShotEverySeconds * (k - 0.5));
     }
   }
+  // With the autopilot, the pictures are of its moments (hunting, a bite, a kill, the end)
+  // rather than of fixed times.
+  Autopilot* autopilot = runtime.autopilot();
+  const bool moment_shots = autopilot != nullptr && o.showcase_shots > 0;
+  if (moment_shots) shot_times.clear();
   size_t shots_taken = 0;
   std::FILE* report = (o.trace && *o.trace == "-") ? stderr : stdout;
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   bool first_frame = true;
+  auto save_shot = [&](const std::string& file_name, const std::string& what) {
+    engine::CapturedImage image;
+    const auto path = runtime.platform().data_path() / file_name;
+    if (renderer->ReadScreen(&image) && engine::SaveCapture(engine, image, path)) {
+      std::fprintf(report, "scarnfold: screenshot %s: %s\n", what.c_str(), path.string().c_str());
+      std::fflush(report);
+    }
+  };
   auto run_frame = [&]() {
-    if (engine.quit_requested()) return false;
+    if (engine.quit_requested() || runtime.AutopilotDone()) return false;
     if (o.seconds && engine.clock().unscaled_time() + o.step * 0.5 >= *o.seconds) return false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) input.Handle(event);
@@ -184,14 +197,15 @@ int RunWindowed(GameRuntime& runtime) {
       if (shots_taken < shot_times.size() &&
           engine.clock().unscaled_time() + 1e-9 >= shot_times[shots_taken]) {
         ++shots_taken;
-        engine::CapturedImage image;
         char name[32];
         std::snprintf(name, sizeof name, "shot-%02zu.png", shots_taken);
-        const auto path = runtime.platform().data_path() / name;
-        if (renderer->ReadScreen(&image) && engine::SaveCapture(engine, image, path)) {
-          std::fprintf(report, "scarnfold: screenshot %zu of %zu: %s\n", shots_taken,
-                       shot_times.size(), path.string().c_str());
-          std::fflush(report);
+        save_shot(name, std::to_string(shots_taken) + " of " + std::to_string(shot_times.size()));
+      }
+      if (moment_shots) {
+        for (const std::string& moment : autopilot->TakeMoments()) {
+          if (static_cast<int>(shots_taken) >= o.showcase_shots) break;
+          ++shots_taken;
+          save_shot("shot-" + moment + ".png", moment);
         }
       }
     });
@@ -201,7 +215,9 @@ int RunWindowed(GameRuntime& runtime) {
 
   int status = 0;
   if (offscreen && !o.script && !o.seconds) {
-    std::fprintf(stderr, "scarnfold: --offscreen without --script or --seconds: running 60 s\n");
+    if (autopilot == nullptr) {
+      std::fprintf(stderr, "scarnfold: --offscreen without --script or --seconds: running 60 s\n");
+    }
     auto limited = [&]() {
       if (engine.clock().unscaled_time() + o.step * 0.5 >= 60.0) return false;
       return run_frame();

@@ -52,10 +52,11 @@ void BuildCharacters(MainSceneParts& parts) {
   }
   // The action buttons (attack, walk, swim, creep, eat) drive the player's held flags.
   game::BindActionButtons(parts.scene, parts.player_button);
-  // The follow camera starts at the closest preset; the camera switch cycles from there.
+  // The follow camera starts a little higher and further back than the closest preset, so the
+  // creatures' health bars stay in view above them; the camera switch cycles its presets.
   if (auto* camera = parts.player_cam.Get<game::PlayerCamera>()) {
-    camera->distance = 56.0f;
-    camera->height = 33.0f;
+    camera->distance = 71.0f;
+    camera->height = 42.0f;
   }
 }
 

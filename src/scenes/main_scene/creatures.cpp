@@ -79,6 +79,8 @@ void BuildCreatures(MainSceneParts& parts) {
     // Each creature's life image gets a name of its own, so a dump tells the bars apart.
     built.life->object().set_name(std::string(p.name) + "Life");
     HealthBarView::Attach(*built.health_bar, *built.life);
+    // Just above the armour, where the follow camera keeps it in view above the timer.
+    built.health_bar->local().position.y = 2.35f;
     for (game::PlayerCollision* collision : parts.player_collisions) {
       collision->Animals[static_cast<size_t>(p.slot)] = built.object;
     }
