@@ -31,6 +31,7 @@
 #include "game/player/player_movement.h"
 #include "scenes/creature_factory.h"
 #include "scenes/models/dinosaur_model.h"
+#include "scenes/ui_widgets.h"
 
 namespace scenes {
 
@@ -67,21 +68,6 @@ class PlayAsLevel0 : public engine::Behaviour {
     if (auto* game = object().Get<game::GameManager>()) game->level_no = 0;
   }
 };
-
-engine::UiElement& Group(SceneObject& o, RectLayout rect) {
-  auto& e = o.Add<engine::UiElement>();
-  e.rect = rect;
-  e.color = {0.0f, 0.0f, 0.0f, 0.0f};
-  return e;
-}
-
-void HudStates(SceneObject& o, const std::string& shown, const std::string& away, vec2 offset) {
-  auto& animator = o.Add<engine::Animator>();
-  animator.AddState(shown, 0.25f, false);
-  animator.AddState(away, 0.25f, false);
-  animator.set_default_state(shown);
-  animator.SetStateLook(away, {offset, 0.0f, 1.0f});
-}
 
 void BuildMeadow(engine::Scene& scene) {
   engine::SceneObject& sun = scene.Create("Sun");
@@ -189,7 +175,7 @@ void BuildCreatureTestScene(engine::Scene& scene) {
     SceneObject& g = hud.AddChild(groups[i][0]);
     Group(g, RectLayout::Anchored({0.0f, 1.0f}, {20.0f, -20.0f - 70.0f * static_cast<float>(i)},
                                   {340.0f, 60.0f}));
-    HudStates(g, groups[i][1], groups[i][2], {-400.0f, 0.0f});
+    AddHudStates(g, groups[i][1], groups[i][2], {-400.0f, 0.0f});
     hud_groups.push_back(&g);
   }
   {
@@ -213,7 +199,7 @@ void BuildCreatureTestScene(engine::Scene& scene) {
   }
   SceneObject& cam_button = canvas.AddChild("camButton");
   Group(cam_button, RectLayout::Anchored({1.0f, 1.0f}, {-20.0f, -240.0f}, {80.0f, 80.0f}));
-  HudStates(cam_button, "Cam", "Cam1", {200.0f, 0.0f});
+  AddHudStates(cam_button, "Cam", "Cam1", {200.0f, 0.0f});
   game.camButton = &cam_button;
 
   SceneObject& minimap = canvas.AddChild("Minimap");

@@ -33,6 +33,7 @@
 #include "game/player/player_collision.h"
 #include "game/player/player_movement.h"
 #include "scenes/models/dinosaur_model.h"
+#include "scenes/ui_widgets.h"
 
 namespace scenes {
 
@@ -50,43 +51,6 @@ const engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
 glm::vec3 OnGround(glm::vec2 xz, float above = 0.0f) {
   return {xz.x, GrazerTestGround(xz.x, xz.y) + above, xz.y};
-}
-
-engine::UiElement& Group(SceneObject& o, RectLayout rect) {
-  auto& e = o.Add<engine::UiElement>();
-  e.rect = rect;
-  e.color = kClear;
-  return e;
-}
-
-engine::Text& AddText(SceneObject& parent, const std::string& name, const std::string& text,
-                      RectLayout rect, float size) {
-  auto& label = parent.AddChild(name).Add<engine::Text>();
-  label.text = text;
-  label.rect = rect;
-  label.font_size = size;
-  return label;
-}
-
-engine::Button& AddButton(SceneObject& parent, const std::string& name, const std::string& label,
-                          RectLayout rect, std::string op, std::function<void()> action) {
-  auto& button = parent.AddChild(name).Add<engine::Button>();
-  button.sprite = {"button_panel"};
-  button.label = label;
-  button.rect = rect;
-  button.Bind(std::move(op), std::move(action));
-  return button;
-}
-
-// A HUD element's shown and put-away states: put away, it slides by `away` and fades out.
-void AddHudStates(SceneObject& o, const std::string& shown, const std::string& put_away,
-                  glm::vec2 away) {
-  auto& animator = o.Add<engine::Animator>();
-  animator.AddState(shown, 0.25f, false);
-  animator.AddState(put_away, 0.25f, false);
-  animator.set_default_state(shown);
-  animator.SetStateLook(shown, {glm::vec2(0.0f), 1.0f, 1.0f});
-  animator.SetStateLook(put_away, {away, 0.0f, 1.0f});
 }
 
 // A centred panel with a title and one button; inactive when the scene loads.

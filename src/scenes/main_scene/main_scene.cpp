@@ -23,6 +23,7 @@
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "scenes/main_scene/main_scene_parts.h"
+#include "scenes/ui_widgets.h"
 
 namespace scenes {
 
@@ -70,66 +71,6 @@ void PlaceCharacterCameras(GameManager& game) {
 
 const engine::Color kPanelColour{0.08f, 0.10f, 0.12f, 0.88f};
 const engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-
-// A plain layout rectangle that groups other elements.
-engine::UiElement& Group(SceneObject& o, RectLayout rect) {
-  auto& e = o.Add<engine::UiElement>();
-  e.rect = rect;
-  e.color = kClear;
-  return e;
-}
-
-engine::Image& AddImage(SceneObject& parent, const std::string& name, const std::string& sprite,
-                        RectLayout rect, engine::Color color = {1, 1, 1, 1}) {
-  auto& image = parent.AddChild(name).Add<engine::Image>();
-  image.sprite = {sprite};
-  image.rect = rect;
-  image.color = color;
-  return image;
-}
-
-engine::Text& AddText(SceneObject& parent, const std::string& name, const std::string& text,
-                      RectLayout rect, float size) {
-  auto& label = parent.AddChild(name).Add<engine::Text>();
-  label.text = text;
-  label.rect = rect;
-  label.font_size = size;
-  return label;
-}
-
-engine::Button& AddButton(SceneObject& parent, const std::string& name, const std::string& label,
-                          RectLayout rect, std::string op, std::function<void()> action) {
-  auto& button = parent.AddChild(name).Add<engine::Button>();
-  button.sprite = {"button_panel"};
-  button.label = label;
-  button.rect = rect;
-  button.Bind(std::move(op), std::move(action));
-  return button;
-}
-
-engine::HoldButton& AddHoldButton(SceneObject& parent, const std::string& name,
-                                  const std::string& sprite, const std::string& label,
-                                  RectLayout rect, const char* press, const char* release) {
-  auto& hold = parent.AddChild(name).Add<engine::HoldButton>();
-  hold.sprite = {sprite};
-  hold.label = label;
-  hold.rect = rect;
-  hold.press = {press, std::nullopt, {}};
-  hold.release = {release, std::nullopt, {}};
-  return hold;
-}
-
-// An animator with a shown state and a put-away state that slides the element by `away` and
-// fades it out.
-void AddHudStates(SceneObject& o, const std::string& shown, const std::string& put_away,
-                  vec2 away) {
-  auto& animator = o.Add<engine::Animator>();
-  animator.AddState(shown, 0.25f, false);
-  animator.AddState(put_away, 0.25f, false);
-  animator.set_default_state(shown);
-  animator.SetStateLook(shown, {vec2(0.0f), 1.0f, 1.0f});
-  animator.SetStateLook(put_away, {away, 0.0f, 1.0f});
-}
 
 // A centred panel with a title; inactive when the scene loads.
 SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title) {
