@@ -11,8 +11,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/contact.h"
-#include "engine/core/routine.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 
 namespace game {
