@@ -90,7 +90,7 @@ class HuntedCreature : public engine::Behaviour {
   engine::Ref<engine::SceneObject> HealthBar;     // the floating health bar
   engine::Ref<engine::SceneObject> cameraRotate;  // the turntable rig shown at the end
 
-  // The species' life image (`ankyLife`, `compLife`, ...; the classes name it). Its fill
+  // This species' life image (`ankyLife`, `compLife`, ...; the classes name it). Its fill
   // amount is the creature's life.
   engine::Image* life_image() const { return life_.get(); }
   void set_life_image(engine::Image* image) { life_ = image; }

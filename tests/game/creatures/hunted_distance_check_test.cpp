@@ -385,7 +385,7 @@ TEST(HuntedClasses, LookupsByClassFindEachOneAndTheStartPose) {
     idle += shows_idle ? 1 : 0;
   }
   EXPECT_EQ(idle, 22);
-  // The species' own field names reach the one life image.
+  // Each species' own field names reach the one life image.
   auto* anky = s.FindFirst<game::AnkyCollision>();
   engine::Image image;
   anky->ankyLife = &image;
