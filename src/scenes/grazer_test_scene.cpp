@@ -34,6 +34,7 @@
 #include "game/player/player_movement.h"
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/ui_widgets.h"
+#include "scenes/world/ground.h"
 
 namespace scenes {
 
@@ -195,8 +196,6 @@ float GrazerTestGround(float x, float z) {
 }
 
 void BuildGrazerTestScene(engine::Scene& scene) {
-  const float half = L::kSize * 0.5f;
-
   // The controller comes first, so its character set-up runs before anything else is created.
   SceneObject& game_object = scene.Create("GameManager");
   auto& game = game_object.Add<game::GameManager>();
@@ -204,23 +203,13 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   auto& player_button = scene.Create("PlayerButton").Add<game::PlayerButton>();
   player_button.getcharacter = 1;
 
-  SceneObject& sun = scene.Create("Sun");
-  sun.set_euler_degrees({50.0f, 30.0f, 0.0f});
-  sun.Add<engine::Light>();
-
-  SceneObject& terrain = scene.Create("Terrain");
-  {
-    auto& ground = terrain.Add<engine::TerrainCollider>();
-    ground.layer = engine::layer::kGround;
-    ground.center = {-half, 0.0f, -half};
-    ground.SetHeightFunction(
-        [half](float x, float z) { return GrazerTestGround(x - half, z - half); }, L::kSize,
-        L::kSize, 1.0f);
-    auto& look = terrain.Add<engine::MeshRenderer>(
-        engine::BuildTerrain({L::kSize, L::kSize}, 120, GrazerTestGround),
-        Material::Colored({0.45f, 0.58f, 0.27f, 1.0f}, Pattern::kGrass, 0.25f));
-    look.shadows = engine::MeshRenderer::Shadows::kOff;
-  }
+  AddSun(scene);
+  GroundSettings ground_settings;
+  ground_settings.size = L::kSize;
+  ground_settings.mesh_cells = 120;
+  ground_settings.collider_spacing = 1.0f;
+  ground_settings.material = Material::Colored({0.45f, 0.58f, 0.27f, 1.0f}, Pattern::kGrass, 0.25f);
+  AddGround(scene, GrazerTestGround, ground_settings);
   AddZone(scene, "Lake", "WaterTrigger", L::kLake, {L::kLakeWidth, 30.0f},
           {0.2f, 0.45f, 0.8f, 0.6f});
   AddZone(scene, "Church", "Church", L::kChurch, {L::kChurchSize - 1.0f, L::kChurchSize - 1.0f},

@@ -1,5 +1,7 @@
 #include "scenes/physics_test_scene.h"
 
+#include "scenes/world/ground.h"
+
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -77,24 +79,13 @@ float PhysicsTestGround(float x, float z) {
 void BuildPhysicsTestScene(engine::Scene& scene) {
   const float half = L::kSize * 0.5f;
 
-  SceneObject& sun = scene.Create("Sun");
-  sun.set_euler_degrees({50.0f, 30.0f, 0.0f});
-  sun.Add<engine::Light>();
-
-  // Terrain: a mesh to see and a heightfield to stand on, from the same function.
-  SceneObject& terrain = scene.Create("Terrain");
-  {
-    auto& ground = terrain.Add<engine::TerrainCollider>();
-    ground.layer = engine::layer::kGround;
-    ground.center = {-half, 0.0f, -half};
-    ground.SetHeightFunction(
-        [half](float x, float z) { return PhysicsTestGround(x - half, z - half); }, L::kSize,
-        L::kSize, 1.0f);
-    auto& look = terrain.Add<engine::MeshRenderer>(
-        engine::BuildTerrain({L::kSize, L::kSize}, 120, PhysicsTestGround),
-        Material::Colored({0.42f, 0.56f, 0.28f, 1.0f}, Pattern::kGrass, 0.25f));
-    look.shadows = engine::MeshRenderer::Shadows::kOff;
-  }
+  AddSun(scene);
+  GroundSettings ground_settings;
+  ground_settings.size = L::kSize;
+  ground_settings.mesh_cells = 120;
+  ground_settings.collider_spacing = 1.0f;
+  ground_settings.material = Material::Colored({0.42f, 0.56f, 0.28f, 1.0f}, Pattern::kGrass, 0.25f);
+  AddGround(scene, PhysicsTestGround, ground_settings);
 
   // The wall stands on the terrain, sunk a little so no gap shows under it.
   AddBlock(scene, "Wall", glm::vec3(0.0f, PhysicsTestGround(0.0f, L::kWallZ) + 1.5f, L::kWallZ),

@@ -1,5 +1,7 @@
 #include "scenes/world/outdoor_world.h"
 
+#include "scenes/world/ground.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -107,28 +109,14 @@ glm::vec3 OnGround(float x, float z) {
 OutdoorWorld BuildOutdoorWorld(engine::Scene& scene) {
   OutdoorWorld world;
   const float size = OutdoorWorld::kSize;
-  const float half = size * 0.5f;
 
-  // Sun.
-  SceneObject& sun = scene.Create("Sun");
-  sun.set_euler_degrees({50.0f, 30.0f, 0.0f});
-  sun.Add<engine::Light>();
-
-  // Terrain: a mesh to see and a heightfield to stand on, from the same function.
-  SceneObject& terrain = scene.Create("Terrain");
-  world.terrain = &terrain;
-  {
-    auto mesh = engine::BuildTerrain({size, size}, 160,
-                                     [](float x, float z) { return TerrainHeight(x, z); });
-    auto& renderer = terrain.Add<engine::MeshRenderer>(
-        mesh, Material::Colored({0.42f, 0.56f, 0.28f, 1.0f}, Pattern::kGrass, 0.25f));
-    renderer.shadows = engine::MeshRenderer::Shadows::kOff;
-    auto& ground = terrain.Add<engine::TerrainCollider>();
-    ground.layer = engine::layer::kGround;
-    ground.center = {-half, 0.0f, -half};
-    ground.SetHeightFunction([half](float x, float z) { return TerrainHeight(x - half, z - half); },
-                             size, size, 2.0f);
-  }
+  AddSun(scene);
+  GroundSettings ground;
+  ground.size = size;
+  ground.mesh_cells = 160;
+  ground.collider_spacing = 2.0f;
+  ground.material = Material::Colored({0.42f, 0.56f, 0.28f, 1.0f}, Pattern::kGrass, 0.25f);
+  world.terrain = &AddGround(scene, TerrainHeight, ground);
 
   // Lakes: a flat water surface and a zone that tells who is in the water.
   for (const auto& lake : kLakes) {
