@@ -1,9 +1,11 @@
 // The creatures of the level scene's levels, each under its level's content (Levels child N,
 // active only while level N is played), and PlayerCollision's creature slots.
 //
-// Level 0: two ankylosaurs in slots 0 and 1, tagged "Enemy" and "Enemy1", grazing a little way
-// north of the start, with the carcass that replaces one when it is eaten.
+// Every level's targets come from the contact handling's slot table: the creature class of each
+// tag, in its slot. Level 0: two ankylosaurs in slots 0 and 1, tagged "Enemy" and "Enemy1",
+// with the carcass that replaces one when it is eaten.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/scene.h"
@@ -11,7 +13,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/minimap.h"
 #include "engine/ui/image.h"
+#include "game/level/level_catalogue.h"
 #include "game/player/player_collision.h"
+#include "game/player/player_contact.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/creature_factory.h"
 #include "scenes/main_scene/main_scene_parts.h"
@@ -23,25 +27,65 @@ namespace scenes {
 
 namespace {
 
-struct Placement {
+using game::HuntedField;
+
+// How each creature of the levels looks and how big it is.
+struct Species {
+  HuntedField field;
   const char* class_name;
-  const char* name;
-  const char* tag;
-  glm::vec2 at;  // x, z on the map
-  float yaw;
-  int slot;  // entry of PlayerCollision::Animals
+  const char* name;  // the object's name (also "<name>Life" for its life image)
+  CreatureStyle (*style)();
+  float model_scale;
+  float radius;
+  float height;
 };
 
-constexpr Placement kLevel0[] = {
-    {"AnkyCollision", "Anky", "Enemy", {-22.0f, 62.0f}, 160.0f, 0},
-    {"AnkyCollision1", "Anky1", "Enemy1", {30.0f, 70.0f}, 200.0f, 1},
+constexpr Species kSpecies[] = {
+    {HuntedField::kAnky, "AnkyCollision", "Anky", AnkyStyle, 1.6f, 1.1f, 2.2f},
+    {HuntedField::kAnky1, "AnkyCollision1", "Anky1", AnkyStyle, 1.6f, 1.1f, 2.2f},
+    {HuntedField::kComp, "CompCollision", "Comp", CompStyle, 1.0f, 0.5f, 1.4f},
+    {HuntedField::kComp1, "CompCollision1", "Comp1", CompStyle, 1.0f, 0.5f, 1.4f},
+    {HuntedField::kComp2, "CompCollision2", "Comp2", CompStyle, 1.0f, 0.5f, 1.4f},
+    {HuntedField::kDime, "DimeCollision", "Dime", DimeStyle, 1.5f, 1.0f, 2.0f},
+    {HuntedField::kDime1, "DimeCollision1", "Dime1", DimeStyle, 1.5f, 1.0f, 2.0f},
+    {HuntedField::kDime2, "DimeCollision2", "Dime2", DimeStyle, 1.5f, 1.0f, 2.0f},
+    {HuntedField::kDilo, "DiloCollision", "Dilo", DiloStyle, 1.2f, 0.7f, 2.2f},
+    {HuntedField::kDilo1, "DiloCollision1", "Dilo1", DiloStyle, 1.2f, 0.7f, 2.2f},
+    {HuntedField::kDilo2, "DiloCollision2", "Dilo2", DiloStyle, 1.2f, 0.7f, 2.2f},
+    {HuntedField::kRaptor, "RaptorCollision", "Raptor", RaptorStyle, 1.0f, 0.6f, 2.0f},
+    {HuntedField::kRaptor1, "RaptorCollision1", "Raptor1", RaptorStyle, 1.0f, 0.6f, 2.0f},
+    {HuntedField::kPtera, "PteraCollision", "Ptera", PteraStyle, 1.2f, 0.6f, 1.8f},
+    {HuntedField::kPtera1, "PteraCollision1", "Ptera1", PteraStyle, 1.2f, 0.6f, 1.8f},
+    {HuntedField::kOvi, "OviCollision", "Ovi", OviStyle, 1.0f, 0.6f, 2.0f},
+    {HuntedField::kOvi1, "OviCollision1", "Ovi1", OviStyle, 1.0f, 0.6f, 2.0f},
+    {HuntedField::kTric, "TricCollision", "Tric", TricStyle, 1.7f, 1.1f, 2.4f},
+    {HuntedField::kTric1, "TricCollision1", "Tric1", TricStyle, 1.7f, 1.1f, 2.4f},
 };
 
-// The ankylosaur's model, a little larger than the predators.
-void BuildAnkyModel(engine::SceneObject& creature) {
-  engine::SceneObject& model = creature.AddChild("Model");
-  model.local().scale = glm::vec3(1.6f);
-  BuildCreatureModel(model, AnkyStyle());
+const Species* SpeciesOf(HuntedField field) {
+  for (const Species& s : kSpecies) {
+    if (s.field == field) return &s;
+  }
+  return nullptr;
+}
+
+// Level 0's two ankylosaurs graze a little way north of the start, where the level has always
+// had them; the other levels' targets stand in a fan ahead of their start points.
+constexpr glm::vec2 kLevel0Places[] = {{-22.0f, 62.0f}, {30.0f, 70.0f}};
+constexpr float kLevel0Yaw[] = {160.0f, 200.0f};
+
+// A dry spot about `distance` ahead of `start`, turned `degrees` off north; tries further round
+// the fan when the spot is in a lake or off the map.
+glm::vec2 PlaceAhead(glm::vec3 start, float degrees, float distance) {
+  const float limit = OutdoorWorld::kSize * 0.5f - 30.0f;
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    const float a = glm::radians(degrees + 30.0f * static_cast<float>(attempt));
+    const glm::vec2 p{start.x + distance * std::sin(a), start.z + distance * std::cos(a)};
+    if (std::abs(p.x) > limit || std::abs(p.y) > limit) continue;
+    if (TerrainHeight(p.x, p.y) < OutdoorWorld::kWaterLevel + 0.8f) continue;
+    return p;
+  }
+  return {start.x, start.z + distance};
 }
 
 }  // namespace
@@ -59,35 +103,58 @@ void BuildCreatures(MainSceneParts& parts) {
   }
   auto* minimap = parts.minimap.Get<engine::MinimapOverlay>();
 
-  engine::SceneObject& level0 = *parts.levels.child(0);
-  for (const Placement& p : kLevel0) {
-    HuntedCreatureSetup setup;
-    setup.class_name = p.class_name;
-    setup.name = p.name;
-    setup.tag = p.tag;
-    setup.position = OnGround(p.at.x, p.at.y);
-    setup.yaw_degrees = p.yaw;
-    setup.parent = &level0;
-    setup.players = parts.players;
-    setup.camera_rotate = parts.rotate_cameras[selected];
-    setup.minimap = minimap;
-    setup.radius = 1.1f;
-    setup.height = 2.2f;
-    setup.speed = 9.0f;
-    setup.build_model = BuildAnkyModel;
-    const BuiltCreature built = BuildHuntedCreature(parts.scene, setup);
-    // Each creature's life image gets a name of its own, so a dump tells the bars apart.
-    built.life->object().set_name(std::string(p.name) + "Life");
-    HealthBarView::Attach(*built.health_bar, *built.life);
-    // Just above the armour, where the follow camera keeps it in view above the timer.
-    built.health_bar->local().position.y = 2.35f;
-    for (game::PlayerCollision* collision : parts.player_collisions) {
-      collision->Animals[static_cast<size_t>(p.slot)] = built.object;
+  for (int level = 0; level < game::kLevelCount; ++level) {
+    const game::LevelSlots& slots = *game::SlotsOf(level);
+    engine::SceneObject& content = *parts.levels.child(static_cast<size_t>(level));
+    const glm::vec3 start = level == 0 ? parts.players.front()->position()
+                                       : parts.player_cols[static_cast<size_t>(level)]->position();
+    for (int k = 0; k < game::kContactTags; ++k) {
+      const game::TagSlot& cell = slots.tags[static_cast<size_t>(k)];
+      const Species* species = SpeciesOf(cell.field);
+      if (cell.empty() || species == nullptr) continue;
+      glm::vec2 at;
+      float yaw = 180.0f;
+      if (level == 0) {
+        at = kLevel0Places[k];
+        yaw = kLevel0Yaw[k];
+      } else {
+        at = PlaceAhead(start, -45.0f + 25.0f * static_cast<float>(k), 55.0f + 8.0f * k);
+      }
+      HuntedCreatureSetup setup;
+      setup.class_name = species->class_name;
+      setup.name = species->name;
+      setup.tag = std::string(game::kContactTagNames[static_cast<size_t>(k)]);
+      setup.position = OnGround(at.x, at.y);
+      setup.yaw_degrees = yaw;
+      setup.parent = &content;
+      setup.players = parts.players;
+      setup.camera_rotate = parts.rotate_cameras[selected];
+      setup.minimap = minimap;
+      setup.radius = species->radius;
+      setup.height = species->height;
+      setup.speed = 9.0f;
+      setup.build_model = [species](engine::SceneObject& creature) {
+        engine::SceneObject& model = creature.AddChild("Model");
+        model.local().scale = glm::vec3(species->model_scale);
+        BuildCreatureModel(model, species->style());
+      };
+      const BuiltCreature built = BuildHuntedCreature(parts.scene, setup);
+      if (built.object == nullptr) continue;
+      // Each creature's life image gets a name of its own, so a dump tells the bars apart.
+      built.life->object().set_name(std::string(species->name) + "Life");
+      HealthBarView::Attach(*built.health_bar, *built.life);
+      // Just above its back, where the follow camera keeps it in view above the timer.
+      built.health_bar->local().position.y = species->height + 0.15f;
+      for (game::PlayerCollision* collision : parts.player_collisions) {
+        collision->Animals[static_cast<size_t>(cell.slot)] = built.object;
+      }
     }
   }
+
   // The carcass the eat action shows in level 0 (carcass 0), lying on its side.
+  engine::SceneObject& level0 = *parts.levels.child(0);
   engine::SceneObject& carcass = level0.AddChild("AnkyCarcass");
-  carcass.set_position(OnGround(-22.0f, 62.0f));
+  carcass.set_position(OnGround(kLevel0Places[0].x, kLevel0Places[0].y));
   engine::SceneObject& body = carcass.AddChild("Model");
   body.local().scale = glm::vec3(1.6f);
   body.set_euler_degrees({0.0f, 0.0f, 85.0f});

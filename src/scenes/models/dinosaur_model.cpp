@@ -236,4 +236,71 @@ CreatureStyle AnkyStyle() {
   return s;
 }
 
+CreatureStyle CompStyle() {
+  CreatureStyle s = RaptorStyle();
+  s.skin = {0.45f, 0.55f, 0.3f, 1.0f};
+  s.accent = {0.2f, 0.3f, 0.15f, 1.0f};
+  s.body_size = {0.5f, 0.5f, 1.0f};
+  s.hip_height = 0.7f;
+  s.head_size = 0.35f;
+  s.crest = false;
+  return s;
+}
+
+CreatureStyle DimeStyle() {
+  CreatureStyle s = AnkyStyle();
+  s.skin = {0.5f, 0.35f, 0.3f, 1.0f};
+  s.accent = {0.8f, 0.45f, 0.2f, 1.0f};
+  s.pattern = engine::Pattern::kScales;
+  s.body_size = {0.9f, 0.6f, 1.8f};
+  s.hip_height = 0.45f;
+  s.armour_studs = false;
+  s.tail_club = false;
+  s.sail = true;
+  return s;
+}
+
+CreatureStyle DiloStyle() {
+  CreatureStyle s = RaptorStyle();
+  s.skin = {0.55f, 0.55f, 0.3f, 1.0f};
+  s.accent = {0.8f, 0.2f, 0.15f, 1.0f};
+  s.body_size = {0.7f, 0.75f, 1.5f};
+  s.hip_height = 1.0f;
+  s.head_size = 0.5f;
+  return s;
+}
+
+CreatureStyle PteraStyle() {
+  CreatureStyle s = RaptorStyle();
+  s.skin = {0.5f, 0.45f, 0.5f, 1.0f};
+  s.accent = {0.75f, 0.3f, 0.25f, 1.0f};
+  s.body_size = {0.55f, 0.55f, 0.9f};
+  s.hip_height = 0.6f;
+  s.head_size = 0.5f;
+  s.neck_length = 0.55f;
+  s.tail_length = 0.5f;
+  return s;
+}
+
+CreatureStyle OviStyle() {
+  CreatureStyle s = RaptorStyle();
+  s.skin = {0.35f, 0.45f, 0.55f, 1.0f};
+  s.accent = {0.9f, 0.8f, 0.3f, 1.0f};
+  s.head_size = 0.38f;
+  return s;
+}
+
+CreatureStyle TricStyle() {
+  CreatureStyle s = AnkyStyle();
+  s.skin = {0.45f, 0.5f, 0.4f, 1.0f};
+  s.accent = {0.6f, 0.45f, 0.3f, 1.0f};
+  s.pattern = engine::Pattern::kScales;
+  s.head_size = 0.7f;
+  s.armour_studs = false;
+  s.tail_club = false;
+  s.horns = true;
+  s.crest = true;
+  return s;
+}
+
 }  // namespace scenes

@@ -62,5 +62,11 @@ CreatureStyle RaptorStyle();
 CreatureStyle RexStyle();
 CreatureStyle SpinoStyle();
 CreatureStyle AnkyStyle();
+CreatureStyle CompStyle();   // a small, quick biped
+CreatureStyle DimeStyle();   // a sprawling sail-back
+CreatureStyle DiloStyle();   // a crested biped
+CreatureStyle PteraStyle();  // a long-headed, crested flyer, shown on the ground
+CreatureStyle OviStyle();    // a beaked, crested biped
+CreatureStyle TricStyle();   // a horned quadruped
 
 }  // namespace scenes
