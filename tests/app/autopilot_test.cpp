@@ -54,3 +54,17 @@ TEST(Autopilot, PlaysThroughAnInterstitialAndWithAdsOffline) {
 }
 
 }  // namespace
+
+// Every level has its targets, tagged and in their slots: the autopilot can win each of them.
+class AutopilotLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutopilotLevels, WinsTheLevelAndBanks600) {
+  TempDir data;
+  const GameRun run = RunGame({"--headless", "--scene", "MainScene", "--autopilot", "--ads",
+                               "offline", "--pref", "Level=" + std::to_string(GetParam())},
+                              "", data.str());
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  EXPECT_EQ(LastTotalScore(run), 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, AutopilotLevels, ::testing::Range(1, 10));
