@@ -26,6 +26,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_placement.h"
 
 namespace game {
 
@@ -36,10 +37,6 @@ class PlayerButton;
 // seconds or not), the whole seconds. 125.4 s reads " 02 : 05", 9.5 s " 00 : 09". A negative
 // time reads as 0.
 std::string TimerText(float timer);
-
-// Seconds before the next load after `failures` load failures in a row: 2, 4, 8, 16, 32, then
-// 64 for every further failure.
-double AdRetryDelay(int failures);
 
 class GameManager : public engine::Behaviour {
  public:
