@@ -11,10 +11,7 @@
 namespace game {
 
 void GameManager::SetupAds() {
-  engine::AdSdk& ads = engine().ads();
-  ads.events().sdk_initialised.Add(life_token(), [](const engine::SdkInitialisedEvent&) {});
-  ads.SetSdkKey(build_settings::kAdSdkKey);
-  ads.Initialise();
+  StartAdSdk(*this);
   InitializeBannerAds();
   Interstitial_Ads();
   Reward_Ads();
@@ -26,66 +23,24 @@ void GameManager::InitializeBannerAds() {
   ads.CreateBanner(bannerAdUnitId, engine::AdPosition::kTopCentre);
   ads.SetBannerBackgroundColour(bannerAdUnitId, newColor);
   ads.ShowBanner(bannerAdUnitId);
-  engine::AdViewEvents& events = ads.events().banner;
-  const auto& owner = life_token();
-  events.loaded.Add(owner, [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
-  events.load_failed.Add(owner, [](const engine::AdLoadFailedEvent&) {});
-  events.clicked.Add(owner, [](const engine::AdInfoEvent&) {});
-  events.revenue_paid.Add(owner, [](const engine::AdInfoEvent&) {});
-  events.expanded.Add(owner, [](const engine::AdInfoEvent&) {});
-  events.collapsed.Add(owner, [](const engine::AdInfoEvent&) {});
+  ConnectViewEvents(ads.events().banner, *this,
+                    [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
 }
 
 void GameManager::Interstitial_Ads() {
-  engine::AdSdk& ads = engine().ads();
-  engine::InterstitialEvents& events = ads.events().interstitial;
-  const auto& owner = life_token();
-  events.loaded.Add(owner, [this](const engine::AdInfoEvent& e) { OnInterstitialLoadedEvent(e); });
-  events.load_failed.Add(
-      owner, [this](const engine::AdLoadFailedEvent& e) { OnInterstitialLoadFailedEvent(e); });
-  events.displayed.Add(owner,
-                       [this](const engine::AdInfoEvent& e) { OnInterstitialDisplayedEvent(e); });
-  events.display_failed.Add(owner, [this](const engine::AdDisplayFailedEvent& e) {
-    OnInterstitialAdFailedToDisplayEvent(e);
-  });
-  events.clicked.Add(owner,
-                     [this](const engine::AdInfoEvent& e) { OnInterstitialClickedEvent(e); });
-  events.hidden.Add(owner, [this](const engine::AdInfoEvent& e) { OnInterstitialHiddenEvent(e); });
+  ConnectInterstitialEvents(*this);
   LoadInterstitial();
 }
 
 void GameManager::Reward_Ads() {
-  engine::AdSdk& ads = engine().ads();
-  engine::RewardedEvents& events = ads.events().rewarded;
-  const auto& owner = life_token();
-  events.loaded.Add(owner, [this](const engine::AdInfoEvent& e) { OnRewardedAdLoadedEvent(e); });
-  events.load_failed.Add(
-      owner, [this](const engine::AdLoadFailedEvent& e) { OnRewardedAdLoadFailedEvent(e); });
-  events.displayed.Add(owner,
-                       [this](const engine::AdInfoEvent& e) { OnRewardedAdDisplayedEvent(e); });
-  events.display_failed.Add(owner, [this](const engine::AdDisplayFailedEvent& e) {
-    OnRewardedAdFailedToDisplayEvent(e);
-  });
-  events.clicked.Add(owner, [this](const engine::AdInfoEvent& e) { OnRewardedAdClickedEvent(e); });
-  events.hidden.Add(owner, [this](const engine::AdInfoEvent& e) { OnRewardedAdHiddenEvent(e); });
-  events.received_reward.Add(
-      owner, [this](const engine::AdRewardEvent& e) { OnRewardedAdReceivedRewardEvent(e); });
-  events.revenue_paid.Add(
-      owner, [this](const engine::AdInfoEvent& e) { OnRewardedAdRevenuePaidEvent(e); });
+  ConnectRewardedEvents(*this);
   LoadRewardedAd();
 }
 
 void GameManager::InitializeMRec_Ads() {
   engine::AdSdk& ads = engine().ads();
   ads.CreateMrec(MrecAdUnitId, engine::AdPosition::kCentred);
-  engine::AdViewEvents& events = ads.events().mrec;
-  const auto& owner = life_token();
-  events.loaded.Add(owner, [](const engine::AdInfoEvent&) {});
-  events.load_failed.Add(owner, [](const engine::AdLoadFailedEvent&) {});
-  events.clicked.Add(owner, [](const engine::AdInfoEvent&) {});
-  events.revenue_paid.Add(owner, [](const engine::AdInfoEvent&) {});
-  events.expanded.Add(owner, [](const engine::AdInfoEvent&) {});
-  events.collapsed.Add(owner, [](const engine::AdInfoEvent&) {});
+  ConnectViewEvents(ads.events().mrec, *this);
 }
 
 void GameManager::LoadInterstitial() {
