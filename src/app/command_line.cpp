@@ -47,7 +47,8 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
                      (default: the per-user data folder)
   --pref KEY=INT     store an integer before the first scene (repeatable)
   --scene NAME       first scene (default "Splash"): Splash, Mainmenu, InAppurchase,
-                     LevelSelection, Loading, MainScene, or a test scene
+                     LevelSelection, Loading, MainScene, or a test scene: PhysicsTest,
+                     CreatureTest, GrazerTest, Showcase
   --script FILE      drive the game from a script (- = standard input)
   --trace FILE       write the event trace as JSON lines (- = standard output)
   --seconds S        stop after S seconds of game time

@@ -1,12 +1,12 @@
 #include "scenes/scene_catalogue.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/showcase_scene.h"
 #include "game/game_statics.h"
 #include "scenes/creature_test_scene.h"
 #include "scenes/grazer_test_scene.h"
 #include "scenes/main_scene/main_scene.h"
 #include "scenes/physics_test_scene.h"
-#include "scenes/placeholder_screen.h"
 #include "scenes/screens/screens.h"
 
 namespace scenes {
@@ -23,13 +23,8 @@ void RegisterScenes(engine::Engine& engine) {
   registry.Register(kShopSceneName, BuildShop);
   registry.Register(kLevelSelectionSceneName, BuildLevelSelection);
   registry.Register(kCreatureTestSceneName, BuildCreatureTestScene);
-  for (const char* name :
-       {"Splash", "Mainmenu", "InAppurchase", "LevelSelection", "Loading", "MainScene"}) {
-    if (!registry.Has(name)) {
-      registry.Register(name,
-                        [name](engine::Scene& scene) { BuildPlaceholderScreen(scene, name); });
-    }
-  }
+  // The renderer's own example: forty creatures, trees and rocks on a meadow.
+  registry.Register("Showcase", [](engine::Scene& scene) { engine::BuildShowcaseScene(scene); });
 }
 
 }  // namespace scenes

@@ -120,6 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
       return param_info.param.name;
     });
 
+// Every scene, the screens and the test scenes alike, is reachable with --scene and runs.
+class EveryScene : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryScene, LoadsAndRunsHeadless) {
+  TempDir data;
+  const auto run = RunGame({"--headless", "--scene", GetParam(), "--seconds", "3"}, "", data.str());
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  const auto* scene = run.First("scene");
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ((*scene)["name"].str(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene,
+                         ::testing::Values("Splash", "Mainmenu", "InAppurchase", "LevelSelection",
+                                           "Loading", "MainScene", "PhysicsTest", "CreatureTest",
+                                           "GrazerTest", "Showcase"));
+
 TEST(Automation, UsageErrorsExitWithStatusTwo) {
   int status = -1;
   for (const char* args : {" --bogus", " --seconds", " --ads sometimes", " --pref X=y",
