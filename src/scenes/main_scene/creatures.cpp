@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -18,6 +19,7 @@
 #include "game/player/player_contact.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/creature_factory.h"
+#include "scenes/main_scene/level_sounds.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/models/health_bar_view.h"
@@ -150,6 +152,11 @@ void BuildCreatures(MainSceneParts& parts) {
       }
     }
   }
+
+  // The level's sound cues (they only listen).
+  engine::SceneObject& sounds = parts.scene.Create("LevelSounds");
+  sounds.Add<engine::AudioSource>();
+  sounds.Add<LevelSounds>();
 
   // The carcass the eat action shows in level 0 (carcass 0), lying on its side.
   engine::SceneObject& level0 = *parts.levels.child(0);
