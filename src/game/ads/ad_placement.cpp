@@ -12,6 +12,20 @@ double AdRetryDelay(int failures) {
   return std::pow(2.0, std::min(6, std::max(failures, 0)));
 }
 
+void RetryLoadAfterBackoff(engine::Behaviour& screen, int& failures, std::function<void()> load) {
+  failures = failures + 1;
+  screen.CallAfter(AdRetryDelay(failures), std::move(load));
+}
+
+void SetUpBanner(engine::Behaviour& screen, const std::string& unit, engine::AdColour colour,
+                 std::function<void(const engine::AdInfoEvent&)> on_loaded) {
+  engine::AdSdk& ads = screen.engine().ads();
+  ads.CreateBanner(unit, engine::AdPosition::kTopCentre);
+  ads.SetBannerBackgroundColour(unit, colour);
+  ads.ShowBanner(unit);
+  ConnectViewEvents(ads.events().banner, screen, std::move(on_loaded));
+}
+
 void StartAdSdk(engine::Behaviour& screen) {
   engine::AdSdk& ads = screen.engine().ads();
   ads.events().sdk_initialised.Add(screen.life_token(), [](const engine::SdkInitialisedEvent&) {});

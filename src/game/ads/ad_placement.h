@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/ads/ad_sdk.h"
 #include "engine/core/behaviour.h"
@@ -21,6 +22,15 @@ namespace game {
 // Seconds before the next load after `failures` load failures in a row: 2, 4, 8, 16, 32, then
 // 64 for every further failure (1 for none or a negative count).
 double AdRetryDelay(int failures);
+
+// A failed load: counts one more failure in a row in `failures` and calls `load` (the screen's
+// own load operation) once after AdRetryDelay of the new count, as a timer of `screen`.
+void RetryLoadAfterBackoff(engine::Behaviour& screen, int& failures, std::function<void()> load);
+
+// Creates the banner of `unit` at the top centre on `colour`, shows it at once and registers
+// its six handlers, `on_loaded` for the loaded event.
+void SetUpBanner(engine::Behaviour& screen, const std::string& unit, engine::AdColour colour,
+                 std::function<void(const engine::AdInfoEvent&)> on_loaded);
 
 // Registers a do-nothing SDK-initialised handler owned by `screen`, sets the SDK key from the
 // build settings and asks the SDK to initialise (harmless when it already has).

@@ -19,12 +19,8 @@ void GameManager::SetupAds() {
 }
 
 void GameManager::InitializeBannerAds() {
-  engine::AdSdk& ads = engine().ads();
-  ads.CreateBanner(bannerAdUnitId, engine::AdPosition::kTopCentre);
-  ads.SetBannerBackgroundColour(bannerAdUnitId, newColor);
-  ads.ShowBanner(bannerAdUnitId);
-  ConnectViewEvents(ads.events().banner, *this,
-                    [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
+  SetUpBanner(*this, bannerAdUnitId, newColor,
+              [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
 }
 
 void GameManager::Interstitial_Ads() {
@@ -58,8 +54,7 @@ void GameManager::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
 }
 
 void GameManager::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  retryAttemptInterstitial = retryAttemptInterstitial + 1;
-  CallAfter(AdRetryDelay(retryAttemptInterstitial), [this] { LoadInterstitial(); });
+  RetryLoadAfterBackoff(*this, retryAttemptInterstitial, [this] { LoadInterstitial(); });
 }
 
 void GameManager::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
@@ -107,8 +102,7 @@ void GameManager::OnRewardedAdLoadedEvent(const engine::AdInfoEvent& /*e*/) {
 }
 
 void GameManager::OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  retryAttemptReward = retryAttemptReward + 1;
-  CallAfter(AdRetryDelay(retryAttemptReward), [this] { LoadRewardedAd(); });
+  RetryLoadAfterBackoff(*this, retryAttemptReward, [this] { LoadRewardedAd(); });
 }
 
 void GameManager::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}

@@ -320,12 +320,8 @@ void InAppurchase::Play_ButtonClickSound() {
 // --- Ads ----------------------------------------------------------------------------------------
 
 void InAppurchase::InitializeBannerAds() {
-  engine::AdSdk& ads = engine().ads();
-  ads.CreateBanner(bannerAdUnitId, engine::AdPosition::kTopCentre);
-  ads.SetBannerBackgroundColour(bannerAdUnitId, newColor);
-  ads.ShowBanner(bannerAdUnitId);
-  ConnectViewEvents(ads.events().banner, *this,
-                    [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
+  SetUpBanner(*this, bannerAdUnitId, newColor,
+              [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
 }
 
 void InAppurchase::Interstitial_Ads() {
@@ -357,8 +353,7 @@ void InAppurchase::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
 }
 
 void InAppurchase::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  retryAttemptInterstitial = retryAttemptInterstitial + 1;
-  CallAfter(AdRetryDelay(retryAttemptInterstitial), [this] { LoadInterstitial(); });
+  RetryLoadAfterBackoff(*this, retryAttemptInterstitial, [this] { LoadInterstitial(); });
 }
 
 void InAppurchase::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
@@ -384,8 +379,7 @@ void InAppurchase::OnRewardedAdLoadedEvent(const engine::AdInfoEvent& /*e*/) {
 }
 
 void InAppurchase::OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  retryAttemptReward = retryAttemptReward + 1;
-  CallAfter(AdRetryDelay(retryAttemptReward), [this] { LoadRewardedAd(); });
+  RetryLoadAfterBackoff(*this, retryAttemptReward, [this] { LoadRewardedAd(); });
 }
 
 void InAppurchase::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}

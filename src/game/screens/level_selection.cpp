@@ -128,8 +128,7 @@ void LevelSelection::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/)
 }
 
 void LevelSelection::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  retryAttempt = retryAttempt + 1;
-  CallAfter(AdRetryDelay(retryAttempt), [this] { LoadInterstitial(); });
+  RetryLoadAfterBackoff(*this, retryAttempt, [this] { LoadInterstitial(); });
 }
 
 void LevelSelection::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}

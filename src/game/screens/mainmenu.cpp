@@ -239,8 +239,7 @@ void Mainmenu::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
 }
 
 void Mainmenu::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  retryAttempt = retryAttempt + 1;
-  CallAfter(AdRetryDelay(retryAttempt), [this] { LoadInterstitial(); });
+  RetryLoadAfterBackoff(*this, retryAttempt, [this] { LoadInterstitial(); });
 }
 
 void Mainmenu::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}

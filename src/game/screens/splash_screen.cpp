@@ -49,8 +49,7 @@ void SplashScreen::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
 }
 
 void SplashScreen::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  retryAttempt = retryAttempt + 1;
-  CallAfter(AdRetryDelay(retryAttempt), [this] { LoadInterstitial(); });
+  RetryLoadAfterBackoff(*this, retryAttempt, [this] { LoadInterstitial(); });
 }
 
 void SplashScreen::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
