@@ -59,6 +59,8 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
   --autopilot        the built-in player plays the level scene through the same input as a person
   --shots N          with a window or --offscreen: save N screenshots into the data folder
                      (spread over --seconds; with --autopilot, of its hunt)
+  --quality Q        graphics quality for this run, over the stored setting: low (for
+                     software GL and weak GPUs), medium or high (the default)
   --help             all of this
 
 Exit status: 0 for a normal end, 2 for a usage or script error.
@@ -135,6 +137,10 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       int n = 0;
       if (!value(&v) || !ParseInt(v, &n) || n < 0) return fail("--shots needs a count");
       o.showcase_shots = n;
+    } else if (arg == "--quality") {
+      if (!value(&v)) return fail("--quality needs low, medium or high");
+      o.quality = engine::ParseQuality(v);
+      if (!o.quality) return fail("--quality needs low, medium or high, got '" + v + "'");
     } else {
       return fail("unknown option '" + arg + "' (see --help)");
     }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/render_quality.h"
+
 namespace app {
 
 struct Options {
@@ -26,6 +28,8 @@ struct Options {
   bool help = false;
   // Where the windowed game saves its showcase screenshots (--shots N: one every few seconds).
   int showcase_shots = 0;
+  // --quality: the graphics quality of this run, over the stored setting.
+  std::optional<engine::RenderQuality> quality;
 };
 
 // Parses argv; on a usage error returns std::nullopt and sets `error`.

@@ -122,6 +122,13 @@ int RunWindowed(GameRuntime& runtime) {
     return 1;
   }
 
+  // The graphics quality: --quality for this run, else the player's stored choice.
+  const engine::RenderQuality quality =
+      o.quality ? *o.quality
+                : engine::QualityFromStored(runtime.prefs().GetInt(
+                      engine::kQualitySettingKey, static_cast<int>(engine::kDefaultQuality)));
+  renderer->set_quality(quality);
+
   // Sound in a window; an offscreen run stays silent, like a headless one.
   std::unique_ptr<engine::SdlAudioBackend> sound;
   if (!offscreen) {

@@ -42,9 +42,9 @@ TEST(Automation, HelpListsEveryOption) {
   int status = -1;
   const std::string help = Capture(std::string(SCARNFOLD_BINARY) + " --help", &status);
   EXPECT_EQ(status, 0);
-  for (const char* option :
-       {"--headless", "--offscreen", "--data-dir", "--pref", "--scene", "--script", "--trace",
-        "--seconds", "--step", "--ads", "--ad-latency", "--seed", "--autopilot", "--help"}) {
+  for (const char* option : {"--headless", "--offscreen", "--data-dir", "--pref", "--scene",
+                             "--script", "--trace", "--seconds", "--step", "--ads", "--ad-latency",
+                             "--seed", "--autopilot", "--quality", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
@@ -139,8 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene,
 
 TEST(Automation, UsageErrorsExitWithStatusTwo) {
   int status = -1;
-  for (const char* args : {" --bogus", " --seconds", " --ads sometimes", " --pref X=y",
-                           " --headless --scene Nowhere --seconds 1"}) {
+  for (const char* args :
+       {" --bogus", " --seconds", " --ads sometimes", " --pref X=y", " --quality ultra",
+        " --quality", " --headless --scene Nowhere --seconds 1"}) {
     Capture(std::string(SCARNFOLD_BINARY) + args + " 2>/dev/null", &status);
     EXPECT_EQ(status, 2) << args;
   }

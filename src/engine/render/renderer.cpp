@@ -26,7 +26,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
 constexpr int kPatternSize = 256;
 constexpr int kMinimapMaxSize = 1024;
 
@@ -135,6 +134,8 @@ struct Renderer::Impl {
   GLuint white_texture = 0;
   GLuint shadow_texture = 0;
   GLuint shadow_fbo = 0;
+  int shadow_size = 0;  // texels along a side of the shadow map, 0 before the first
+  QualitySettings quality = SettingsOf(kDefaultQuality);
   GLuint minimap_texture = 0;
   GLuint minimap_depth = 0;
   GLuint minimap_fbo = 0;
@@ -223,6 +224,31 @@ struct Renderer::Impl {
     }
   }
 
+  // The sun's shadow map, `size` texels square (made again when the size changes).
+  void EnsureShadowMap(int size) {
+    if (size == shadow_size && shadow_fbo != 0) return;
+    shadow_size = size;
+    if (shadow_texture == 0) glGenTextures(1, &shadow_texture);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (shadow_fbo == 0) glGenFramebuffers(1, &shadow_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) throw std::runtime_error("the shadow map framebuffer is incomplete");
+  }
+
   void EnsureMinimapTarget(glm::ivec2 size) {
     size = glm::clamp(size, glm::ivec2(16), glm::ivec2(kMinimapMaxSize));
     if (size == minimap_size && minimap_fbo != 0) return;
@@ -278,12 +304,13 @@ void SetInstancePointers(size_t first) {
                         reinterpret_cast<void*>(base + offsetof(InstanceData, extra)));
 }
 
-ViewSetup MakeView(Camera& camera, glm::ivec2 target) {
+ViewSetup MakeView(Camera& camera, glm::ivec2 target, float draw_distance) {
   ViewSetup v;
   v.camera = &camera;
   v.viewport = ViewportPixels(camera, target);
   v.view = engine::CameraView(camera.object());
-  v.projection = CameraProjection(camera, static_cast<float>(v.viewport.z) / v.viewport.w);
+  v.projection =
+      CameraProjection(camera, static_cast<float>(v.viewport.z) / v.viewport.w, draw_distance);
   v.view_projection = v.projection * v.view;
   v.position = camera.object().position();
   v.forward = camera.object().forward();
@@ -353,28 +380,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
 
-  // The sun's shadow map.
-  glGenTextures(1, &d.shadow_texture);
-  glBindTexture(GL_TEXTURE_2D, d.shadow_texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &d.shadow_fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, d.shadow_fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadow_texture, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    throw std::runtime_error("the shadow map framebuffer is incomplete");
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  d.EnsureShadowMap(d.quality.shadow_map_size);
 
   d.scene_program->Use();
   d.scene_program->Set("u_patterns", 0);
@@ -386,6 +392,11 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
 }
 
 Renderer::~Renderer() = default;
+
+void Renderer::set_quality(RenderQuality quality) {
+  quality_ = quality;
+  impl_->quality = SettingsOf(quality);
+}
 
 void Renderer::Clear(glm::ivec2 screen, glm::vec4 color) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -557,7 +568,7 @@ void Renderer::Render(const RenderFrame& frame) {
   std::vector<ViewSetup> views;
   std::vector<Pass> passes;
   for (Camera* c : screen_cameras) {
-    views.push_back(MakeView(*c, screen_));
+    views.push_back(MakeView(*c, screen_, d.quality.draw_distance));
     passes.push_back(build(Frustum::FromMatrix(views.back().view_projection), PassKind::kMain,
                            views.back().position, detail_of(*c, views.back().viewport.w)));
   }
@@ -567,7 +578,7 @@ void Renderer::Render(const RenderFrame& frame) {
   if (minimap_camera != nullptr && overlay_layout != nullptr) {
     minimap_pixels = glm::ivec2(glm::round(overlay_layout->rect.size()));
     minimap_pixels = glm::clamp(minimap_pixels, glm::ivec2(16), glm::ivec2(kMinimapMaxSize));
-    minimap_view = MakeView(*minimap_camera, minimap_pixels);
+    minimap_view = MakeView(*minimap_camera, minimap_pixels, 0.0f);
     minimap_view.viewport = {0, 0, minimap_pixels.x, minimap_pixels.y};
     minimap_view.projection =
         CameraProjection(*minimap_camera, static_cast<float>(minimap_pixels.x) / minimap_pixels.y);
@@ -586,8 +597,9 @@ void Renderer::Render(const RenderFrame& frame) {
   }
   glm::mat4 light_matrix(1.0f);
   Pass shadow_pass;
-  const bool shadows = sun.shadows && main_view != nullptr && !d.items.empty();
+  const bool shadows = sun.shadows && d.quality.shadows && main_view != nullptr && !d.items.empty();
   if (shadows) {
+    d.EnsureShadowMap(d.quality.shadow_map_size);
     const float radius = sun.shadow_distance * 0.6f;
     const glm::vec3 centre =
         main_view->position + main_view->forward * (sun.shadow_distance * 0.4f);
@@ -596,7 +608,7 @@ void Renderer::Render(const RenderFrame& frame) {
     const glm::mat4 light_view = glm::lookAtLH(glm::vec3(0.0f), travel, up);
     glm::vec3 c = glm::vec3(light_view * glm::vec4(centre, 1.0f));
     // Whole texels only, so the shadows do not shimmer as the camera moves.
-    const float texel = 2.0f * radius / kShadowMapSize;
+    const float texel = 2.0f * radius / d.shadow_size;
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const glm::mat4 light_projection =
@@ -604,7 +616,7 @@ void Renderer::Render(const RenderFrame& frame) {
                         c.z + 2.0f * radius);
     light_matrix = light_projection * light_view;
     shadow_pass = build(Frustum::FromMatrix(light_matrix), PassKind::kShadow, main_view->position,
-                        {true, kShadowMapSize * 0.5f / radius});
+                        {true, d.shadow_size * 0.5f / radius});
   }
 
   // --- Upload the instances ---------------------------------------------------------------
@@ -644,7 +656,7 @@ void Renderer::Render(const RenderFrame& frame) {
   glFrontFace(GL_CCW);
   if (shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.shadow_fbo);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, d.shadow_size, d.shadow_size);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -700,7 +712,7 @@ void Renderer::Render(const RenderFrame& frame) {
     p.Set("u_fog_color", sun.horizon);
     p.Set("u_fog_density", with_fog ? sun.fog_density : 0.0f);
     p.Set("u_shadow_strength", sun.shadow_strength);
-    p.Set("u_shadow_texel", 1.0f / kShadowMapSize);
+    p.Set("u_shadow_texel", 1.0f / d.shadow_size);
     p.Set("u_use_shadows", with_shadows ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, d.pattern_texture);

@@ -22,6 +22,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/render_quality.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/ui_layout.h"
 
@@ -62,6 +63,11 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void Render(const RenderFrame& frame);
+
+  // The graphics quality (render_quality.h), high until set; the next frame draws with it.
+  void set_quality(RenderQuality quality);
+  RenderQuality quality() const { return quality_; }
+
   const RenderStats& stats() const { return stats_; }
   // The interface layout of the last frame (what the pointer sees).
   const InterfaceLayout& layout() const { return layout_; }
@@ -79,6 +85,7 @@ class Renderer {
   RenderStats stats_;
   InterfaceLayout layout_;
   glm::ivec2 screen_{0};
+  RenderQuality quality_ = kDefaultQuality;
 };
 
 }  // namespace engine

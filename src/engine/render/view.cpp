@@ -19,10 +19,12 @@ glm::mat4 CameraView(const SceneObject& camera_object) {
   return view;
 }
 
-glm::mat4 CameraProjection(const Camera& camera, float aspect) {
+glm::mat4 CameraProjection(const Camera& camera, float aspect, float draw_distance) {
   aspect = std::max(aspect, 1e-3f);
   const float near_plane = std::max(camera.near_plane, 1e-3f);
-  const float far_plane = std::max(camera.far_plane, near_plane + 1e-2f);
+  const float wanted_far =
+      draw_distance > 0.0f ? std::min(camera.far_plane, draw_distance) : camera.far_plane;
+  const float far_plane = std::max(wanted_far, near_plane + 1e-2f);
   if (camera.orthographic) {
     const float h = std::max(camera.orthographic_half_height, 1e-3f);
     return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, near_plane, far_plane);

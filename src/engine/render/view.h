@@ -13,7 +13,8 @@ class SceneObject;
 // World to view space (view +Z is the camera's forward, +X right, +Y up). Scale is ignored.
 glm::mat4 CameraView(const SceneObject& camera_object);
 // View to clip space for a viewport of `aspect` (width / height); depth maps to [-1, 1].
-glm::mat4 CameraProjection(const Camera& camera, float aspect);
+// A `draw_distance` above 0 brings the far plane in to it (never out).
+glm::mat4 CameraProjection(const Camera& camera, float aspect, float draw_distance = 0.0f);
 
 // The camera's viewport in pixels of a `screen` sized target: x, y (bottom left), w, h.
 // Always at least one pixel.

@@ -143,6 +143,23 @@ TEST(Renderer, TheSunCastsShadowsAndAShadowsOnlyObjectStillCastsOne) {
   EXPECT_NEAR(Brightness(render_test::PixelAt(image, 100, 60)), Brightness(lit), 12);
 }
 
+TEST(Renderer, LowQualityDropsTheShadowsAndHighBringsThemBack) {
+  REQUIRE_GL();
+  ShadowStage s;
+  engine::Renderer& renderer = *render_test::SharedRenderer();
+  const int lit = Brightness(render_test::PixelAt(s.stage.Draw(), 100, 180));
+  renderer.set_quality(engine::RenderQuality::kLow);
+  engine::CapturedImage image = s.stage.Draw();
+  EXPECT_EQ(renderer.stats().shadow_casters, 0);
+  EXPECT_NEAR(Brightness(render_test::PixelAt(image, 100, 60)), lit, 12);
+  renderer.set_quality(engine::RenderQuality::kMedium);  // a smaller shadow map still shadows
+  image = s.stage.Draw();
+  EXPECT_LT(Brightness(render_test::PixelAt(image, 100, 60)), lit * 7 / 10);
+  renderer.set_quality(engine::RenderQuality::kHigh);
+  image = s.stage.Draw();
+  EXPECT_LT(Brightness(render_test::PixelAt(image, 100, 60)), lit * 7 / 10);
+}
+
 TEST(Renderer, ObjectsSharingAMeshDrawInOneCallPerPass) {
   REQUIRE_GL();
   Stage stage([](engine::Scene& s) {

@@ -1,0 +1,88 @@
+// Graphics quality: three levels, each a fixed set of what the renderer spends its time on.
+//
+//   high    everything: sun shadows, the full resolution, the cameras' own far planes, every
+//           model at full detail (the game's look; the default);
+//   medium  smaller shadow map, 85 % resolution, a shorter view, far models simplified;
+//   low     for software GL and weak GPUs: no shadows, 60 % resolution, a short view, models
+//           simplified from a shorter distance.
+//
+// The level of a run: `--quality` when given, else the stored setting `kQualitySettingKey`,
+// else high. A stored value that is not a level reads as high, so odd saved data never
+// breaks the picture. The renderer applies a level at once (Renderer::set_quality).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+// Stored as its number: keep the values.
+enum class RenderQuality : int { kLow = 0, kMedium = 1, kHigh = 2 };
+
+inline constexpr RenderQuality kDefaultQuality = RenderQuality::kHigh;
+
+// The preference store key of the player's choice (an integer, RenderQuality's value).
+inline constexpr const char* kQualitySettingKey = "settings.quality";
+
+// What a level sets.
+struct QualitySettings {
+  bool shadows = true;         // the sun casts shadows (when the scene's light asks for them)
+  int shadow_map_size = 2048;  // texels along a side of the shadow map
+  // The scene is drawn at this share of the window's pixels along each side, then scaled up;
+  // the interface is always drawn at full resolution.
+  float resolution_scale = 1.0f;
+  // Nothing farther than this from the camera is drawn (world units; it shortens a camera's
+  // far plane, never lengthens it). 0: the camera's far plane.
+  float draw_distance = 0.0f;
+  // Models farther than this are drawn with their simplified mesh (Mesh::Simplified). 0: never.
+  float simplify_distance = 0.0f;
+};
+
+constexpr QualitySettings SettingsOf(RenderQuality quality) {
+  switch (quality) {
+    case RenderQuality::kLow:
+      return {false, 1024, 0.6f, 160.0f, 35.0f};
+    case RenderQuality::kMedium:
+      return {true, 1024, 0.85f, 320.0f, 80.0f};
+    case RenderQuality::kHigh:
+      break;
+  }
+  return {true, 2048, 1.0f, 0.0f, 0.0f};
+}
+
+// "low", "medium", "high".
+constexpr const char* QualityName(RenderQuality quality) {
+  switch (quality) {
+    case RenderQuality::kLow:
+      return "low";
+    case RenderQuality::kMedium:
+      return "medium";
+    case RenderQuality::kHigh:
+      break;
+  }
+  return "high";
+}
+
+// The level named `name` ("low", "medium", "high"), or nothing.
+constexpr std::optional<RenderQuality> ParseQuality(std::string_view name) {
+  for (RenderQuality q : {RenderQuality::kLow, RenderQuality::kMedium, RenderQuality::kHigh}) {
+    if (name == QualityName(q)) return q;
+  }
+  return std::nullopt;
+}
+
+// The level of a stored value; anything that is not a level's number reads as the default.
+constexpr RenderQuality QualityFromStored(long long value) {
+  switch (value) {
+    case static_cast<int>(RenderQuality::kLow):
+      return RenderQuality::kLow;
+    case static_cast<int>(RenderQuality::kMedium):
+      return RenderQuality::kMedium;
+    case static_cast<int>(RenderQuality::kHigh):
+      return RenderQuality::kHigh;
+    default:
+      return kDefaultQuality;
+  }
+}
+
+}  // namespace engine
