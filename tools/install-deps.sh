@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libsqlite3-dev libglm-dev libstb-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libgl1-mesa-dri libegl-mesa0 clang-format
+  libgl1-mesa-dri libegl-mesa0 clang clang-format clang-tidy
 )
 
 missing=()

@@ -48,7 +48,6 @@ using L = GrazerTestLayout;
 
 constexpr int kShopCharacters = 3;
 const engine::Color kPanelColour{0.08f, 0.10f, 0.12f, 0.88f};
-const engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
 glm::vec3 OnGround(glm::vec2 xz, float above = 0.0f) {
   return {xz.x, GrazerTestGround(xz.x, xz.y) + above, xz.y};

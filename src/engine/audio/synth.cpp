@@ -229,8 +229,8 @@ ClipRef Lose() {
 ClipRef Wind() {
   return Cached("wind", [] {
     // Two seconds that loop without a seam: the noise is cross-faded with its own start.
-    const int n = static_cast<int>(2.0f * kRate);
-    const int overlap = static_cast<int>(0.25f * kRate);
+    constexpr int n = static_cast<int>(2.0f * kRate);
+    constexpr int overlap = static_cast<int>(0.25f * kRate);
     Noise noise(7);
     LowPass lp(350.0f);
     std::vector<float> raw(static_cast<size_t>(n + overlap));
@@ -240,7 +240,7 @@ ClipRef Wind() {
     }
     return Make(
         "wind", 2.0f,
-        [raw, n, overlap](float, int i) {
+        [raw](float, int i) {
           // The start fades in over what follows the end, so the end runs on into the start.
           if (i < overlap) {
             const float k = static_cast<float>(i) / overlap;

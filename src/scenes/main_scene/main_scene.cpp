@@ -70,7 +70,6 @@ void PlaceCharacterCameras(GameManager& game) {
 }
 
 const engine::Color kPanelColour{0.08f, 0.10f, 0.12f, 0.88f};
-const engine::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
 // A centred panel with a title; inactive when the scene loads.
 SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title) {

@@ -490,9 +490,9 @@ TEST_F(AdNetworkTest, FlakyIsDeterministicForASeed) {
   EXPECT_EQ(trace1, trace1_again);
   EXPECT_NE(events1, events2);
 
-  auto count = [&](const std::string& prefix) {
+  auto count = [&events = events1](const std::string& prefix) {
     int n = 0;
-    for (const std::string& e : events1) n += e.rfind(prefix, 0) == 0 ? 1 : 0;
+    for (const std::string& e : events) n += e.rfind(prefix, 0) == 0 ? 1 : 0;
     return n;
   };
   EXPECT_GT(count("interstitial.loaded"), 5);

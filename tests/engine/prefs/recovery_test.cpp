@@ -124,7 +124,7 @@ TEST(PreferenceStoreRecovery, GarbageIsMovedAsideWithItsSideFiles) {
 
 TEST(PreferenceStoreRecovery, EarlierBadFilesAreNeverOverwritten) {
   TempDir dir;
-  const fs::path folder = dir.path();
+  const fs::path& folder = dir.path();
   WriteBytes(folder / "prefs.db.corrupt-1", "first");
   WriteBytes(folder / "prefs.db.corrupt-2-wal", "a wal without its file still takes the name");
   for (int round = 0; round < 2; ++round) {

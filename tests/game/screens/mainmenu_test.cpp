@@ -362,7 +362,8 @@ TEST_F(MenuTest, ResetStoresZeroesAndKeepsCoinsAndCharacters) {
 
 TEST_F(MenuTest, ResetRelocksTheLevelButtonsOfALevelSelectionInTheMenu) {
   TearDown();
-  ScreenRig::SetUp();
+  // The rig without the menu's own set-up, so the menu is built with a level selection.
+  ScreenRig::SetUp();  // NOLINT(bugprone-parent-virtual-call)
   prefs_->SetInt("SavedLevel", 3);
   Build(true);
   ButtonsUp();
