@@ -4,6 +4,7 @@
 
 #include "app/dump.h"
 #include "engine/platform/data_folder.h"
+#include "game/settings/key_bindings.h"
 #include "scenes/scene_catalogue.h"
 
 namespace app {
@@ -52,6 +53,8 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
 
   scenes::RegisterScenes(engine_);
   for (const auto& [key, value] : options_.prefs) prefs_->SetInt(key, value);
+  // The player's remapped keys, for every device and for scripts alike.
+  input_.set_key_map(game::KeyBindings::Load(*prefs_).KeyMap());
   if (!engine_.LoadNow(options_.scene)) {
     std::string names;
     for (const std::string& n : engine_.registry().Names()) names += " " + n;

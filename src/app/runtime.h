@@ -34,6 +34,8 @@ class GameRuntime {
   engine::Input& input() { return input_; }
   engine::LocalAdNetwork& ads() { return *ads_; }
   engine::Audio& audio() { return *audio_; }
+  // The backend the audio falls back to when the sound device closes.
+  engine::AudioBackend& silent_audio() { return silent_audio_; }
   engine::Platform& platform() { return *platform_; }
   engine::PreferenceStore& prefs() { return *prefs_; }
 

@@ -200,10 +200,15 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     return Outcome::kFinished;
   }
   if (c.verb == "key") {
+    // A key on the keyboard, as the player has mapped it.
+    engine::Input& input = runtime_.input();
+    if (a[1] != "up") input.NotePhysicalPress(a[0]);
+    const std::string logical = input.Logical(a[0]);
+    if (logical.empty()) return Outcome::kFinished;
     if (a[1] == "tap") {
-      runtime_.input().QueueTap(a[0]);
+      input.QueueTap(logical);
     } else {
-      runtime_.input().QueueKey(a[0], a[1] == "down");
+      input.QueueKey(logical, a[1] == "down");
     }
     return Outcome::kFinished;
   }

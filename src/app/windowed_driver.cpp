@@ -2,24 +2,24 @@
 // (the same frames rendered with no window, at the fixed --step, silent). Scripts run here as
 // they do headless.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "app/drivers.h"
 #include "app/runtime.h"
+#include "app/windowed_game.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
+#include "engine/ui/controls.h"
+#include "game/settings/action_table.h"
 
 namespace app {
 
@@ -51,21 +51,20 @@ glm::ivec2 WindowSize() {
   return size;
 }
 
-// Keys and gamepad buttons for the action buttons the level binds, by their operations.
+std::vector<std::string> Names(std::span<const std::string_view> ops) {
+  return {ops.begin(), ops.end()};
+}
+
+// Each action's default key and gamepad button press or click its on-screen controls (a
+// remapped key arrives under the default's name).
 void BindGameKeys(engine::SdlInput& input) {
-  const std::vector<std::string> attack{"Start_Attack"};
-  const std::vector<std::string> walk{"Start_Walk", "Start_SwimWalk"};
-  const std::vector<std::string> creep{"Start_Creeping"};
-  const std::vector<std::string> eat{"Start_Eating"};
-  for (const char* key : {"J", "GamepadX"}) input.BindHold(key, attack);
-  for (const char* key : {"K", "GamepadRB"}) input.BindHold(key, walk);
-  for (const char* key : {"C", "GamepadLB"}) input.BindHold(key, creep);
-  for (const char* key : {"L", "GamepadY"}) {
-    input.BindHold(key, eat);
-    input.BindClick(key, {"Eating"});
+  for (const game::ActionEntry& a : game::PlayerActions()) {
+    for (std::string_view key : {a.key, a.pad}) {
+      if (key.empty()) continue;
+      if (!a.hold_ops.empty()) input.BindHold(std::string(key), Names(a.hold_ops));
+      if (!a.click_ops.empty()) input.BindClick(std::string(key), Names(a.click_ops));
+    }
   }
-  for (const char* key : {"P", "GamepadStart"}) input.BindClick(key, {"PauseManu"});
-  input.BindClick("V", {"DinoCamera"});
 }
 
 // Where the sound is heard from: the first active camera that draws to the screen.
@@ -81,169 +80,219 @@ void PlaceListener(engine::Engine& engine, engine::Audio& audio) {
 
 }  // namespace
 
-int RunWindowed(GameRuntime& runtime) {
-  const Options& o = runtime.options();
-  engine::Engine& engine = runtime.engine();
-  const bool offscreen = o.offscreen;
-  if (!offscreen && !HaveDisplay()) {
-    std::fprintf(stderr,
-                 "scarnfold: no display found (DISPLAY/WAYLAND_DISPLAY unset); use --offscreen or "
-                 "--headless\n");
-    return 1;
-  }
+WindowedGame::WindowedGame(GameRuntime& runtime) : runtime_(runtime) {}
 
+WindowedGame::~WindowedGame() {
+  Close();
+}
+
+std::optional<std::string> WindowedGame::Open() {
+  if (auto problem = StartSdl()) return problem;
+  if (auto problem = OpenWindowAndRenderer()) return problem;
+  OpenSound();
+  OpenInput();
+  PlanShots();
+  return std::nullopt;
+}
+
+std::optional<std::string> WindowedGame::StartSdl() {
+  if (!runtime_.options().offscreen && !HaveDisplay()) {
+    return "no display found (DISPLAY/WAYLAND_DISPLAY unset); use --offscreen or --headless";
+  }
   // Hints go in before SDL starts. Touches arrive as touches; the mouse events SDL makes from
   // them are skipped by the input (they carry SDL_TOUCH_MOUSEID).
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-    std::fprintf(stderr, "scarnfold: cannot start SDL: %s\n", SDL_GetError());
-    return 1;
+    return std::string("cannot start SDL: ") + SDL_GetError();
   }
+  sdl_started_ = true;
+  return std::nullopt;
+}
 
+std::optional<std::string> WindowedGame::OpenWindowAndRenderer() {
   engine::WindowSettings settings;
-  settings.offscreen = offscreen;
+  settings.offscreen = runtime_.options().offscreen;
   settings.size = WindowSize();
   std::string error;
-  std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Open(settings, &error);
-  if (!window) {
-    std::fprintf(stderr, "scarnfold: cannot open a window: %s\n", error.c_str());
-    SDL_Quit();
-    return 1;
-  }
-  std::unique_ptr<engine::Renderer> renderer;
+  window_ = engine::GameWindow::Open(settings, &error);
+  if (!window_) return "cannot open a window: " + error;
   try {
-    renderer = std::make_unique<engine::Renderer>();
+    renderer_ = std::make_unique<engine::Renderer>();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "scarnfold: the renderer cannot start on %s: %s\n",
-                 window->gl_description().c_str(), e.what());
-    window.reset();
-    SDL_Quit();
-    return 1;
+    return "the renderer cannot start on " + window_->gl_description() + ": " + e.what();
   }
-
   // The graphics quality: --quality for this run, else the player's stored choice.
+  const Options& o = runtime_.options();
   const engine::RenderQuality quality =
       o.quality ? *o.quality
-                : engine::QualityFromStored(runtime.prefs().GetInt(
+                : engine::QualityFromStored(runtime_.prefs().GetInt(
                       engine::kQualitySettingKey, static_cast<int>(engine::kDefaultQuality)));
-  renderer->set_quality(quality);
+  renderer_->set_quality(quality);
+  return std::nullopt;
+}
 
+void WindowedGame::OpenSound() {
   // Sound in a window; an offscreen run stays silent, like a headless one.
-  std::unique_ptr<engine::SdlAudioBackend> sound;
-  if (!offscreen) {
-    sound = engine::SdlAudioBackend::Open(&error);
-    if (sound) {
-      sound->SetMasterGain(runtime.audio().listener_volume());
-      runtime.audio().set_backend(*sound);
-    } else {
-      std::fprintf(stderr, "scarnfold: %s; playing without sound\n", error.c_str());
-    }
+  if (runtime_.options().offscreen) return;
+  std::string error;
+  sound_ = engine::SdlAudioBackend::Open(&error);
+  if (sound_) {
+    sound_->SetMasterGain(runtime_.audio().listener_volume());
+    runtime_.audio().set_backend(*sound_);
+  } else {
+    std::fprintf(stderr, "scarnfold: %s; playing without sound\n", error.c_str());
   }
+}
 
-  engine::SdlInput input(engine, runtime.input(), &runtime.ads());
-  BindGameKeys(input);
-  input.on_toggle_fullscreen = [&window] { window->ToggleFullscreen(); };
+void WindowedGame::OpenInput() {
+  input_ = std::make_unique<engine::SdlInput>(runtime_.engine(), runtime_.input(), &runtime_.ads());
+  BindGameKeys(*input_);
+  input_->on_toggle_fullscreen = [this] { window_->ToggleFullscreen(); };
+}
 
-  // --shots N: pictures spread over the run, into the data folder.
-  std::vector<double> shot_times;
-  if (o.showcase_shots > 0) {
-    for (int k = 1; k <= o.showcase_shots; ++k) {
-      shot_times.push_back(o.seconds ? *o.seconds * (k - 0.5) / o.showcase_shots
-                                     : kShotEverySeconds * (k - 0.5));
-    }
-  }
+void WindowedGame::PlanShots() {
+  const Options& o = runtime_.options();
+  report_ = (o.trace && *o.trace == "-") ? stderr : stdout;
   // With the autopilot, the pictures are of its moments (hunting, a bite, a kill, the end)
   // rather than of fixed times.
-  Autopilot* autopilot = runtime.autopilot();
-  const bool moment_shots = autopilot != nullptr && o.showcase_shots > 0;
-  if (moment_shots) shot_times.clear();
-  size_t shots_taken = 0;
-  std::FILE* report = (o.trace && *o.trace == "-") ? stderr : stdout;
+  moment_shots_ = runtime_.autopilot() != nullptr && o.showcase_shots > 0;
+  if (moment_shots_) return;
+  // --shots N: pictures spread over the run, into the data folder.
+  for (int k = 1; k <= o.showcase_shots; ++k) {
+    shot_times_.push_back(o.seconds ? *o.seconds * (k - 0.5) / o.showcase_shots
+                                    : kShotEverySeconds * (k - 0.5));
+  }
+}
 
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
-  bool first_frame = true;
-  auto save_shot = [&](const std::string& file_name, const std::string& what) {
-    engine::CapturedImage image;
-    const auto path = runtime.platform().data_path() / file_name;
-    if (renderer->ReadScreen(&image) && engine::SaveCapture(engine, image, path)) {
-      std::fprintf(report, "scarnfold: screenshot %s: %s\n", what.c_str(), path.string().c_str());
-      std::fflush(report);
+void WindowedGame::HandleEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    input_->Handle(event);
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                          event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+      PauseForLostFocus();
     }
-  };
-  auto run_frame = [&]() {
-    if (engine.quit_requested() || runtime.AutopilotDone()) return false;
-    if (o.seconds && engine.clock().unscaled_time() + o.step * 0.5 >= *o.seconds) return false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) input.Handle(event);
-    if (input.quit_requested()) {
-      engine.RequestQuit();
-      return false;
-    }
-    input.set_screen(window->window_size(), window->drawable_size());
-    double dt = o.step;
-    const Clock::time_point now = Clock::now();
-    if (!offscreen) {
-      dt = first_frame ? 1.0 / 60.0
-                       : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0,
-                                    kMaxFrameSeconds);
-    }
-    last = now;
-    first_frame = false;
-    engine.RunFrame(dt, [&] {
-      engine::RenderFrame frame;
-      frame.scene = engine.scene();
-      frame.ads = &runtime.ads();
-      frame.notice = runtime.platform().notice();
-      frame.time = engine.clock().unscaled_time();
-      frame.screen = window->drawable_size();
-      frame.focus = input.focused();
-      renderer->Render(frame);
-      PlaceListener(engine, runtime.audio());
-      if (shots_taken < shot_times.size() &&
-          engine.clock().unscaled_time() + 1e-9 >= shot_times[shots_taken]) {
-        ++shots_taken;
-        char name[32];
-        std::snprintf(name, sizeof name, "shot-%02zu.png", shots_taken);
-        save_shot(name, std::to_string(shots_taken) + " of " + std::to_string(shot_times.size()));
-      }
-      if (moment_shots) {
-        for (const std::string& moment : autopilot->TakeMoments()) {
-          if (static_cast<int>(shots_taken) >= o.showcase_shots) break;
-          ++shots_taken;
-          save_shot("shot-" + moment + ".png", moment);
-        }
-      }
-    });
-    window->Swap();
-    return !engine.quit_requested();
-  };
+  }
+}
 
+void WindowedGame::PauseForLostFocus() {
+  if (runtime_.options().script) return;
+  engine::Scene* scene = runtime_.engine().scene();
+  if (scene == nullptr) return;
+  for (std::string_view op : game::Action(game::PlayerAction::kPause).click_ops) {
+    if (engine::Button* pause = engine::FindClickableButton(*scene, std::string(op))) {
+      pause->Click();
+      return;
+    }
+  }
+}
+
+bool WindowedGame::RunFrame() {
+  engine::Engine& engine = runtime_.engine();
+  const Options& o = runtime_.options();
+  if (engine.quit_requested() || runtime_.AutopilotDone()) return false;
+  if (o.seconds && engine.clock().unscaled_time() + o.step * 0.5 >= *o.seconds) return false;
+  HandleEvents();
+  if (input_->quit_requested()) {
+    engine.RequestQuit();
+    return false;
+  }
+  input_->set_screen(window_->window_size(), window_->drawable_size());
+  double dt = o.step;
+  const auto now = std::chrono::steady_clock::now();
+  if (!o.offscreen) {
+    dt = first_frame_ ? 1.0 / 60.0
+                      : std::clamp(std::chrono::duration<double>(now - last_frame_).count(), 0.0,
+                                   kMaxFrameSeconds);
+  }
+  last_frame_ = now;
+  first_frame_ = false;
+  engine.RunFrame(dt, [this] { DrawFrame(); });
+  window_->Swap();
+  return !engine.quit_requested();
+}
+
+void WindowedGame::DrawFrame() {
+  engine::Engine& engine = runtime_.engine();
+  engine::RenderFrame frame;
+  frame.scene = engine.scene();
+  frame.ads = &runtime_.ads();
+  frame.notice = runtime_.platform().notice();
+  frame.time = engine.clock().unscaled_time();
+  frame.screen = window_->drawable_size();
+  frame.focus = input_->focused();
+  renderer_->Render(frame);
+  PlaceListener(engine, runtime_.audio());
+  TakeDueShots();
+}
+
+void WindowedGame::TakeDueShots() {
+  const double now = runtime_.engine().clock().unscaled_time();
+  if (shots_taken_ < shot_times_.size() && now + 1e-9 >= shot_times_[shots_taken_]) {
+    ++shots_taken_;
+    char name[32];
+    std::snprintf(name, sizeof name, "shot-%02zu.png", shots_taken_);
+    SaveShot(name, std::to_string(shots_taken_) + " of " + std::to_string(shot_times_.size()));
+  }
+  if (!moment_shots_) return;
+  for (const std::string& moment : runtime_.autopilot()->TakeMoments()) {
+    if (static_cast<int>(shots_taken_) >= runtime_.options().showcase_shots) break;
+    ++shots_taken_;
+    SaveShot("shot-" + moment + ".png", moment);
+  }
+}
+
+void WindowedGame::SaveShot(const std::string& file_name, const std::string& what) {
+  engine::CapturedImage image;
+  const auto path = runtime_.platform().data_path() / file_name;
+  if (renderer_->ReadScreen(&image) && engine::SaveCapture(runtime_.engine(), image, path)) {
+    std::fprintf(report_, "scarnfold: screenshot %s: %s\n", what.c_str(), path.string().c_str());
+    std::fflush(report_);
+  }
+}
+
+void WindowedGame::ReportMissedShots() const {
+  if (shots_taken_ < shot_times_.size()) {
+    std::fprintf(report_, "scarnfold: %zu of %zu screenshots taken (the run ended first)\n",
+                 shots_taken_, shot_times_.size());
+  }
+}
+
+void WindowedGame::Close() {
+  // The scene's sound sources stop their voices as it goes: before the sound device does.
+  runtime_.engine().UnloadScene();
+  if (sound_) runtime_.audio().set_backend(runtime_.silent_audio());
+  sound_.reset();
+  input_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (sdl_started_) SDL_Quit();
+  sdl_started_ = false;
+}
+
+int RunWindowed(GameRuntime& runtime) {
+  WindowedGame game(runtime);
+  if (auto problem = game.Open()) {
+    std::fprintf(stderr, "scarnfold: %s\n", problem->c_str());
+    return 1;
+  }
+  const Options& o = runtime.options();
   int status = 0;
-  if (offscreen && !o.script && !o.seconds) {
-    if (autopilot == nullptr) {
+  if (o.offscreen && !o.script && !o.seconds) {
+    if (runtime.autopilot() == nullptr) {
       std::fprintf(stderr, "scarnfold: --offscreen without --script or --seconds: running 60 s\n");
     }
     auto limited = [&]() {
-      if (engine.clock().unscaled_time() + o.step * 0.5 >= 60.0) return false;
-      return run_frame();
+      if (runtime.engine().clock().unscaled_time() + o.step * 0.5 >= 60.0) return false;
+      return game.RunFrame();
     };
     status = RunScriptOrLoop(runtime, limited, false);
   } else {
-    status = RunScriptOrLoop(runtime, run_frame, !offscreen);
+    status = RunScriptOrLoop(
+        runtime, [&] { return game.RunFrame(); }, !o.offscreen);
   }
-  if (shots_taken < shot_times.size()) {
-    std::fprintf(report, "scarnfold: %zu of %zu screenshots taken (the run ended first)\n",
-                 shots_taken, shot_times.size());
-  }
-
-  // The scene's sound sources stop their voices as it goes: before the sound device does.
-  engine.UnloadScene();
-  sound.reset();
-  renderer.reset();
-  window.reset();
-  SDL_Quit();
+  game.ReportMissedShots();
   return status;
 }
 

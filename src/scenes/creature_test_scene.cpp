@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
@@ -29,6 +30,8 @@
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/player/player_movement.h"
+#include "game/settings/key_bindings.h"
+#include "scenes/action_buttons.h"
 #include "scenes/creature_factory.h"
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/ui_widgets.h"
@@ -215,22 +218,8 @@ void BuildCreatureTestScene(engine::Scene& scene) {
   game.PlayerControl = &control;
 
   // Action buttons: 0 attack, 1 walk, 2 swim, 3 creep, 4 eat.
-  const char* const buttons[5][4] = {{"Attack", "button_attack", "Start_Attack", "Stop_Attack"},
-                                     {"Walk", "button_walk", "Start_Walk", "Stop_Walk"},
-                                     {"Swim", "button_swim", "Start_SwimWalk", "Stop_SwimWalk"},
-                                     {"Creep", "button_creep", "Start_Creeping", "Stop_Creeping"},
-                                     {"Eat", "button_eat", "Start_Eating", "Stop_Eating"}};
-  const vec2 places[5] = {{-60, 60}, {-250, 60}, {-250, 60}, {-250, 210}, {-60, 250}};
-  for (int i = 0; i < 5; ++i) {
-    SceneObject& g = canvas.AddChild("Player_Buttons" + std::to_string(i));
-    Group(g, RectLayout::Anchored({1.0f, 0.0f}, places[i], {160.0f, 160.0f}));
-    auto& hold = g.AddChild(buttons[i][0]).Add<engine::HoldButton>();
-    hold.sprite = {buttons[i][1]};
-    hold.rect = RectLayout::Stretch();
-    hold.press = {buttons[i][2], std::nullopt, {}};
-    hold.release = {buttons[i][3], std::nullopt, {}};
-    game.Player_Buttons.push_back(&g);
-  }
+  const game::KeyBindings keys = game::KeyBindings::Current(scene.engine());
+  game.Player_Buttons = AddActionButtons(canvas, {.eat_action = false, .keys = &keys});
   game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
   game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
   game::BindActionButtons(scene, player_button);

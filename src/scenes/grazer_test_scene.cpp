@@ -32,6 +32,8 @@
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/player/player_movement.h"
+#include "game/settings/key_bindings.h"
+#include "scenes/action_buttons.h"
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/ui_widgets.h"
 #include "scenes/world/ground.h"
@@ -321,39 +323,8 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   game.PlayerControl = &control;
 
   // Action button groups: 0 attack, 1 walk (land), 2 swim (water), 3 creep, 4 eat.
-  struct ButtonGroup {
-    const char* name;
-    glm::vec2 position;
-    const char* sprite;
-    const char* label;
-    const char* press;
-    const char* release;
-  };
-  const ButtonGroup groups[] = {
-      {"Player_Buttons0", {-60, 60}, "button_attack", "J", "Start_Attack", "Stop_Attack"},
-      {"Player_Buttons1", {-250, 60}, "button_walk", "K", "Start_Walk", "Stop_Walk"},
-      {"Player_Buttons2", {-250, 60}, "button_swim", "K", "Start_SwimWalk", "Stop_SwimWalk"},
-      {"Player_Buttons3", {-250, 210}, "button_creep", "L", "Start_Creeping", "Stop_Creeping"},
-      {"Player_Buttons4", {-60, 250}, "button_eat", "U", "Start_Eating", "Stop_Eating"},
-  };
-  for (const ButtonGroup& g : groups) {
-    SceneObject& group = canvas.AddChild(g.name);
-    Group(group, RectLayout::Anchored({1.0f, 0.0f}, g.position, {160, 160}));
-    auto& hold = group.AddChild(std::string(g.name) + "Hold").Add<engine::HoldButton>();
-    hold.sprite = {g.sprite};
-    hold.label = g.label;
-    hold.rect = RectLayout::Stretch();
-    hold.press = {g.press, std::nullopt, {}};
-    hold.release = {g.release, std::nullopt, {}};
-    game.Player_Buttons.push_back(&group);
-  }
-  {
-    auto& eat = game.Player_Buttons[4]->AddChild("EatAction").Add<engine::Button>();
-    eat.sprite = {"button_eat_action"};
-    eat.label = "I";
-    eat.rect = RectLayout::Anchored({0.0f, 1.0f}, {-20, 20}, {90, 90});
-    eat.operation.name = "Eating";
-  }
+  const game::KeyBindings keys = game::KeyBindings::Current(scene.engine());
+  game.Player_Buttons = AddActionButtons(canvas, {.keys = &keys});
   game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
   game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
 

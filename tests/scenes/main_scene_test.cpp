@@ -3,6 +3,7 @@
 // ten levels of the catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -34,6 +35,8 @@
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/screens/in_app_purchase.h"
+#include "game/settings/action_table.h"
+#include "game/settings/key_bindings.h"
 #include "scenes/scene_catalogue.h"
 
 namespace {
@@ -354,6 +357,32 @@ TEST_F(MainSceneTest, ConfirmingShowsTheHudControlsAndLandButtons) {
   EXPECT_EQ(gm.Player_Buttons[1]->GetInChildren<engine::HoldButton>()->sprite.name, "button_walk");
   EXPECT_TRUE(gm.timecheck);
   EXPECT_EQ(audio_.played().back(), "click");
+}
+
+// Each action button names the key that presses it, as the player has mapped it.
+TEST_F(MainSceneTest, ActionButtonLabelsNameTheKeysThatWork) {
+  struct Case {
+    const char* what;
+    std::string key;  // creep's key as the player gave it, or none
+    std::string creep_label;
+    std::string attack_label;
+  };
+  for (const Case& c : {Case{"defaults", "", "C", "J"}, Case{"creep on J", "J", "J", "C"}}) {
+    if (!c.key.empty()) {
+      game::KeyBindings swapped;
+      swapped.Assign(game::PlayerAction::kCreep, c.key);
+      swapped.Save(*prefs_);
+    }
+    GameManager& gm = Load();
+    EXPECT_EQ(gm.Player_Buttons[3]->child(0)->Get<engine::HoldButton>()->label, c.creep_label)
+        << c.what;
+    EXPECT_EQ(gm.Player_Buttons[0]->child(0)->Get<engine::HoldButton>()->label, c.attack_label)
+        << c.what;
+    EXPECT_EQ(gm.Player_Buttons[1]->child(0)->Get<engine::HoldButton>()->label, "K") << c.what;
+    EXPECT_EQ(gm.Player_Buttons[4]->child(0)->Get<engine::HoldButton>()->label, "L") << c.what;
+    EXPECT_EQ(Any("EatAction")->Get<engine::Button>()->label, "L") << c.what;
+    e_.UnloadScene();
+  }
 }
 
 TEST_F(MainSceneTest, InWaterTheSwimButtonReplacesTheWalkButton) {

@@ -15,7 +15,14 @@ void Input::QueueTap(const std::string& name) {
   taps_.push_back(name);
 }
 
+std::string Input::Logical(const std::string& physical) const {
+  auto it = key_map_.find(physical);
+  return it == key_map_.end() ? physical : it->second;
+}
+
 void Input::BeginFrame(Engine& engine) {
+  physical_presses_.clear();
+  physical_presses_.swap(queued_physical_);
   pressed_.clear();
   released_.clear();
   // Last frame's taps come up first, so a tap followed by a new press still counts.

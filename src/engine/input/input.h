@@ -25,6 +25,16 @@ class Input : public EngineModule {
   void QueueKey(const std::string& name, bool down) { queued_.emplace_back(name, down); }
   // A tap: down in the next frame, up in the one after.
   void QueueTap(const std::string& name);
+  // Remapping: a key in `physical_to_logical` counts as the key it maps to (a name the game
+  // reads); one that maps to "" does nothing. Keys not in the map are themselves.
+  void set_key_map(std::map<std::string, std::string> physical_to_logical) {
+    key_map_ = std::move(physical_to_logical);
+  }
+  // The name the game reads for a key pressed on a device; "" when it does nothing.
+  std::string Logical(const std::string& physical) const;
+  // A key pressed on a device, by its own name, before remapping: seen in physical_presses()
+  // in the next input phase (a settings screen takes it as a new binding).
+  void NotePhysicalPress(const std::string& physical) { queued_physical_.push_back(physical); }
   // Analogue axes of a device (gamepad stick), added to the keyboard's.
   void set_gamepad_axes(glm::vec2 axes) { gamepad_axes_ = axes; }
 
@@ -33,6 +43,8 @@ class Input : public EngineModule {
   // Went down / up in this frame.
   bool KeyPressed(const std::string& name) const { return pressed_.count(name) != 0; }
   bool KeyReleased(const std::string& name) const { return released_.count(name) != 0; }
+  // Device keys that went down in this frame, by their own names, before remapping.
+  const std::vector<std::string>& physical_presses() const { return physical_presses_; }
   // Virtual buttons ("Jump") are held while any key mapped to them is.
   void MapButton(const std::string& button, const std::string& key) {
     button_keys_[button].insert(key);
@@ -54,6 +66,9 @@ class Input : public EngineModule {
   std::set<std::string> released_;
   std::map<std::string, std::set<std::string>> button_keys_;
   glm::vec2 gamepad_axes_{0.0f};
+  std::map<std::string, std::string> key_map_;
+  std::vector<std::string> queued_physical_;
+  std::vector<std::string> physical_presses_;
 };
 
 }  // namespace engine

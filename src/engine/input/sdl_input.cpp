@@ -155,11 +155,11 @@ bool SdlInput::Handle(const SDL_Event& e) {
         if (on_toggle_fullscreen) on_toggle_fullscreen();
         return true;
       }
-      KeyDown(name);
+      DeviceKeyDown(name);
       return true;
     }
     case SDL_KEYUP:
-      KeyUp(KeyName(e.key.keysym));
+      DeviceKeyUp(KeyName(e.key.keysym));
       return true;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
@@ -210,6 +210,8 @@ bool SdlInput::Handle(const SDL_Event& e) {
           if (k.rfind("Gamepad", 0) == 0) pad_keys.push_back(k);
         }
         for (const std::string& k : pad_keys) KeyUp(k);
+        std::erase_if(physical_to_logical_,
+                      [](const auto& held) { return held.first.rfind("Gamepad", 0) == 0; });
       }
       return true;
     }
@@ -224,10 +226,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
       return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-      KeyDown(GamepadButtonName(e.cbutton.button));
+      DeviceKeyDown(GamepadButtonName(e.cbutton.button));
       return true;
     case SDL_CONTROLLERBUTTONUP:
-      KeyUp(GamepadButtonName(e.cbutton.button));
+      DeviceKeyUp(GamepadButtonName(e.cbutton.button));
       return true;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -364,6 +366,23 @@ void SdlInput::MoveFocus(glm::vec2 direction) {
   if (best != nullptr) focus_ = best->button;
 }
 
+void SdlInput::DeviceKeyDown(const std::string& physical) {
+  input_.NotePhysicalPress(physical);
+  const std::string name = input_.Logical(physical);
+  if (name.empty()) return;
+  physical_to_logical_[physical] = name;
+  KeyDown(name);
+}
+
+void SdlInput::DeviceKeyUp(const std::string& physical) {
+  // Released as it was pressed, even when the map changed meanwhile.
+  auto it = physical_to_logical_.find(physical);
+  if (it == physical_to_logical_.end()) return;
+  const std::string name = it->second;
+  physical_to_logical_.erase(it);
+  KeyUp(name);
+}
+
 void SdlInput::KeyDown(const std::string& name) {
   if (!held_keys_.insert(name).second) return;
   std::vector<std::string> names{name};
@@ -428,6 +447,7 @@ void SdlInput::KeyUp(const std::string& name) {
 void SdlInput::ReleaseAllKeys() {
   const std::vector<std::string> keys(held_keys_.begin(), held_keys_.end());
   for (const std::string& k : keys) KeyUp(k);
+  physical_to_logical_.clear();
 }
 
 }  // namespace engine

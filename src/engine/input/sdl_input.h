@@ -2,7 +2,8 @@
 //
 //   keyboard  every key goes to engine::Input by its plain name ("Escape", "T", "Space",
 //             "Left", "W", "F11"...; letters and digits by their place on a US keyboard, so
-//             WASD works on any layout; Android's back key is "Escape"). Arrows and WASD
+//             WASD works on any layout; Android's back key is "Escape"), remapped by
+//             Input::Logical to the names the game reads. Arrows and WASD
 //             drive the joystick through Input. Bound keys also press hold buttons or click
 //             buttons by their operation names (BindHold, BindClick).
 //   mouse     the left button presses what is under it: a button clicks when released over
@@ -90,6 +91,9 @@ class SdlInput {
   void PointerDown(int64_t pointer, glm::vec2 at);
   void PointerMove(int64_t pointer, glm::vec2 at);
   void PointerUp(int64_t pointer, glm::vec2 at);
+  // A key or gamepad button by its device name, remapped by Input::Logical.
+  void DeviceKeyDown(const std::string& physical);
+  void DeviceKeyUp(const std::string& physical);
   void KeyDown(const std::string& name);
   void KeyUp(const std::string& name);
   void ReleaseAllKeys();
@@ -110,6 +114,7 @@ class SdlInput {
   std::map<std::string, std::vector<std::string>> click_bindings_;
   std::map<std::string, std::vector<std::string>> aliases_;
   std::set<std::string> held_keys_;
+  std::map<std::string, std::string> physical_to_logical_;  // device keys held, as pressed
   std::map<std::string, std::vector<Ref<HoldButton>>> key_holds_;
   Ref<Button> focus_;
 

@@ -22,6 +22,8 @@
 #include "game/level/level_catalogue.h"
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
+#include "game/settings/key_bindings.h"
+#include "scenes/action_buttons.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/ui_widgets.h"
 
@@ -248,38 +250,9 @@ void BuildMainScene(engine::Scene& scene) {
   game.PlayerControl = &control;
 
   // Action button groups: 0 attack, 1 walk (land), 2 swim (water), 3 creep, 4 eat.
-  struct ButtonGroup {
-    const char* name;
-    vec2 position;
-  };
-  const ButtonGroup groups[] = {
-      {"Player_Buttons0", {-60, 60}},  {"Player_Buttons1", {-250, 60}},
-      {"Player_Buttons2", {-250, 60}}, {"Player_Buttons3", {-250, 210}},
-      {"Player_Buttons4", {-60, 250}},
-  };
-  std::vector<SceneObject*> button_groups;
-  for (const ButtonGroup& g : groups) {
-    SceneObject& group = canvas.AddChild(g.name);
-    Group(group, RectLayout::Anchored({1.0f, 0.0f}, g.position, {160, 160}));
-    button_groups.push_back(&group);
-    game.Player_Buttons.push_back(&group);
-  }
-  const RectLayout fill = RectLayout::Stretch();
-  AddHoldButton(*button_groups[0], "Attack", "button_attack", "J", fill, "Start_Attack",
-                "Stop_Attack");
-  AddHoldButton(*button_groups[1], "Walk", "button_walk", "K", fill, "Start_Walk", "Stop_Walk");
-  AddHoldButton(*button_groups[2], "Swim", "button_swim", "K", fill, "Start_SwimWalk",
-                "Stop_SwimWalk");
-  AddHoldButton(*button_groups[3], "Creep", "button_creep", "L", fill, "Start_Creeping",
-                "Stop_Creeping");
-  AddHoldButton(*button_groups[4], "Eat", "button_eat", "U", fill, "Start_Eating", "Stop_Eating");
-  {
-    auto& eat = button_groups[4]->AddChild("EatAction").Add<engine::Button>();
-    eat.sprite = {"button_eat_action"};
-    eat.label = "I";
-    eat.rect = RectLayout::Anchored({0.0f, 1.0f}, {-20, 20}, {90, 90});
-    eat.Bind("Eating", {});
-  }
+  const game::KeyBindings keys = game::KeyBindings::Current(scene.engine());
+  std::vector<SceneObject*> button_groups = AddActionButtons(canvas, {.keys = &keys});
+  game.Player_Buttons = button_groups;
   game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
   game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
 
