@@ -21,6 +21,9 @@ class Camera : public Behaviour {
   bool clear_sky = true;  // draw the sky behind; otherwise clear to `clear_color`
   glm::vec4 clear_color{0.0f, 0.0f, 0.0f, 1.0f};
   bool minimap_output = false;
+
+ protected:
+  void OnCreated() override;  // joins the scene's RenderSet
 };
 
 }  // namespace engine

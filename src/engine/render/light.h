@@ -30,6 +30,9 @@ class Light : public Behaviour {
 
   // Exponential fog towards the horizon colour; 0 switches it off.
   float fog_density = 0.0045f;
+
+ protected:
+  void OnCreated() override;  // joins the scene's RenderSet
 };
 
 }  // namespace engine

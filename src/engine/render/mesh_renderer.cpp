@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/scene.h"
+#include "engine/render/render_set.h"
 
 namespace engine {
 
@@ -9,7 +10,7 @@ bool MeshRenderer::drawn() const {
 }
 
 void MeshRenderer::OnCreated() {
-  scene().System<RenderSet>().Add(this);
+  scene().System<RenderSet>().renderers.Add(this);
 }
 
 }  // namespace engine

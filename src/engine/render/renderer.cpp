@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -17,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/minimap.h"
 #include "engine/render/patterns.h"
+#include "engine/render/render_set.h"
 #include "engine/render/shaders.h"
 #include "engine/render/ui_atlas.h"
 #include "engine/render/ui_painter.h"
@@ -123,6 +125,43 @@ struct ViewSetup {
   glm::ivec4 viewport{0};
 };
 
+enum class PassKind { kShadow, kMain, kMinimap };
+
+// How finely a view sees: `pixels` is how many pixels one world unit covers (orthographic), or
+// covers at a distance of one (perspective).
+struct Detail {
+  bool orthographic = false;
+  float pixels = 1e9f;
+};
+
+Detail DetailOf(const Camera& c, int viewport_height) {
+  Detail det;
+  det.orthographic = c.orthographic;
+  det.pixels = c.orthographic
+                   ? viewport_height * 0.5f / std::max(c.orthographic_half_height, 1e-3f)
+                   : viewport_height * 0.5f /
+                         std::tan(glm::radians(std::clamp(c.field_of_view, 1.0f, 179.0f)) * 0.5f);
+  return det;
+}
+
+// What one frame draws, found afresh every frame.
+struct FrameViews {
+  std::vector<Camera*> cameras;  // the screen cameras, in order of depth
+  Sun sun;
+  const MinimapOverlay* overlay = nullptr;
+  const LaidOutElement* overlay_layout = nullptr;
+  Camera* minimap_camera = nullptr;
+  std::vector<ViewSetup> views;  // one per screen camera
+  std::vector<Pass> passes;      // one per screen camera
+  ViewSetup minimap_view;
+  Pass minimap_pass;
+  glm::ivec2 minimap_pixels{0};
+  MinimapView minimap_info;
+  bool shadows = false;
+  glm::mat4 light_matrix{1.0f};
+  Pass shadow_pass;
+};
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -152,12 +191,32 @@ struct Renderer::Impl {
   uint64_t frame = 0;
   UiPainter painter;
 
+  RenderStats stats;
+  InterfaceLayout layout;
+  glm::ivec2 screen{0};
+
   // Per-frame scratch.
+  FrameViews now;
+  std::unordered_map<const Mesh*, int> slots;
   std::vector<Item> items;
   std::vector<MeshRef> slot_meshes;
   std::vector<GpuMesh*> slot_gpu;
   std::vector<InstanceData> instances;
   std::vector<std::vector<uint32_t>> groups;
+
+  // The steps of a frame, in order (see renderer.h).
+  void FindViews(Scene* scene);
+  void CollectInstances(Scene* scene);
+  void BuildPasses();
+  Pass BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 eye, Detail detail);
+  void UploadInstances();
+  void DrawMinimap();
+  void DrawShadowMap();
+  void DrawCameras();
+  void DrawView(const ViewSetup& v, const Pass& pass, bool with_shadows, bool with_fog);
+  void DrawBatches(const std::vector<Batch>& batches);
+  void DrawInterface(const RenderFrame& request);
+  void FulfilCaptures(Scene* scene, const std::function<bool(CapturedImage*)>& read_screen);
 
   ~Impl() {
     for (auto& [mesh, gpu] : meshes) Release(gpu);
@@ -395,6 +454,14 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
 
 Renderer::~Renderer() = default;
 
+const RenderStats& Renderer::stats() const {
+  return impl_->stats;
+}
+
+const InterfaceLayout& Renderer::layout() const {
+  return impl_->layout;
+}
+
 void Renderer::set_quality(RenderQuality quality) {
   quality_ = quality;
   impl_->quality = SettingsOf(quality);
@@ -409,6 +476,7 @@ void Renderer::Clear(glm::ivec2 screen, glm::vec4 color) {
 }
 
 bool Renderer::ReadScreen(CapturedImage* image) const {
+  const glm::ivec2 screen_ = impl_->screen;
   if (screen_.x <= 0 || screen_.y <= 0) return false;
   image->width = screen_.x;
   image->height = screen_.y;
@@ -431,379 +499,374 @@ void Renderer::Render(const RenderFrame& frame) {
   const auto started = std::chrono::steady_clock::now();
   Impl& d = *impl_;
   ++d.frame;
-  stats_ = {};
-  screen_ = glm::max(frame.screen, glm::ivec2(1));
-  Scene* scene = frame.scene;
+  d.stats = {};
+  d.screen = glm::max(frame.screen, glm::ivec2(1));
+  d.now = {};
 
-  // --- What is there ---------------------------------------------------------------------
-  std::vector<Camera*> cameras;
+  d.FindViews(frame.scene);
+  d.CollectInstances(frame.scene);
+  d.BuildPasses();
+  d.UploadInstances();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CCW);
+  d.DrawMinimap();
+  d.DrawShadowMap();
+  d.DrawCameras();
+  d.DrawInterface(frame);
+  glBindVertexArray(0);
+
+  if (d.frame % 120 == 0) d.ForgetUnusedMeshes();
+  d.stats.cpu_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  d.FulfilCaptures(frame.scene, [this](CapturedImage* image) { return ReadScreen(image); });
+}
+
+// Step 1: the interface's layout, the cameras, the sun and the minimap overlay.
+void Renderer::Impl::FindViews(Scene* scene) {
   const Light* light = nullptr;
   if (scene != nullptr) {
-    scene->VisitActive([&](SceneObject& o) {
-      for (const auto& b : o.behaviours()) {
-        if (!b->enabled()) continue;
-        if (auto* c = dynamic_cast<Camera*>(b.get())) cameras.push_back(c);
-        if (light == nullptr) {
-          if (auto* l = dynamic_cast<const Light*>(b.get())) light = l;
-        }
-      }
+    RenderSet& set = scene->System<RenderSet>();
+    set.cameras.ForEach([&](Camera& c) {
+      if (c.is_active_and_enabled()) now.cameras.push_back(&c);
+    });
+    set.lights.ForEach([&](Light& l) {
+      if (light == nullptr && l.is_active_and_enabled()) light = &l;
     });
   }
-  const Sun sun = SunOf(light);
-  layout_ = scene ? LayOutInterface(*scene, screen_) : InterfaceLayout{screen_, {}};
-
-  // The minimap overlay and its camera.
-  const MinimapOverlay* overlay = nullptr;
-  const LaidOutElement* overlay_layout = nullptr;
-  for (const LaidOutElement& e : layout_.elements) {
+  now.sun = SunOf(light);
+  layout = scene ? LayOutInterface(*scene, screen) : InterfaceLayout{screen, {}};
+  for (const LaidOutElement& e : layout.elements) {
     if (auto* m = dynamic_cast<const MinimapOverlay*>(e.element)) {
-      overlay = m;
-      overlay_layout = &e;
+      now.overlay = m;
+      now.overlay_layout = &e;
       break;
     }
   }
-  Camera* minimap_camera = overlay ? overlay->map_camera() : nullptr;
-
-  // --- The frame's instances ------------------------------------------------------------------
-  d.items.clear();
-  d.slot_meshes.clear();
-  d.slot_gpu.clear();
-  std::unordered_map<const Mesh*, int> slots;
-  if (scene != nullptr) {
-    if (RenderSet* set = scene->FindSystem<RenderSet>()) {
-      set->ForEach([&](MeshRenderer& r) {
-        if (!r.mesh || !r.visible || !r.is_active_and_enabled() || r.mesh->indices.empty()) return;
-        auto [it, added] = slots.emplace(r.mesh.get(), static_cast<int>(d.slot_meshes.size()));
-        if (added) d.slot_meshes.push_back(r.mesh);
-        Item item;
-        item.slot = it->second;
-        const glm::mat4 model = r.object().WorldMatrix();
-        const float max_scale =
-            std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                      glm::length(glm::vec3(model[2]))});
-        item.centre = glm::vec3(model * glm::vec4(r.mesh->bounds_centre(), 1.0f));
-        item.radius = r.mesh->bounding_radius() * max_scale;
-        item.drawn = r.shadows != MeshRenderer::Shadows::kShadowsOnly;
-        item.casts = r.shadows != MeshRenderer::Shadows::kOff;
-        item.on_minimap = r.on_minimap && item.drawn;
-        const Material& m = r.material;
-        item.translucent = m.color.w < 0.999f;
-        const bool patterned = m.pattern != Pattern::kNone && m.pattern != Pattern::kCount &&
-                               m.pattern_strength > 0.0f;
-        item.data.model = model;
-        item.data.color = glm::clamp(m.color, glm::vec4(0.0f), glm::vec4(1.0f));
-        item.data.params = {patterned ? static_cast<float>(static_cast<int>(m.pattern) - 1) : -1.0f,
-                            m.pattern_scale, std::clamp(m.pattern_strength, 0.0f, 1.0f),
-                            std::max(m.specular, 0.0f)};
-        item.data.extra = {std::clamp(m.emission, 0.0f, 1.0f), r.receive_shadows ? 1.0f : 0.0f,
-                           0.0f, 0.0f};
-        d.items.push_back(item);
-      });
-    }
-  }
-  for (const MeshRef& mesh : d.slot_meshes) d.slot_gpu.push_back(d.Upload(mesh));
-  d.instances.clear();
-  d.groups.assign(d.slot_meshes.size(), {});
-
-  // Groups the items a pass sees by mesh, into contiguous runs of the instance buffer.
-  enum class PassKind { kShadow, kMain, kMinimap };
-  // `pixels`: how many pixels one world unit covers (orthographic), or covers at a distance of
-  // one (perspective). Things smaller than a pixel are left out of the pass.
-  struct Detail {
-    bool orthographic = false;
-    float pixels = 1e9f;
-  };
-  auto detail_of = [](const Camera& c, int viewport_height) {
-    Detail det;
-    det.orthographic = c.orthographic;
-    det.pixels = c.orthographic
-                     ? viewport_height * 0.5f / std::max(c.orthographic_half_height, 1e-3f)
-                     : viewport_height * 0.5f /
-                           std::tan(glm::radians(std::clamp(c.field_of_view, 1.0f, 179.0f)) * 0.5f);
-    return det;
-  };
-  constexpr float kSmallestPixels = 0.6f;
-  auto build = [&](const Frustum& frustum, PassKind kind, glm::vec3 eye, Detail detail) {
-    Pass pass;
-    for (int translucent = 0; translucent < 2; ++translucent) {
-      for (auto& g : d.groups) g.clear();
-      for (uint32_t i = 0; i < d.items.size(); ++i) {
-        const Item& it = d.items[i];
-        const bool wanted = kind == PassKind::kShadow ? it.casts
-                            : kind == PassKind::kMain ? it.drawn
-                                                      : it.on_minimap;
-        if (!wanted) continue;
-        // The shadow pass draws translucent casters with the opaque ones.
-        if (kind != PassKind::kShadow && it.translucent != (translucent == 1)) continue;
-        if (kind == PassKind::kShadow && translucent == 1) continue;
-        if (!frustum.SphereVisible(it.centre, it.radius)) continue;
-        const float distance =
-            detail.orthographic ? 1.0f : std::max(glm::length(it.centre - eye) - it.radius, 0.1f);
-        if (it.radius * detail.pixels / distance < kSmallestPixels) continue;
-        d.groups[static_cast<size_t>(it.slot)].push_back(i);
-      }
-      for (size_t slot = 0; slot < d.groups.size(); ++slot) {
-        auto& g = d.groups[slot];
-        if (g.empty()) continue;
-        if (translucent == 1) {
-          std::sort(g.begin(), g.end(), [&](uint32_t a, uint32_t b) {
-            return glm::length(d.items[a].centre - eye) > glm::length(d.items[b].centre - eye);
-          });
-        }
-        Batch b{static_cast<int>(slot), d.instances.size(), static_cast<int>(g.size())};
-        for (uint32_t i : g) d.instances.push_back(d.items[i].data);
-        (translucent == 1 ? pass.translucent : pass.opaque).push_back(b);
-      }
-    }
-    if (kind == PassKind::kShadow) stats_.shadow_casters += static_cast<int>(d.instances.size());
-    return pass;
-  };
-
-  // Views: the minimap's, then the others in order of depth.
-  std::vector<Camera*> screen_cameras;
-  for (Camera* c : cameras) {
-    if (!c->minimap_output) screen_cameras.push_back(c);
-  }
-  std::stable_sort(screen_cameras.begin(), screen_cameras.end(),
+  now.minimap_camera = now.overlay ? now.overlay->map_camera() : nullptr;
+  // The minimap's camera draws only into the overlay; the others in order of depth.
+  std::erase_if(now.cameras, [](const Camera* c) { return c->minimap_output; });
+  std::stable_sort(now.cameras.begin(), now.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
 
-  std::vector<ViewSetup> views;
-  std::vector<Pass> passes;
-  for (Camera* c : screen_cameras) {
-    views.push_back(MakeView(*c, screen_, d.quality.draw_distance));
-    passes.push_back(build(Frustum::FromMatrix(views.back().view_projection), PassKind::kMain,
-                           views.back().position, detail_of(*c, views.back().viewport.w)));
+// What every pass may draw: one item per visible mesh renderer, with its mesh on the GPU.
+void Renderer::Impl::CollectInstances(Scene* scene) {
+  items.clear();
+  slot_meshes.clear();
+  slot_gpu.clear();
+  slots.clear();
+  if (scene == nullptr) return;
+  scene->System<RenderSet>().renderers.ForEach([&](MeshRenderer& r) {
+    if (!r.mesh || !r.visible || !r.is_active_and_enabled() || r.mesh->indices.empty()) return;
+    auto [it, added] = slots.emplace(r.mesh.get(), static_cast<int>(slot_meshes.size()));
+    if (added) slot_meshes.push_back(r.mesh);
+    Item item;
+    item.slot = it->second;
+    const glm::mat4 model = r.object().WorldMatrix();
+    const float max_scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
+    item.centre = glm::vec3(model * glm::vec4(r.mesh->bounds_centre(), 1.0f));
+    item.radius = r.mesh->bounding_radius() * max_scale;
+    item.drawn = r.shadows != MeshRenderer::Shadows::kShadowsOnly;
+    item.casts = r.shadows != MeshRenderer::Shadows::kOff;
+    item.on_minimap = r.on_minimap && item.drawn;
+    const Material& m = r.material;
+    item.translucent = m.color.w < 0.999f;
+    const bool patterned =
+        m.pattern != Pattern::kNone && m.pattern != Pattern::kCount && m.pattern_strength > 0.0f;
+    item.data.model = model;
+    item.data.color = glm::clamp(m.color, glm::vec4(0.0f), glm::vec4(1.0f));
+    item.data.params = {patterned ? static_cast<float>(static_cast<int>(m.pattern) - 1) : -1.0f,
+                        m.pattern_scale, std::clamp(m.pattern_strength, 0.0f, 1.0f),
+                        std::max(m.specular, 0.0f)};
+    item.data.extra = {std::clamp(m.emission, 0.0f, 1.0f), r.receive_shadows ? 1.0f : 0.0f, 0.0f,
+                       0.0f};
+    items.push_back(item);
+  });
+  for (const MeshRef& mesh : slot_meshes) slot_gpu.push_back(Upload(mesh));
+}
+
+// The views (screen cameras, the minimap's, the sun's) and the batches each one draws.
+void Renderer::Impl::BuildPasses() {
+  instances.clear();
+  groups.assign(slot_meshes.size(), {});
+  for (Camera* c : now.cameras) {
+    now.views.push_back(MakeView(*c, screen, quality.draw_distance));
+    const ViewSetup& v = now.views.back();
+    now.passes.push_back(BuildPass(Frustum::FromMatrix(v.view_projection), PassKind::kMain,
+                                   v.position, DetailOf(*c, v.viewport.w)));
   }
-  ViewSetup minimap_view;
-  Pass minimap_pass;
-  glm::ivec2 minimap_pixels(0);
-  if (minimap_camera != nullptr && overlay_layout != nullptr) {
-    minimap_pixels = glm::ivec2(glm::round(overlay_layout->rect.size()));
-    minimap_pixels = glm::clamp(minimap_pixels, glm::ivec2(16), glm::ivec2(kMinimapMaxSize));
-    minimap_view = MakeView(*minimap_camera, minimap_pixels, 0.0f);
-    minimap_view.viewport = {0, 0, minimap_pixels.x, minimap_pixels.y};
-    minimap_view.projection =
-        CameraProjection(*minimap_camera, static_cast<float>(minimap_pixels.x) / minimap_pixels.y);
-    minimap_view.view_projection = minimap_view.projection * minimap_view.view;
-    minimap_pass = build(Frustum::FromMatrix(minimap_view.view_projection), PassKind::kMinimap,
-                         minimap_view.position, detail_of(*minimap_camera, minimap_pixels.y));
+  if (now.minimap_camera != nullptr && now.overlay_layout != nullptr) {
+    Camera& camera = *now.minimap_camera;
+    glm::ivec2 pixels = glm::ivec2(glm::round(now.overlay_layout->rect.size()));
+    pixels = glm::clamp(pixels, glm::ivec2(16), glm::ivec2(kMinimapMaxSize));
+    now.minimap_pixels = pixels;
+    ViewSetup& v = now.minimap_view;
+    v = MakeView(camera, pixels, 0.0f);
+    v.viewport = {0, 0, pixels.x, pixels.y};
+    v.projection = CameraProjection(camera, static_cast<float>(pixels.x) / pixels.y);
+    v.view_projection = v.projection * v.view;
+    now.minimap_pass = BuildPass(Frustum::FromMatrix(v.view_projection), PassKind::kMinimap,
+                                 v.position, DetailOf(camera, pixels.y));
   }
 
   // The shadow map follows the camera with the biggest viewport.
   const ViewSetup* main_view = nullptr;
-  for (const ViewSetup& v : views) {
+  for (const ViewSetup& v : now.views) {
     if (main_view == nullptr ||
         v.viewport.z * v.viewport.w > main_view->viewport.z * main_view->viewport.w) {
       main_view = &v;
     }
   }
-  glm::mat4 light_matrix(1.0f);
-  Pass shadow_pass;
-  const bool shadows = sun.shadows && d.quality.shadows && main_view != nullptr && !d.items.empty();
-  if (shadows) {
-    d.EnsureShadowMap(d.quality.shadow_map_size);
-    const float radius = sun.shadow_distance * 0.6f;
-    const glm::vec3 centre =
-        main_view->position + main_view->forward * (sun.shadow_distance * 0.4f);
-    const glm::vec3 travel = -sun.towards;
-    const glm::vec3 up = std::abs(travel.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 light_view = glm::lookAtLH(glm::vec3(0.0f), travel, up);
-    glm::vec3 c = glm::vec3(light_view * glm::vec4(centre, 1.0f));
-    // Whole texels only, so the shadows do not shimmer as the camera moves.
-    const float texel = 2.0f * radius / d.shadow_size;
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    const glm::mat4 light_projection =
-        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - 4.0f * radius,
-                        c.z + 2.0f * radius);
-    light_matrix = light_projection * light_view;
-    shadow_pass = build(Frustum::FromMatrix(light_matrix), PassKind::kShadow, main_view->position,
-                        {true, d.shadow_size * 0.5f / radius});
-  }
+  const Sun& sun = now.sun;
+  now.shadows = sun.shadows && quality.shadows && main_view != nullptr && !items.empty();
+  if (!now.shadows) return;
+  EnsureShadowMap(quality.shadow_map_size);
+  const float radius = sun.shadow_distance * 0.6f;
+  const glm::vec3 centre = main_view->position + main_view->forward * (sun.shadow_distance * 0.4f);
+  const glm::vec3 travel = -sun.towards;
+  const glm::vec3 up = std::abs(travel.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 light_view = glm::lookAtLH(glm::vec3(0.0f), travel, up);
+  glm::vec3 c = glm::vec3(light_view * glm::vec4(centre, 1.0f));
+  // Whole texels only, so the shadows do not shimmer as the camera moves.
+  const float texel = 2.0f * radius / shadow_size;
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const glm::mat4 light_projection =
+      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - 4.0f * radius,
+                      c.z + 2.0f * radius);
+  now.light_matrix = light_projection * light_view;
+  now.shadow_pass = BuildPass(Frustum::FromMatrix(now.light_matrix), PassKind::kShadow,
+                              main_view->position, {true, shadow_size * 0.5f / radius});
+}
 
-  // --- Upload the instances ---------------------------------------------------------------
-  glBindBuffer(GL_ARRAY_BUFFER, d.instance_vbo);
-  const size_t bytes = std::max<size_t>(d.instances.size(), 1) * sizeof(InstanceData);
-  if (bytes > d.instance_capacity) {
-    d.instance_capacity = bytes * 3 / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instance_capacity), nullptr,
-                 GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instance_capacity), nullptr,
-                 GL_STREAM_DRAW);  // a fresh buffer: no waiting for the last frame's draws
+// Groups the items a pass sees by mesh, into contiguous runs of the instance buffer.
+Pass Renderer::Impl::BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 eye,
+                               Detail detail) {
+  // Things smaller than this many pixels are left out of the pass.
+  constexpr float kSmallestPixels = 0.6f;
+  Pass pass;
+  for (int translucent = 0; translucent < 2; ++translucent) {
+    // The shadow pass draws translucent casters with the opaque ones.
+    if (kind == PassKind::kShadow && translucent == 1) continue;
+    for (auto& g : groups) g.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+      const Item& it = items[i];
+      const bool wanted = kind == PassKind::kShadow ? it.casts
+                          : kind == PassKind::kMain ? it.drawn
+                                                    : it.on_minimap;
+      if (!wanted) continue;
+      if (kind != PassKind::kShadow && it.translucent != (translucent == 1)) continue;
+      if (!frustum.SphereVisible(it.centre, it.radius)) continue;
+      const float distance =
+          detail.orthographic ? 1.0f : std::max(glm::length(it.centre - eye) - it.radius, 0.1f);
+      if (it.radius * detail.pixels / distance < kSmallestPixels) continue;
+      groups[static_cast<size_t>(it.slot)].push_back(i);
+    }
+    for (size_t slot = 0; slot < groups.size(); ++slot) {
+      auto& g = groups[slot];
+      if (g.empty()) continue;
+      if (translucent == 1) {
+        std::sort(g.begin(), g.end(), [&](uint32_t a, uint32_t b) {
+          return glm::length(items[a].centre - eye) > glm::length(items[b].centre - eye);
+        });
+      }
+      Batch b{static_cast<int>(slot), instances.size(), static_cast<int>(g.size())};
+      for (uint32_t i : g) instances.push_back(items[i].data);
+      (translucent == 1 ? pass.translucent : pass.opaque).push_back(b);
+    }
   }
-  if (!d.instances.empty()) {
+  if (kind == PassKind::kShadow) stats.shadow_casters += static_cast<int>(instances.size());
+  return pass;
+}
+
+void Renderer::Impl::UploadInstances() {
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  const size_t bytes = std::max<size_t>(instances.size(), 1) * sizeof(InstanceData);
+  if (bytes > instance_capacity) instance_capacity = bytes * 3 / 2;
+  // A fresh buffer each frame: no waiting for the last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity), nullptr,
+               GL_STREAM_DRAW);
+  if (!instances.empty()) {
     glBufferSubData(GL_ARRAY_BUFFER, 0,
-                    static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceData)),
-                    d.instances.data());
+                    static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                    instances.data());
   }
+}
 
-  auto draw_batches = [&](const std::vector<Batch>& batches) {
-    for (const Batch& b : batches) {
-      GpuMesh* gpu = d.slot_gpu[static_cast<size_t>(b.slot)];
-      glBindVertexArray(gpu->vao);
-      glBindBuffer(GL_ARRAY_BUFFER, d.instance_vbo);
-      SetInstancePointers(b.first);
-      glDrawElementsInstanced(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr, b.count);
-      ++stats_.draw_calls;
-      ++stats_.batches;
-      stats_.instances += b.count;
-      stats_.triangles += static_cast<uint64_t>(gpu->index_count / 3) * b.count;
-    }
-  };
+void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches) {
+  for (const Batch& b : batches) {
+    GpuMesh* gpu = slot_gpu[static_cast<size_t>(b.slot)];
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+    SetInstancePointers(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr, b.count);
+    ++stats.draw_calls;
+    ++stats.batches;
+    stats.instances += b.count;
+    stats.triangles += static_cast<uint64_t>(gpu->index_count / 3) * b.count;
+  }
+}
 
-  // --- Shadow map -------------------------------------------------------------------------
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CCW);
-  if (shadows) {
-    glBindFramebuffer(GL_FRAMEBUFFER, d.shadow_fbo);
-    glViewport(0, 0, d.shadow_size, d.shadow_size);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+// One view into the bound framebuffer: sky (or clear colour), opaque batches, then the
+// translucent ones back to front.
+void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_shadows,
+                              bool with_fog) {
+  const Sun& sun = now.sun;
+  const Camera& cam = *v.camera;
+  glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+  glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (cam.clear_sky) {
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Both faces cast (thin and open meshes too), pushed back a little against acne.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    d.shadow_program->Use();
-    d.shadow_program->Set("u_light_matrix", light_matrix);
-    draw_batches(shadow_pass.opaque);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
-
-  // --- Scene views --------------------------------------------------------------------------
-  auto draw_view = [&](const ViewSetup& v, const Pass& pass, bool with_shadows, bool with_fog) {
-    const Camera& cam = *v.camera;
-    glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
-    glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
-    glEnable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    if (cam.clear_sky) {
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_BLEND);
-      d.sky_program->Use();
-      d.sky_program->Set("u_inverse_view_projection", glm::inverse(v.view_projection));
-      d.sky_program->Set("u_zenith", sun.zenith);
-      d.sky_program->Set("u_horizon", sun.horizon);
-      d.sky_program->Set("u_ground", sun.ground);
-      d.sky_program->Set("u_sun_direction", sun.towards);
-      d.sky_program->Set("u_sun_color", sun.color);
-      d.sky_program->Set("u_sun_size", sun.sun_size);
-      glBindVertexArray(d.empty_vao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats_.draw_calls;
-      glEnable(GL_DEPTH_TEST);
-    } else {
-      glClearColor(cam.clear_color.x, cam.clear_color.y, cam.clear_color.z, cam.clear_color.w);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    ++stats_.cameras;
-    if (pass.opaque.empty() && pass.translucent.empty()) return;
-    GlProgram& p = *d.scene_program;
-    p.Use();
-    p.Set("u_view_projection", v.view_projection);
-    p.Set("u_light_matrix", light_matrix);
-    p.Set("u_sun_direction", sun.towards);
-    p.Set("u_sun_color", sun.color);
-    p.Set("u_ambient_sky", sun.ambient_sky);
-    p.Set("u_ambient_ground", sun.ambient_ground);
-    p.Set("u_camera_position", v.position);
-    p.Set("u_fog_color", sun.horizon);
-    p.Set("u_fog_density", with_fog ? sun.fog_density : 0.0f);
-    p.Set("u_shadow_strength", sun.shadow_strength);
-    p.Set("u_shadow_texel", 1.0f / d.shadow_size);
-    p.Set("u_use_shadows", with_shadows ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, d.pattern_texture);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, d.shadow_texture);
-    glActiveTexture(GL_TEXTURE0);
-    // Meshes wind counter-clockwise around their outward normals in a left-handed world,
-    // which is clockwise on screen.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    draw_batches(pass.opaque);
-    if (!pass.translucent.empty()) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      draw_batches(pass.translucent);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-    }
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-  };
-
-  MinimapView minimap_info;
-  minimap_info.overlay = overlay;
-  if (minimap_camera != nullptr && overlay_layout != nullptr) {
-    d.EnsureMinimapTarget(minimap_pixels);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.minimap_fbo);
-    draw_view(minimap_view, minimap_pass, false, false);
-    minimap_info.has_texture = true;
-    minimap_info.view_projection = minimap_view.view_projection;
+    sky_program->Use();
+    sky_program->Set("u_inverse_view_projection", glm::inverse(v.view_projection));
+    sky_program->Set("u_zenith", sun.zenith);
+    sky_program->Set("u_horizon", sun.horizon);
+    sky_program->Set("u_ground", sun.ground);
+    sky_program->Set("u_sun_direction", sun.towards);
+    sky_program->Set("u_sun_color", sun.color);
+    sky_program->Set("u_sun_size", sun.sun_size);
+    glBindVertexArray(empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.draw_calls;
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glClearColor(cam.clear_color.x, cam.clear_color.y, cam.clear_color.z, cam.clear_color.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  ++stats.cameras;
+  if (pass.opaque.empty() && pass.translucent.empty()) return;
+  GlProgram& p = *scene_program;
+  p.Use();
+  p.Set("u_view_projection", v.view_projection);
+  p.Set("u_light_matrix", now.light_matrix);
+  p.Set("u_sun_direction", sun.towards);
+  p.Set("u_sun_color", sun.color);
+  p.Set("u_ambient_sky", sun.ambient_sky);
+  p.Set("u_ambient_ground", sun.ambient_ground);
+  p.Set("u_camera_position", v.position);
+  p.Set("u_fog_color", sun.horizon);
+  p.Set("u_fog_density", with_fog ? sun.fog_density : 0.0f);
+  p.Set("u_shadow_strength", sun.shadow_strength);
+  p.Set("u_shadow_texel", 1.0f / shadow_size);
+  p.Set("u_use_shadows", with_shadows ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, pattern_texture);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture);
+  glActiveTexture(GL_TEXTURE0);
+  // Meshes wind counter-clockwise around their outward normals in a left-handed world, which
+  // is clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  DrawBatches(pass.opaque);
+  if (!pass.translucent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(pass.translucent);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
 
+// Step 2: the minimap camera draws into the minimap texture (no shadows, no fog).
+void Renderer::Impl::DrawMinimap() {
+  now.minimap_info.overlay = now.overlay;
+  if (now.minimap_camera == nullptr || now.overlay_layout == nullptr) return;
+  EnsureMinimapTarget(now.minimap_pixels);
+  glBindFramebuffer(GL_FRAMEBUFFER, minimap_fbo);
+  DrawView(now.minimap_view, now.minimap_pass, false, false);
+  now.minimap_info.has_texture = true;
+  now.minimap_info.view_projection = now.minimap_view.view_projection;
+}
+
+// Step 3: the sun's shadow map, around the main camera's view.
+void Renderer::Impl::DrawShadowMap() {
+  if (!now.shadows) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glViewport(0, 0, shadow_size, shadow_size);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Both faces cast (thin and open meshes too), pushed back a little against acne.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadow_program->Use();
+  shadow_program->Set("u_light_matrix", now.light_matrix);
+  DrawBatches(now.shadow_pass.opaque);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// Step 4: every screen camera, in order of depth, into its viewport.
+void Renderer::Impl::DrawCameras() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, screen_.x, screen_.y);
+  glViewport(0, 0, screen.x, screen.y);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (size_t i = 0; i < views.size(); ++i) draw_view(views[i], passes[i], shadows, true);
-  glDisable(GL_SCISSOR_TEST);
-
-  // --- Interface, ads, notice ---------------------------------------------------------------
-  UiFrame ui;
-  ui.layout = &layout_;
-  ui.ads = frame.ads;
-  ui.notice = frame.notice;
-  ui.time = frame.time;
-  ui.minimap = minimap_info;
-  ui.focus = frame.focus;
-  const std::vector<UiVertex>& vertices = d.painter.Paint(ui);
-  stats_.ui_vertices = static_cast<int>(vertices.size());
-  if (!vertices.empty()) {
-    glViewport(0, 0, screen_.x, screen_.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    d.ui_program->Use();
-    d.ui_program->Set("u_screen", glm::vec2(screen_));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.atlas_texture);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, minimap_info.has_texture ? d.minimap_texture : d.white_texture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(d.ui_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.ui_vbo);
-    const size_t ui_bytes = vertices.size() * sizeof(UiVertex);
-    if (ui_bytes > d.ui_capacity) d.ui_capacity = ui_bytes * 3 / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.ui_capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ui_bytes), vertices.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++stats_.draw_calls;
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
+  for (size_t i = 0; i < now.views.size(); ++i) {
+    DrawView(now.views[i], now.passes[i], now.shadows, true);
   }
-  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+}
 
-  if (d.frame % 120 == 0) d.ForgetUnusedMeshes();
-  stats_.cpu_ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+// Step 5: the interface, the ads and the notice, in one draw call.
+void Renderer::Impl::DrawInterface(const RenderFrame& request) {
+  UiFrame ui;
+  ui.layout = &layout;
+  ui.ads = request.ads;
+  ui.notice = request.notice;
+  ui.time = request.time;
+  ui.minimap = now.minimap_info;
+  ui.focus = request.focus;
+  const std::vector<UiVertex>& vertices = painter.Paint(ui);
+  stats.ui_vertices = static_cast<int>(vertices.size());
+  if (vertices.empty()) return;
+  glViewport(0, 0, screen.x, screen.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  ui_program->Use();
+  ui_program->Set("u_screen", glm::vec2(screen));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_texture);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, ui.minimap.has_texture ? minimap_texture : white_texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(ui_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+  const size_t ui_bytes = vertices.size() * sizeof(UiVertex);
+  if (ui_bytes > ui_capacity) ui_capacity = ui_bytes * 3 / 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_capacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ui_bytes), vertices.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++stats.draw_calls;
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
 
-  // --- The frame's captures, after everything has been drawn ---------------------------------
-  if (scene != nullptr) {
-    if (ScreenCaptures* captures = scene->FindSystem<ScreenCaptures>()) {
-      captures->Fulfil([this](CapturedImage* image) { return ReadScreen(image); });
-    }
+// Step 6: the frame's capture requests, after everything has been drawn.
+void Renderer::Impl::FulfilCaptures(Scene* scene,
+                                    const std::function<bool(CapturedImage*)>& read_screen) {
+  if (scene == nullptr) return;
+  if (ScreenCaptures* captures = scene->FindSystem<ScreenCaptures>()) {
+    captures->Fulfil(read_screen);
   }
 }
 

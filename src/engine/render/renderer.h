@@ -1,8 +1,10 @@
 // The renderer: draws a scene, its interface, the ad views and the share notice into the
 // current OpenGL context, then answers the frame's screen-capture requests.
 //
-// One frame:
-//   1. lays out the interface (ui_layout.h) and finds the minimap overlay;
+// One frame, each step a function of its own:
+//   1. lays out the interface (ui_layout.h), finds the minimap overlay, and takes the cameras,
+//      the sun and the mesh renderers from the scene's RenderSet (render_set.h; the scene is
+//      never searched); then groups what each view sees into instanced batches;
 //   2. the minimap camera draws into the minimap texture (no shadows, no fog);
 //   3. the sun's shadow map, around the main camera's view;
 //   4. every other active camera, in order of depth, into its viewport: sky (or clear colour),
@@ -68,9 +70,9 @@ class Renderer {
   void set_quality(RenderQuality quality);
   RenderQuality quality() const { return quality_; }
 
-  const RenderStats& stats() const { return stats_; }
+  const RenderStats& stats() const;
   // The interface layout of the last frame (what the pointer sees).
-  const InterfaceLayout& layout() const { return layout_; }
+  const InterfaceLayout& layout() const;
 
   // Reads the finished frame from the back buffer (call before the swap): RGBA, top row
   // first, alpha 255.
@@ -82,9 +84,6 @@ class Renderer {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  RenderStats stats_;
-  InterfaceLayout layout_;
-  glm::ivec2 screen_{0};
   RenderQuality quality_ = kDefaultQuality;
 };
 
