@@ -126,6 +126,11 @@ glm::vec3 NavAgent::velocity() const {
   return glm::vec3(agent->vel[0], agent->vel[1], agent->vel[2]);
 }
 
+glm::vec3 NavAgent::Nudge(const glm::vec3& offset) {
+  if (!live_ || system_ == nullptr || crowd_index_ < 0) return glm::vec3(0.0f);
+  return system_->NudgeAgent(this, offset);
+}
+
 bool NavAgent::Warp(const glm::vec3& position) {
   if (!live_ || system_ == nullptr || !system_->built()) {
     object().set_position(position);

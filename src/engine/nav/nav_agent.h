@@ -11,7 +11,15 @@
 // Disabling the agent (set_enabled(false), or its object going inactive) stops it at once and
 // takes it out of the crowd; its destination is kept and pursued again when it is enabled.
 // An agent that is not near the mesh (or before the mesh is built) waits, and joins as soon as
-// it can. Units: metres, seconds, degrees.
+// it can.
+//
+// Agents are solid to the scene's movement controllers: after every physics step and every
+// crowd update an agent whose body overlaps a controller's capsule (in height as well as
+// across) is pushed out along the line between their centres, over the mesh, until the gap
+// between them is `clearance`. Where the mesh ends before that, the capsule is moved the rest
+// of the way, so neither is ever held inside the other and the capsule is never held still.
+//
+// Units: metres, seconds, degrees.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -38,6 +46,10 @@ class NavAgent : public Behaviour {
   bool turn_to_velocity = true;
   // Arrival: the agent stops when the path left is at most this long.
   float stopping_distance = 0.0f;
+  // Gap kept between this agent's body and any movement controller's capsule (metres).
+  float clearance = 0.05f;
+  // Whether the agent is kept clear of movement controllers at all.
+  bool solid = true;
 
   // Top speed in m/s (3.5 by default) and acceleration in m/s^2 (8). Take effect at once.
   float speed() const { return speed_; }
@@ -70,6 +82,9 @@ class NavAgent : public Behaviour {
   // Puts the agent at the mesh point nearest `position` at once (object too). Returns false
   // when no mesh lies near.
   bool Warp(const glm::vec3& position);
+  // Moves the agent by `offset` over the mesh surface now, keeping its path (object too), and
+  // returns how far it got (less than asked where the mesh ends). Zero while not on the mesh.
+  glm::vec3 Nudge(const glm::vec3& offset);
 
  protected:
   void OnEnabled() override;

@@ -18,6 +18,8 @@
 #include "engine/core/transform.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh_builder.h"
+#include "engine/physics/movement_controller.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
@@ -304,6 +306,70 @@ void NavigationSystem::PushParameters(NavAgent* agent) {
   crowd_->updateAgentParameters(agent->crowd_index_, &params);
 }
 
+glm::vec3 NavigationSystem::NudgeAgent(NavAgent* agent, const glm::vec3& offset) {
+  if (agent->crowd_index_ < 0 || !crowd_ || !query_) return glm::vec3(0.0f);
+  dtCrowdAgent* crowd_agent = crowd_->getEditableAgent(agent->crowd_index_);
+  if (crowd_agent == nullptr || crowd_agent->state != DT_CROWDAGENT_STATE_WALKING) {
+    return glm::vec3(0.0f);
+  }
+  const glm::vec3 from = Vec(crowd_agent->npos);
+  const glm::vec3 wanted = from + offset;
+  const float to[3] = {wanted.x, wanted.y, wanted.z};
+  dtQueryFilter filter;
+  if (!crowd_agent->corridor.movePosition(to, query_.get(), &filter)) return glm::vec3(0.0f);
+  const float* at = crowd_agent->corridor.getPos();
+  std::memcpy(crowd_agent->npos, at, sizeof crowd_agent->npos);
+  const glm::vec3 moved = Vec(at) - from;
+  SceneObject& o = agent->object();
+  o.set_position(Vec(at) + glm::vec3(0.0f, agent->base_offset, 0.0f));
+  agent->written_position_ = o.position();
+  return moved;
+}
+
+void NavigationSystem::KeepAgentsClearOfControllers() {
+  if (!crowd_) return;
+  const PhysicsWorld* physics = scene_.FindSystem<PhysicsWorld>();
+  if (physics == nullptr || physics->controllers().empty()) return;
+  // Capsules step back after the loops: a move reports hits, and their handlers may stop
+  // agents or controllers.
+  std::vector<std::pair<Ref<MovementController>, glm::vec3>> step_backs;
+  for (MovementController* controller : physics->controllers()) {
+    if (!controller->is_active_and_enabled()) continue;
+    const glm::vec3 centre = controller->world_center();
+    const float half = controller->half_height();
+    for (NavAgent* agent : agents_) {
+      if (!agent->solid || agent->crowd_index_ < 0) continue;
+      // The agent's body stands on its object's origin, `height` tall.
+      const glm::vec3 base = agent->object().position();
+      if (base.y > centre.y + half || base.y + agent->height < centre.y - half) continue;
+      const float reach = controller->radius + agent->radius + std::max(agent->clearance, 0.0f);
+      glm::vec2 apart(base.x - centre.x, base.z - centre.z);
+      const float distance = glm::length(apart);
+      if (distance >= reach) continue;
+      // Straight on top of each other: push out to the side the controller is not going.
+      glm::vec2 away = distance > 1e-4f ? apart / distance : glm::vec2(1.0f, 0.0f);
+      if (distance <= 1e-4f) {
+        const glm::vec3 v = controller->velocity();
+        if (glm::length(glm::vec2(v.x, v.z)) > 1e-4f) away = -glm::normalize(glm::vec2(v.x, v.z));
+      }
+      const glm::vec2 push = away * (reach - distance);
+      const glm::vec3 moved = NudgeAgent(agent, glm::vec3(push.x, 0.0f, push.y));
+      // Where the mesh ends the agent cannot give way: the capsule steps back the rest.
+      const glm::vec2 left = push - glm::vec2(moved.x, moved.z);
+      if (glm::length(left) > 1e-3f) {
+        step_backs.emplace_back(controller, glm::vec3(-left.x, 0.0f, -left.y));
+      }
+    }
+  }
+  for (auto& [controller, move] : step_backs) {
+    if (MovementController* c = controller.get()) c->Move(move);
+  }
+}
+
+void NavigationSystem::StepPhysics(double /*step*/) {
+  KeepAgentsClearOfControllers();
+}
+
 void NavigationSystem::BeforeFrameSteps(float delta) {
   if (!crowd_) return;
   // Waiting agents try to join; agents whose objects were moved by code jump there.
@@ -348,6 +414,7 @@ void NavigationSystem::BeforeFrameSteps(float delta) {
       }
     }
   }
+  KeepAgentsClearOfControllers();
 }
 
 }  // namespace engine

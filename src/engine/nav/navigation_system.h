@@ -12,7 +12,9 @@
 // they are, boxes and meshes as triangles, spheres and capsules as their bounding boxes.
 //
 // Every frame (BeforeFrameSteps, before the behaviours' frame steps) the crowd moves the
-// agents and their objects follow; see NavAgent. Units are metres and seconds.
+// agents and their objects follow; see NavAgent. After every physics step and every crowd
+// update, agents are kept clear of the physics world's movement controllers (NavAgent).
+// Units are metres and seconds.
 #pragma once
 
 #include <cstdint>
@@ -80,8 +82,10 @@ class NavigationSystem : public SceneSystem {
   bool FindNearestPoint(const glm::vec3& point, glm::vec3* nearest,
                         const glm::vec3& half_extents = glm::vec3(2.0f, 4.0f, 2.0f)) const;
 
-  // Moves the agents and their objects (see NavAgent).
+  // Moves the agents and their objects (see NavAgent), then keeps them clear of the capsules.
   void BeforeFrameSteps(float delta) override;
+  // After the behaviours' physics steps (a controller may have walked into an agent).
+  void StepPhysics(double step) override;
 
   // Agents enabled now, and how many the crowd can hold before it grows.
   size_t agent_count() const { return agents_.size(); }
@@ -116,6 +120,9 @@ class NavigationSystem : public SceneSystem {
   // Hands the agent's destination to the crowd (or stops it).
   void RequestTarget(NavAgent* agent);
   void PushParameters(NavAgent* agent);
+  glm::vec3 NudgeAgent(NavAgent* agent, const glm::vec3& offset);
+  // Pushes agents out of every movement controller's capsule (see NavAgent).
+  void KeepAgentsClearOfControllers();
   bool NearestPoly(const glm::vec3& point, const glm::vec3& half_extents, unsigned int* poly,
                    glm::vec3* nearest) const;
 

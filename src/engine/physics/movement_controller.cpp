@@ -56,6 +56,36 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btVector3 direction;
 };
 
+// Every collider on the given layers that touches the capsule's collision object.
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+  TouchCallback(const btCollisionObject* own, LayerMask layers) : self(own) {
+    m_collisionFilterGroup = static_cast<int>(kAllLayers);
+    m_collisionFilterMask = static_cast<int>(layers);
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (other == self || !other->hasContactResponse()) return false;
+    return (static_cast<LayerMask>(proxy->m_collisionFilterGroup) &
+            static_cast<LayerMask>(m_collisionFilterMask)) != 0;
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (point.getDistance() > 0.0f) return 0.0f;
+    const btCollisionObjectWrapper* other = a->getCollisionObject() == self ? b : a;
+    touched.push_back({other->getCollisionObject(), ToGlm(point.getPositionWorldOnB())});
+    return 0.0f;
+  }
+
+  struct Touch {
+    const btCollisionObject* object;
+    glm::vec3 point;
+  };
+  const btCollisionObject* self;
+  std::vector<Touch> touched;
+};
+
 }  // namespace
 
 MovementController::MovementController() = default;
@@ -170,6 +200,23 @@ void MovementController::Record(const SweepHit& hit, const glm::vec3& direction,
   if (other == nullptr) return;
   hit_ids_.push_back(id);
   hits_.push_back(MoverHit{other, hit.point, hit.normal, direction, length});
+}
+
+void MovementController::RecordTouching() {
+  TouchCallback callback(object_.get(), reports_touching & ~collides_with);
+  world_->bullet_world().contactTest(object_.get(), callback);
+  const glm::vec3 centre = world_center();
+  for (const TouchCallback::Touch& touch : callback.touched) {
+    if (world_->ObjectOfId(touch.object->getUserIndex()) == &object()) continue;
+    SweepHit hit;
+    hit.hit = true;
+    hit.object = touch.object;
+    hit.point = touch.point;
+    glm::vec3 away = centre - touch.point;
+    away.y = 0.0f;
+    hit.normal = glm::length(away) > kTiny ? glm::normalize(away) : -move_direction_;
+    Record(hit, move_direction_, move_length_);
+  }
 }
 
 glm::vec3 MovementController::Slide(glm::vec3 position, const glm::vec3& move, Pass pass,
@@ -340,6 +387,7 @@ uint8_t MovementController::Move(const glm::vec3& displacement) {
   velocity_ = delta > 0.0f ? (position - start) / delta : glm::vec3(0.0f);
   SyncCollisionObject();
   world_->bullet_world().updateSingleAabb(object_.get());
+  if ((reports_touching & ~collides_with) != 0) RecordTouching();
 
   // Report after the move, so handlers see where the capsule ended up.
   std::vector<MoverHit> hits;

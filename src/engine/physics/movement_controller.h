@@ -15,7 +15,9 @@
 //      and ended on walkable ground (a step climbed), else the flat result stands.
 // Every collider touched during the call is reported once through SendMoverHit on the
 // controller's own object before Move returns. Zones, the controller's own object and layers
-// outside `collides_with` are passed through.
+// outside `collides_with` are passed through; of those, colliders on `reports_touching` that
+// the capsule touches where the move ends are reported too (bodies that something else keeps
+// clear of the capsule, such as navigation agents, which the capsule must not be held by).
 //
 // The capsule is upright (it does not turn with its object). It also has a kinematic
 // collision object in the world, `skin_width` fatter than the swept capsule, so zones and
@@ -71,6 +73,9 @@ class MovementController : public Behaviour {
   // The capsule's layer, and the layers it is blocked by.
   int layer = layer::kPlayer;
   LayerMask collides_with = kAllLayers;
+  // Layers passed through (not in `collides_with`) whose colliders are still reported as hits
+  // when the capsule, a skin fatter, touches them at the end of a move.
+  LayerMask reports_touching = 0;
 
   // Moves by `displacement` metres (world axes) and returns which sides touched something.
   // Does nothing (returns 0) while the controller is not active and enabled.
@@ -117,6 +122,8 @@ class MovementController : public Behaviour {
   glm::vec3 Slide(glm::vec3 position, const glm::vec3& move, Pass pass, uint8_t& flags,
                   bool& walkable_hit);
   void Record(const SweepHit& hit, const glm::vec3& direction, float length);
+  // Records the colliders on `reports_touching` that the placed capsule touches.
+  void RecordTouching();
   bool Walkable(const glm::vec3& normal) const;
   uint8_t Classify(const glm::vec3& normal) const;
 

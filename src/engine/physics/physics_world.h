@@ -111,6 +111,8 @@ class PhysicsWorld : public SceneSystem {
   // The object that owns a collision object's id (its user index), or nullptr when the id is
   // no longer in the world.
   SceneObject* ObjectOfId(int id) const;
+  // The movement controllers in the world now (enabled, on active objects), in joining order.
+  const std::vector<MovementController*>& controllers() const { return controllers_; }
   // How many collision objects are in the world (bodies, colliders, capsules, zones).
   size_t member_count() const { return members_.size(); }
 

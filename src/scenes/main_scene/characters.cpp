@@ -48,6 +48,10 @@ void BuildCharacters(MainSceneParts& parts) {
     controller.center = {0.0f, 1.05f, 0.0f};  // the root stands at the feet
     controller.step_offset = 0.5f;
     controller.layer = engine::layer::kPlayer;
+    // Creatures do not hold the character: it walks on and they are pushed out of its way
+    // (their navigation agents keep clear of it); touching one still reports the contact.
+    controller.collides_with = engine::kAllLayers & ~engine::MaskOf(engine::layer::kCreature);
+    controller.reports_touching = engine::MaskOf(engine::layer::kCreature);
     player.Add<game::PlayerMovement>();
   }
   // The action buttons (attack, walk, swim, creep, eat) drive the player's held flags.
