@@ -12,6 +12,8 @@ cmake --build "$build" -j "$jobs"
 # Offscreen rendering tests need a GL context without a display.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# Here a GL context must exist: the rendering tests fail, rather than skip, without one.
+export SCARNFOLD_REQUIRE_GL="${SCARNFOLD_REQUIRE_GL:-1}"
 # Bullet and Recast are not built with sanitizers; leaks inside them are not ours to fix.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

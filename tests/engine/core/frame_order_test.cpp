@@ -108,7 +108,9 @@ TEST_F(FrameOrder, InactiveObjectsGetNoStepsUntilActivated) {
   log.clear();
   parent->SetActive(false);
   e.RunFrame(0.02);
-  EXPECT_TRUE(log.empty() || log == std::vector<std::string>{"c:timer"});
+  // No steps while inactive; the timer from its start step still fires, since timers and
+  // routines end only with their object or its scene.
+  EXPECT_EQ(log, std::vector<std::string>{"c:timer"});
 }
 
 }  // namespace

@@ -14,32 +14,50 @@ class Marker : public Behaviour {
   int id = 0;
 };
 
+// What scene A's loader saw around its load request. Kept outside the behaviour, which goes
+// with its scene.
+struct LoadLog {
+  bool requested = false;
+  int frames_after_request = 0;
+  int late_frames_after_request = 0;
+  bool destroyed = false;
+};
+
 class Loader : public Behaviour {
  public:
-  bool frame_after_request = false;
+  LoadLog* log = nullptr;
 
  protected:
   void OnFrame() override {
-    if (requested) frame_after_request = true;
-    if (!requested) {
-      engine().RequestLoad("B");
-      requested = true;
+    if (log->requested) {
+      ++log->frames_after_request;
+      return;
     }
+    engine().RequestLoad("B");
+    log->requested = true;
   }
-
- private:
-  bool requested = false;
+  void OnLateFrame() override {
+    if (log->requested) ++log->late_frames_after_request;
+  }
+  void OnDestroyed() override { log->destroyed = true; }
 };
 
 TEST(Scene, LoadRequestTakesEffectAfterTheFrame) {
   Engine e;
-  Loader* loader = nullptr;
-  e.registry().Register("A", [&](Scene& s) { loader = &s.Create("l").Add<Loader>(); });
+  LoadLog log;
+  e.registry().Register("A", [&](Scene& s) { s.Create("l").Add<Loader>().log = &log; });
   e.registry().Register("B", [](Scene& s) { s.Create("b"); });
   e.LoadNow("A");
   e.RunFrame(1.0 / 60.0);  // requests B; the rest of this frame still runs scene A
+  ASSERT_TRUE(log.requested);
+  EXPECT_EQ(log.late_frames_after_request, 1);  // A's late step of the same frame ran
+  EXPECT_EQ(log.frames_after_request, 0);       // but A saw no further frame
+  EXPECT_TRUE(log.destroyed);
   EXPECT_EQ(e.scene()->name(), "B");
   EXPECT_EQ(e.loads(), 2u);
+  e.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(log.frames_after_request, 0);
+  EXPECT_EQ(log.late_frames_after_request, 1);
   EXPECT_FALSE(e.RequestLoad("Nowhere"));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "support/gl_required.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -77,7 +78,9 @@ class WindowedShare : public PlatformTest {
  protected:
   void SetUp() override {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      SKIP_OR_FAIL_WITHOUT_GL(std::string("no SDL video: ") + SDL_GetError());
+    }
   }
   void TearDown() override { SDL_Quit(); }
 };

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "support/gl_required.h"
 
 namespace render_test {
 
@@ -29,9 +30,10 @@ glm::ivec4 PixelAt(const engine::CapturedImage& image, int x, int y);
 
 }  // namespace render_test
 
-// Skips the test when this machine cannot give an offscreen GL context.
-#define REQUIRE_GL()                                                           \
-  do {                                                                         \
-    std::string why_no_gl;                                                     \
-    if (render_test::Window(&why_no_gl) == nullptr) GTEST_SKIP() << why_no_gl; \
+// Skips the test when this machine cannot give an offscreen GL context; fails it where one
+// must exist (support/gl_required.h).
+#define REQUIRE_GL()                                                                    \
+  do {                                                                                  \
+    std::string why_no_gl;                                                              \
+    if (render_test::Window(&why_no_gl) == nullptr) SKIP_OR_FAIL_WITHOUT_GL(why_no_gl); \
   } while (0)

@@ -13,6 +13,7 @@
 #include "engine/render/showcase_scene.h"
 #include "engine/ui/image.h"
 #include "gl_fixture.h"
+#include "support/gl_required.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST(RendererOnOpenGlEs, CompilesAndDrawsTheShowcase) {
   settings.size = {320, 180};
   std::string why;
   auto es = engine::GameWindow::Open(settings, &why);
-  if (!es) GTEST_SKIP() << "no OpenGL ES context here: " << why;
+  if (!es) SKIP_OR_FAIL_WITHOUT_GL("no OpenGL ES context here: " + why);
   EXPECT_TRUE(es->gles()) << es->gl_description();
   {
     engine::Renderer renderer;  // throws if a shader does not build

@@ -16,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/image.h"
+#include "support/gl_required.h"
 #include "support/json_value.h"
 #include "support/temp_dir.h"
 
@@ -134,9 +135,9 @@ int FilesIn(const fs::path& dir) {
   return n;
 }
 
-#define REQUIRE_GL()                                                               \
-  do {                                                                             \
-    if (!Gl::Get().renderer) GTEST_SKIP() << "no offscreen GL: " << Gl::Get().why; \
+#define REQUIRE_GL()                                                                       \
+  do {                                                                                     \
+    if (!Gl::Get().renderer) SKIP_OR_FAIL_WITHOUT_GL("no offscreen GL: " + Gl::Get().why); \
   } while (0)
 
 TEST(TakeScreenshotURP, TPressedInTwoFramesWritesTwoCapturesTheSecondReplacingTheFirst) {

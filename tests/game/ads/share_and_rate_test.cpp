@@ -96,10 +96,21 @@ TEST(OutsideLinks, EachOpensItsBuildSetting) {
   EXPECT_EQ(n, std::size(cases));
 }
 
-TEST(OutsideLinks, WithNoPlatformNothingHappens) {
+TEST(OutsideLinks, WithNoPlatformNothingIsOpened) {
+  testing_support::TempDir dir;
+  const std::string path = (dir.path() / "trace.jsonl").string();
   engine::Engine e;
-  game::OpenOutsideLink(e, game::OutsideLink::kTwitter);  // no crash, no effect
-  SUCCEED();
+  std::string error;
+  ASSERT_TRUE(e.trace().Open(path, &error)) << error;
+  ASSERT_EQ(e.services().platform, nullptr);
+  game::OpenOutsideLink(e, game::OutsideLink::kTwitter);
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto v = testing_support::ParseJson(line);
+    ASSERT_TRUE(v.has_value()) << line;
+    EXPECT_NE((*v)["ev"].str(), "url") << line;
+  }
 }
 
 }  // namespace

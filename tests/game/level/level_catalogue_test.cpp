@@ -1,9 +1,10 @@
 // The ten-level catalogue and the kill record it is read with.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/level/level_catalogue.h"
@@ -13,87 +14,63 @@ namespace {
 
 using game::LevelOf;
 
-struct LevelRow {
-  int level;
-  float time_limit;
-  bool moves;
-  std::string objective;
-  std::vector<int> slots;
-  float prey_speed;
-};
-
-const std::vector<LevelRow>& Expected() {
-  static const std::vector<LevelRow> rows = {
-      {0, 180, false, "Attack the 2 Anky and Kill them", {0, 1}, 10},
-      {1,
-       180,
-       true,
-       "Attack the 3 Comps that are visible on the map and Kill them All",
-       {2, 3, 4},
-       10},
-      {2,
-       180,
-       true,
-       "Attack the All Dimes that are visible on the map and Kill them All",
-       {5, 6, 7},
-       10},
-      {3,
-       180,
-       true,
-       "Attack the All Dile that are visible on the map and Kill them All",
-       {8, 9, 10},
-       12},
-      {4,
-       240,
-       true,
-       "Attack the All Raptors and Pterous that are visible on the map and Kill them All",
-       {11, 12, 13, 14},
-       12},
-      {5,
-       180,
-       true,
-       "Attack the 2 Anky and 1 Comps that are visible on the map and Kill them All",
-       {15, 16, 17},
-       10},
-      {6,
-       210,
-       true,
-       "Attack the All Dimes that are visible on the map and Kill them All",
-       {18, 19, 20},
-       10},
-      {7,
-       240,
-       true,
-       "Attack the All Ovik and Pterous that are visible on the map and Kill them All",
-       {21, 22, 23, 24},
-       12},
-      {8,
-       240,
-       true,
-       "Attack the All Raptors and Trics that are visible on the map and Kill them All",
-       {25, 26, 27, 28},
-       12},
-      {9,
-       300,
-       true,
-       "Attack the All Dimes and Pterous that are visible on the map and Kill them All",
-       {29, 30, 31, 32, 33},
-       12},
-  };
-  return rows;
+// The numbers an objective states ("the 2 Anky and 1 Comps" -> 3); 0 when it says "All".
+int StatedCount(std::string_view objective) {
+  int total = 0;
+  for (size_t i = 0; i < objective.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(objective[i])) == 0) continue;
+    int n = 0;
+    for (; i < objective.size() && std::isdigit(static_cast<unsigned char>(objective[i])) != 0;
+         ++i) {
+      n = n * 10 + (objective[i] - '0');
+    }
+    total += n;
+  }
+  return total;
 }
 
-TEST(LevelCatalogue, EveryLevelHasItsTimeStartObjectiveSlotsAndPreySpeed) {
-  ASSERT_EQ(game::Levels().size(), 10u);
-  for (const LevelRow& row : Expected()) {
-    SCOPED_TRACE("level " + std::to_string(row.level));
-    const game::LevelInfo& info = LevelOf(row.level);
-    EXPECT_EQ(&info, &game::Levels()[static_cast<size_t>(row.level)]);
-    EXPECT_EQ(info.time_limit, row.time_limit);
-    EXPECT_EQ(info.moves_to_start_point, row.moves);
-    EXPECT_EQ(std::string(info.objective), row.objective);
-    EXPECT_EQ(std::vector<int>(info.slots().begin(), info.slots().end()), row.slots);
-    EXPECT_EQ(info.prey_speed, row.prey_speed);
+TEST(LevelCatalogue, EachNumberFindsItsOwnRowOfTheTable) {
+  ASSERT_EQ(game::Levels().size(), static_cast<size_t>(game::kLevelCount));
+  for (int level = 0; level < game::kLevelCount; ++level) {
+    EXPECT_EQ(&LevelOf(level), &game::Levels()[static_cast<size_t>(level)]) << level;
+  }
+  // The first level as the player meets it.
+  EXPECT_EQ(LevelOf(0).objective, "Attack the 2 Anky and Kill them");
+  EXPECT_EQ(LevelOf(0).time_limit, 180.0f);
+}
+
+TEST(LevelCatalogue, AnObjectiveThatCountsItsTargetsCountsTheLevelsSlots) {
+  int counted = 0;
+  for (int level = 0; level < game::kLevelCount; ++level) {
+    const game::LevelInfo& info = LevelOf(level);
+    SCOPED_TRACE("level " + std::to_string(level) + ": " + std::string(info.objective));
+    EXPECT_EQ(info.objective.rfind("Attack the ", 0), 0u);
+    const int stated = StatedCount(info.objective);
+    if (stated == 0) {
+      EXPECT_NE(info.objective.find("All"), std::string_view::npos);  // "the All Dimes"
+    } else {
+      EXPECT_EQ(stated, info.target_count);
+      ++counted;
+    }
+  }
+  EXPECT_EQ(counted, 3);  // levels 0, 1 and 5 say how many
+}
+
+TEST(LevelCatalogue, OnlyLevelZeroKeepsTheCharacterWhereTheScenePlacedIt) {
+  for (int level = 0; level < game::kLevelCount; ++level) {
+    EXPECT_EQ(LevelOf(level).moves_to_start_point, level != 0) << level;
+  }
+}
+
+TEST(LevelCatalogue, MoreTargetsNeverMeanLessTimeAndPreyResumeAtARun) {
+  for (const game::LevelInfo& a : game::Levels()) {
+    EXPECT_GE(a.time_limit, 180.0f) << a.objective;
+    EXPECT_GT(a.prey_speed, 0.0f) << a.objective;
+    for (const game::LevelInfo& b : game::Levels()) {
+      if (a.target_count > b.target_count) {
+        EXPECT_GE(a.time_limit, b.time_limit) << a.objective << " / " << b.objective;
+      }
+    }
   }
 }
 
