@@ -1,7 +1,10 @@
 // The built-in player wins level 0 through the same controls a person uses.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/run_game.h"
 #include "support/temp_dir.h"
@@ -68,3 +71,45 @@ TEST_P(AutopilotLevels, WinsTheLevelAndBanks600) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, AutopilotLevels, ::testing::Range(1, 10));
+
+namespace {
+
+// Where the level's targets stood in a dump: tag to position.
+std::map<std::string, std::vector<double>> TargetPlaces(const testing_support::JsonValue& dump) {
+  std::map<std::string, std::vector<double>> places;
+  for (const auto& o : dump["tagged"].array) {
+    const std::string tag = o["tag"].str();
+    if (tag.rfind("Enemy", 0) != 0) continue;
+    places[tag] = {o["pos"][size_t{0}].number, o["pos"][size_t{2}].number};
+  }
+  return places;
+}
+
+TEST(Autopilot, OneSeedIsTheSameHuntEveryTimeAndAnotherSeedAnotherHunt) {
+  // The positions at the start, then everything that happens in 40 s of the hunt.
+  const std::string script = "until-active Instruction 5\ndump\nwait 40\ndump\nquit\n";
+  auto hunt = [&](int seed) {
+    TempDir data;
+    GameRun run = RunGame({"--headless", "--scene", "MainScene", "--autopilot", "--ads", "offline",
+                           "--pref", "Level=4", "--seed", std::to_string(seed)},
+                          script, data.str());
+    EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+    return run;
+  };
+  const GameRun first = hunt(11);
+  const GameRun again = hunt(11);
+  const GameRun other = hunt(12);
+  EXPECT_EQ(first.trace_text, again.trace_text);
+  ASSERT_EQ(first.Events("dump").size(), 2u);
+  ASSERT_EQ(other.Events("dump").size(), 2u);
+  const auto here = TargetPlaces(first.Events("dump")[0]);
+  const auto there = TargetPlaces(other.Events("dump")[0]);
+  ASSERT_EQ(here.size(), 4u);
+  ASSERT_EQ(there.size(), 4u);
+  for (const auto& [tag, at] : here) {
+    const std::vector<double>& moved = there.at(tag);
+    EXPECT_GT(std::hypot(at[0] - moved[0], at[1] - moved[1]), 1.0) << tag;
+  }
+}
+
+}  // namespace

@@ -177,6 +177,29 @@ bool NavigationSystem::FindNearestPoint(const glm::vec3& point, glm::vec3* neare
   return true;
 }
 
+bool NavigationSystem::Connected(const glm::vec3& from, const glm::vec3& to,
+                                 const glm::vec3& half_extents) const {
+  unsigned int start = 0;
+  unsigned int end = 0;
+  glm::vec3 a;
+  glm::vec3 b;
+  if (!NearestPoly(from, half_extents, &start, &a) || !NearestPoly(to, half_extents, &end, &b)) {
+    return false;
+  }
+  // A query of its own with room to search the whole mesh, so a long way is not cut short.
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh_.get(), 65535))) return false;
+  dtQueryFilter filter;
+  std::vector<dtPolyRef> path(8192);
+  int count = 0;
+  const float pa[3] = {a.x, a.y, a.z};
+  const float pb[3] = {b.x, b.y, b.z};
+  const dtStatus status = query->findPath(start, end, pa, pb, &filter, path.data(), &count,
+                                          static_cast<int>(path.size()));
+  return dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 &&
+         path[static_cast<size_t>(count - 1)] == end;
+}
+
 void NavigationSystem::MakeCrowd(int agents, float radius) {
   for (NavAgent* agent : agents_) {
     agent->crowd_index_ = -1;

@@ -82,6 +82,12 @@ class NavigationSystem : public SceneSystem {
   bool FindNearestPoint(const glm::vec3& point, glm::vec3* nearest,
                         const glm::vec3& half_extents = glm::vec3(2.0f, 4.0f, 2.0f)) const;
 
+  // True when the mesh joins the points nearest `from` and `to` (within `half_extents`): an
+  // agent standing at one can walk to the other. Slow (a full search of the mesh); for
+  // checking a level's layout, not for every frame.
+  bool Connected(const glm::vec3& from, const glm::vec3& to,
+                 const glm::vec3& half_extents = glm::vec3(2.0f, 4.0f, 2.0f)) const;
+
   // Moves the agents and their objects (see NavAgent), then keeps them clear of the capsules.
   void BeforeFrameSteps(float delta) override;
   // After the behaviours' physics steps (a controller may have walked into an agent).

@@ -2,13 +2,15 @@
 // active only while level N is played), and PlayerCollision's creature slots.
 //
 // Every level's targets come from the contact handling's slot table: the creature class of each
-// tag, in its slot. Level 0: two ankylosaurs in slots 0 and 1, tagged "Enemy" and "Enemy1",
-// with the carcass that replaces one when it is eaten.
+// tag, in its slot, standing in the tag's ground of the level's hunting grounds
+// (hunting_grounds.cpp) at a spot the run's seed picks. Level 0: two ankylosaurs in slots 0
+// and 1, tagged "Enemy" and "Enemy1", with the carcass that replaces one when it is eaten.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -19,6 +21,7 @@
 #include "game/player/player_contact.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/creature_factory.h"
+#include "scenes/main_scene/hunting_grounds.h"
 #include "scenes/main_scene/level_sounds.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/dinosaur_model.h"
@@ -71,25 +74,6 @@ const Species* SpeciesOf(HuntedField field) {
   return nullptr;
 }
 
-// Level 0's two ankylosaurs graze a little way north of the start, where the level has always
-// had them; the other levels' targets stand in a fan ahead of their start points.
-constexpr glm::vec2 kLevel0Places[] = {{-22.0f, 62.0f}, {30.0f, 70.0f}};
-constexpr float kLevel0Yaw[] = {160.0f, 200.0f};
-
-// A dry spot about `distance` ahead of `start`, turned `degrees` off north; tries further round
-// the fan when the spot is in a lake or off the map.
-glm::vec2 PlaceAhead(glm::vec3 start, float degrees, float distance) {
-  const float limit = OutdoorWorld::kSize * 0.5f - 30.0f;
-  for (int attempt = 0; attempt < 12; ++attempt) {
-    const float a = glm::radians(degrees + 30.0f * static_cast<float>(attempt));
-    const glm::vec2 p{start.x + distance * std::sin(a), start.z + distance * std::cos(a)};
-    if (std::abs(p.x) > limit || std::abs(p.y) > limit) continue;
-    if (TerrainHeight(p.x, p.y) < OutdoorWorld::kWaterLevel + 0.8f) continue;
-    return p;
-  }
-  return {start.x, start.z + distance};
-}
-
 }  // namespace
 
 void BuildCreatures(MainSceneParts& parts) {
@@ -104,24 +88,24 @@ void BuildCreatures(MainSceneParts& parts) {
     parts.player_collisions[c]->cameraRotate = parts.rotate_cameras[c];
   }
   auto* minimap = parts.minimap.Get<engine::MinimapOverlay>();
+  // One number from the run's random source picks this load's spots in every ground.
+  const uint64_t run_seed = parts.scene.engine().random().NextU32();
+  glm::vec2 level0_anky{0.0f};
 
   for (int level = 0; level < game::kLevelCount; ++level) {
     const game::LevelSlots& slots = *game::SlotsOf(level);
+    const LevelGrounds& grounds = GroundsOf(level);
     engine::SceneObject& content = *parts.levels.child(static_cast<size_t>(level));
-    const glm::vec3 start = level == 0 ? parts.players.front()->position()
-                                       : parts.player_cols[static_cast<size_t>(level)]->position();
+    GroundPlacer placer(run_seed * 16u + static_cast<uint64_t>(level), parts.world.lakes,
+                        parts.scenery);
     for (int k = 0; k < game::kContactTags; ++k) {
       const game::TagSlot& cell = slots.tags[static_cast<size_t>(k)];
       const Species* species = SpeciesOf(cell.field);
       if (cell.empty() || species == nullptr) continue;
-      glm::vec2 at;
-      float yaw = 180.0f;
-      if (level == 0) {
-        at = kLevel0Places[k];
-        yaw = kLevel0Yaw[k];
-      } else {
-        at = PlaceAhead(start, -45.0f + 25.0f * static_cast<float>(k), 55.0f + 8.0f * k);
-      }
+      const Placement place = placer.Place(grounds.targets[static_cast<size_t>(k)]);
+      const glm::vec2 at = place.at;
+      const float yaw = place.yaw_degrees;
+      if (level == 0 && k == 0) level0_anky = at;
       HuntedCreatureSetup setup;
       setup.class_name = species->class_name;
       setup.name = species->name;
@@ -161,7 +145,7 @@ void BuildCreatures(MainSceneParts& parts) {
   // The carcass the eat action shows in level 0 (carcass 0), lying on its side.
   engine::SceneObject& level0 = *parts.levels.child(0);
   engine::SceneObject& carcass = level0.AddChild("AnkyCarcass");
-  carcass.set_position(OnGround(kLevel0Places[0].x, kLevel0Places[0].y));
+  carcass.set_position(OnGround(level0_anky.x, level0_anky.y));
   engine::SceneObject& body = carcass.AddChild("Model");
   body.local().scale = glm::vec3(1.6f);
   body.set_euler_degrees({0.0f, 0.0f, 85.0f});

@@ -9,6 +9,10 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "scenes/world/outdoor_world.h"
+
 namespace engine {
 class Scene;
 class SceneObject;
@@ -43,9 +47,14 @@ struct MainSceneParts {
   // "Player_Buttons0".."Player_Buttons4": attack; walk (land); swim (water); creep; eat. Their
   // hold buttons are bound by name (Start_Attack / Stop_Attack ...) with no action yet.
   std::vector<engine::SceneObject*> player_buttons;
+
+  // Filled by BuildWorld: the shared map, and where its trees and rocks stand (world x, z).
+  OutdoorWorld world{};
+  std::vector<glm::vec2> scenery{};
 };
 
-// The terrain, the light and everything static of the map.
+// The terrain, the light and everything static of the map; the start points of the levels'
+// hunting grounds.
 void BuildWorld(MainSceneParts& parts);
 // The characters' bodies, movement and animation.
 void BuildCharacters(MainSceneParts& parts);

@@ -1,17 +1,29 @@
-// The level scene's map: the outdoor world every level shares, with the level start points on
-// its ground and the characters standing where level 0 begins.
+// The level scene's map: the outdoor world every level shares, with each level's start point
+// where its hunting grounds (hunting_grounds.cpp) put it, and the characters standing where
+// level 0 begins.
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "scenes/main_scene/hunting_grounds.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/world/outdoor_world.h"
 
 namespace scenes {
 
 void BuildWorld(MainSceneParts& parts) {
-  const OutdoorWorld world = BuildOutdoorWorld(parts.scene);
-  for (size_t i = 0; i < parts.player_cols.size() && i < world.start_points.size(); ++i) {
-    parts.player_cols[i]->set_position(world.start_points[i]);
+  parts.world = BuildOutdoorWorld(parts.scene);
+  if (engine::SceneObject* scenery = parts.scene.Find("Scenery")) {
+    for (size_t i = 0; i < scenery->child_count(); ++i) {
+      const glm::vec3 p = scenery->child(i)->position();
+      parts.scenery.emplace_back(p.x, p.z);
+    }
   }
-  for (engine::SceneObject* player : parts.players) player->set_position(world.player_start);
+  for (size_t i = 0; i < parts.player_cols.size(); ++i) {
+    const glm::vec2 start = GroundsOf(static_cast<int>(i)).start;
+    parts.player_cols[i]->set_position(OnGround(start.x, start.y) + glm::vec3(0.0f, 0.2f, 0.0f));
+  }
+  for (engine::SceneObject* player : parts.players) {
+    player->set_position(parts.player_cols.front()->position());
+  }
 }
 
 }  // namespace scenes

@@ -1,0 +1,143 @@
+// The hunting grounds of the ten levels as the level scene builds them: every target stands in
+// its ground, on the navigation mesh, with a way to the character; the grounds are spread over
+// the map; the run's seed moves the animals within their grounds, and one seed always puts them
+// in the same spots.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ads/fake_ad_sdk.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/prefs/preference_store.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_catalogue.h"
+#include "game/player/player_contact.h"
+#include "game/screens/in_app_purchase.h"
+#include "scenes/main_scene/hunting_grounds.h"
+#include "scenes/scene_catalogue.h"
+#include "scenes/world/outdoor_world.h"
+
+namespace {
+
+using engine::SceneObject;
+
+// The level scene of one level, loaded with one seed and run up to the instruction panel.
+class LevelScene {
+ public:
+  LevelScene(int level, uint64_t seed) : e_(seed) {
+    game::InAppurchase::count = 0;
+    prefs_->SetInt("Level", level);
+    e_.services().prefs = prefs_.get();
+    e_.services().ads = &ads_;
+    e_.services().audio = &audio_;
+    scenes::RegisterScenes(e_);
+    EXPECT_TRUE(e_.LoadNow("MainScene"));
+    for (int i = 0; i < 3; ++i) e_.RunFrame(1.0 / 60.0);
+  }
+  ~LevelScene() { e_.UnloadScene(); }
+
+  engine::Scene& scene() { return *e_.scene(); }
+  // The level's targets, by tag ("Enemy" first), where they stand now.
+  std::vector<glm::vec3> Targets() {
+    std::vector<glm::vec3> at;
+    const game::LevelInfo& info = game::LevelOf(level());
+    for (int k = 0; k < info.target_count; ++k) {
+      SceneObject* o = scene().FindWithTag(std::string(game::kContactTagNames[size_t(k)]));
+      at.push_back(o != nullptr ? o->position() : glm::vec3(1e9f));
+    }
+    return at;
+  }
+  int level() { return scene().FindFirst<game::GameManager>()->level_no; }
+  glm::vec3 Character() { return scene().FindWithTag("Player")->position(); }
+
+ private:
+  engine::Engine e_;
+  std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
+  engine::FakeAdSdk ads_;
+  engine::SilentAudioBackend backend_;
+  engine::Audio audio_{backend_, nullptr};
+};
+
+float Plan(const glm::vec3& a, const glm::vec3& b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, EachTargetStandsInItsGroundOnTheMeshWithAWayToTheCharacter) {
+  const int level = GetParam();
+  const scenes::LevelGrounds& grounds = scenes::GroundsOf(level);
+  for (uint64_t seed : {1u, 7u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    LevelScene run(level, seed);
+    ASSERT_EQ(run.level(), level);
+    auto& nav = run.scene().System<engine::NavigationSystem>();
+    ASSERT_TRUE(nav.built());
+    const glm::vec3 character = run.Character();
+    const glm::vec2 start = grounds.start;
+    EXPECT_LT(glm::length(glm::vec2(character.x, character.z) - start), 0.5f);
+    const std::vector<glm::vec3> targets = run.Targets();
+    for (size_t k = 0; k < targets.size(); ++k) {
+      SCOPED_TRACE("tag " + std::string(game::kContactTagNames[k]));
+      const scenes::Ground& ground = grounds.targets[k];
+      const glm::vec3& at = targets[k];
+      EXPECT_LE(glm::length(glm::vec2(at.x, at.z) - ground.centre), ground.radius + 0.5f);
+      glm::vec3 on_mesh;
+      ASSERT_TRUE(nav.FindNearestPoint(at, &on_mesh, glm::vec3(1.0f, 3.0f, 1.0f)));
+      EXPECT_LT(Plan(on_mesh, at), 1.0f);
+      EXPECT_TRUE(nav.Connected(at, character)) << "no way from the target to the character";
+      // A hunt is a journey: no target is within reach of the start point.
+      EXPECT_GT(Plan(at, character), 150.0f);
+    }
+  }
+}
+
+TEST_P(EveryLevel, TheGroundsAreSpreadOverTheMap) {
+  const scenes::LevelGrounds& grounds = scenes::GroundsOf(GetParam());
+  const int count = game::LevelOf(GetParam()).target_count;
+  for (int a = 0; a < count; ++a) {
+    for (int b = a + 1; b < count; ++b) {
+      const float apart =
+          glm::length(grounds.targets[size_t(a)].centre - grounds.targets[size_t(b)].centre);
+      EXPECT_GT(apart, 150.0f) << "grounds " << a << " and " << b;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HuntingGrounds, EveryLevel, ::testing::Range(0, game::kLevelCount));
+
+TEST(HuntingGrounds, TwoSeedsAreTwoHuntsAndOneSeedIsAlwaysTheSameHunt) {
+  for (int level : {0, 4, 9}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    std::vector<glm::vec3> first = LevelScene(level, 3).Targets();
+    std::vector<glm::vec3> again = LevelScene(level, 3).Targets();
+    std::vector<glm::vec3> other = LevelScene(level, 4).Targets();
+    ASSERT_EQ(first.size(), other.size());
+    for (size_t k = 0; k < first.size(); ++k) {
+      EXPECT_EQ(first[k], again[k]) << "tag " << k;
+      EXPECT_GT(Plan(first[k], other[k]), 1.0f) << "tag " << k << " did not move";
+    }
+  }
+}
+
+TEST(HuntingGrounds, AGroundWithNoRoomLeftPutsTheAnimalAtItsCentre) {
+  // Every spot of this ground lies in the lake.
+  scenes::GroundPlacer placer(5, {{{0.0f, 0.0f}, 40.0f}}, {});
+  const scenes::Placement p = placer.Place({{0.0f, 0.0f}, 10.0f});
+  EXPECT_EQ(p.at, glm::vec2(0.0f, 0.0f));
+  // Clear of the trees it is given, and of the spots it gave before.
+  scenes::GroundPlacer clear(5, {}, {{100.0f, 100.0f}});
+  std::vector<glm::vec2> spots;
+  for (int i = 0; i < 6; ++i) spots.push_back(clear.Place({{100.0f, 100.0f}, 12.0f}).at);
+  for (size_t i = 0; i < spots.size(); ++i) {
+    EXPECT_GE(glm::length(spots[i] - glm::vec2(100.0f, 100.0f)), 3.0f);
+    for (size_t j = 0; j < i; ++j) EXPECT_GE(glm::length(spots[i] - spots[j]), 4.0f);
+  }
+}
+
+}  // namespace
