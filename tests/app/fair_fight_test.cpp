@@ -36,12 +36,13 @@ double Apart(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(FairFight, ACrowdThatGatheredRoundTheCharacterDoesNotHoldItWhenItWalksAway) {
-  // Level 4: run into the creatures, stand among them while they gather, then pull back.
+  // Level 4: run north into the raptor pack's woods, stand among the raptors while they
+  // gather, then pull back.
   const GameRun run = RunLevel(4,
                                "until-active Instruction 10\n"
                                "click StartOk\n"
-                               "stick 0.174 0.985\n"
-                               "wait 2.2\n"
+                               "stick 0 1\n"
+                               "wait 15.6\n"
                                "stick 0 0\n"
                                "wait 6\n"
                                "dump\n"

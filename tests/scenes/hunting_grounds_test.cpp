@@ -1,7 +1,7 @@
 // The hunting grounds of the ten levels as the level scene builds them: every target stands in
 // its ground, on the navigation mesh, with a way to the character; the grounds are spread over
-// the map; the run's seed moves the animals within their grounds, and one seed always puts them
-// in the same spots.
+// the map (a pack or a herd shares one); the run's seed moves the animals within their grounds, and
+// one seed always puts them in the same spots.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -102,9 +102,12 @@ TEST_P(EveryLevel, TheGroundsAreSpreadOverTheMap) {
   const int count = game::LevelOf(GetParam()).target_count;
   for (int a = 0; a < count; ++a) {
     for (int b = a + 1; b < count; ++b) {
+      // Two targets share a ground (a pack, a herd) or live far apart.
       const float apart =
           glm::length(grounds.targets[size_t(a)].centre - grounds.targets[size_t(b)].centre);
-      EXPECT_GT(apart, 150.0f) << "grounds " << a << " and " << b;
+      if (apart > 0.0f) {
+        EXPECT_GT(apart, 150.0f) << "grounds " << a << " and " << b;
+      }
     }
   }
 }

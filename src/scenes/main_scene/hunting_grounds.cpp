@@ -38,9 +38,9 @@ const std::array<LevelGrounds, game::kLevelCount> kGrounds{{
      {}},
     // 3: three Dilos at the forest edges of the other three corners.
     {{200.0f, -200.0f}, {G(-200, -200), G(-200, 200), G(200, 200), kNone, kNone}, {}, {}},
-    // 4: Raptors in the north-east and south-west woods, Pterous over the east ridge and the
-    // north-western heights.
-    {{205.0f, -180.0f}, {G(200, 200), G(100, 25), G(-200, -200), G(-200, 200), kNone}, {}, {}},
+    // 4: a pack of two Raptors in the north-eastern woods, Pterous over the north-western
+    // heights and the south-western hills.
+    {{205.0f, -180.0f}, {G(200, 195), G(-200, 200), G(200, 195), G(-195, -195), kNone}, {}, {}},
     // 5: the Anky in the western valley and the north-eastern low ground, a Comp among the
     // north-western rocks.
     {{180.0f, -205.0f}, {G(-200, -105), G(200, 195), G(-200, 200), kNone, kNone}, {}, {}},
