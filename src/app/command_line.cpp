@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace app {
@@ -61,6 +62,10 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
                      (spread over --seconds; with --autopilot, of its hunt)
   --quality Q        graphics quality for this run, over the stored setting: low (for
                      software GL and weak GPUs), medium or high (the default)
+  --window WxH       the window's size (also for --offscreen: the pictures' size), e.g.
+                     720x1280 for a phone held upright; without it, the size and place the
+                     window had when the game last closed
+  --fullscreen       fullscreen on the desktop's display for this run (F11 switches)
   --help             all of this
 
 Exit status: 0 for a normal end, 2 for a usage or script error.
@@ -83,6 +88,17 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     std::string v;
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--window") {
+      int w = 0;
+      int h = 0;
+      char extra = 0;
+      if (!value(&v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 160 ||
+          h < 160 || w > 8192 || h > 8192) {
+        return fail("--window needs a size WxH, each side 160 to 8192 (e.g. 1280x720)");
+      }
+      o.window = std::make_pair(w, h);
     } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--offscreen") {

@@ -30,6 +30,10 @@ struct Options {
   int showcase_shots = 0;
   // --quality: the graphics quality of this run, over the stored setting.
   std::optional<engine::RenderQuality> quality;
+  // --window WxH: the window's size (offscreen: the picture's), over the remembered one.
+  std::optional<std::pair<int, int>> window;
+  // --fullscreen: fullscreen on the desktop's display for this run.
+  bool fullscreen = false;
 };
 
 // Parses argv; on a usage error returns std::nullopt and sets `error`.

@@ -4,7 +4,7 @@
 
 #include "app/dump.h"
 #include "engine/platform/data_folder.h"
-#include "game/settings/key_bindings.h"
+#include "game/settings/game_settings.h"
 #include "scenes/scene_catalogue.h"
 
 namespace app {
@@ -53,8 +53,15 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
 
   scenes::RegisterScenes(engine_);
   for (const auto& [key, value] : options_.prefs) prefs_->SetInt(key, value);
-  // The player's remapped keys, for every device and for scripts alike.
-  input_.set_key_map(game::KeyBindings::Load(*prefs_).KeyMap());
+  // The player's settings that every run applies: the remapped keys (for every device and for
+  // scripts alike) and the graphics quality, which the trace names (headless as well, so an
+  // offscreen run traces the same as a headless one).
+  const game::GameSettings settings = game::GameSettings::Load(*prefs_);
+  input_.set_key_map(settings.keys.KeyMap());
+  if (engine_.trace().enabled()) {
+    const engine::RenderQuality quality = options_.quality.value_or(settings.quality);
+    engine_.trace().Event("quality", "level", engine::QualityName(quality));
+  }
   if (!engine_.LoadNow(options_.scene)) {
     std::string names;
     for (const std::string& n : engine_.registry().Names()) names += " " + n;

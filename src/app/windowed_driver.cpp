@@ -20,6 +20,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "game/settings/action_table.h"
+#include "game/settings/game_settings.h"
 
 namespace app {
 
@@ -38,17 +39,20 @@ bool HaveDisplay() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-// SCARNFOLD_WINDOW_SIZE=WxH picks the first window size (720x1280 for a phone held upright).
-glm::ivec2 WindowSize() {
-  glm::ivec2 size(1280, 720);
+// The first window size: --window, else SCARNFOLD_WINDOW_SIZE=WxH (older scripts use it),
+// else the size the window had when the game last closed (a real window only: pictures keep
+// their own size), else 1280 x 720.
+glm::ivec2 WindowSize(const Options& o, const game::GameSettings& settings) {
+  if (o.window) return {o.window->first, o.window->second};
   if (const char* s = std::getenv("SCARNFOLD_WINDOW_SIZE")) {
     int w = 0;
     int h = 0;
     if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w >= 16 && h >= 16 && w <= 8192 && h <= 8192) {
-      size = {w, h};
+      return {w, h};
     }
   }
-  return size;
+  if (!o.offscreen && settings.window_size) return *settings.window_size;
+  return {1280, 720};
 }
 
 std::vector<std::string> Names(std::span<const std::string_view> ops) {
@@ -111,9 +115,13 @@ std::optional<std::string> WindowedGame::StartSdl() {
 }
 
 std::optional<std::string> WindowedGame::OpenWindowAndRenderer() {
+  const Options& o = runtime_.options();
+  const game::GameSettings stored = game::GameSettings::Load(runtime_.prefs());
   engine::WindowSettings settings;
-  settings.offscreen = runtime_.options().offscreen;
-  settings.size = WindowSize();
+  settings.offscreen = o.offscreen;
+  settings.size = WindowSize(o, stored);
+  if (!o.offscreen && !o.window) settings.position = stored.window_position;
+  settings.fullscreen = o.fullscreen || stored.fullscreen;
   std::string error;
   window_ = engine::GameWindow::Open(settings, &error);
   if (!window_) return "cannot open a window: " + error;
@@ -122,13 +130,8 @@ std::optional<std::string> WindowedGame::OpenWindowAndRenderer() {
   } catch (const std::exception& e) {
     return "the renderer cannot start on " + window_->gl_description() + ": " + e.what();
   }
-  // The graphics quality: --quality for this run, else the player's stored choice.
-  const Options& o = runtime_.options();
-  const engine::RenderQuality quality =
-      o.quality ? *o.quality
-                : engine::QualityFromStored(runtime_.prefs().GetInt(
-                      engine::kQualitySettingKey, static_cast<int>(engine::kDefaultQuality)));
-  renderer_->set_quality(quality);
+  applied_fullscreen_ = stored.fullscreen;
+  ApplyDisplaySettings(stored);
   return std::nullopt;
 }
 
@@ -163,6 +166,31 @@ void WindowedGame::PlanShots() {
     shot_times_.push_back(o.seconds ? *o.seconds * (k - 0.5) / o.showcase_shots
                                     : kShotEverySeconds * (k - 0.5));
   }
+}
+
+void WindowedGame::ApplyDisplaySettings(const game::GameSettings& settings) {
+  // The graphics quality: --quality for this run, else the player's choice.
+  const Options& o = runtime_.options();
+  const engine::RenderQuality quality = o.quality ? *o.quality : settings.quality;
+  if (!applied_quality_ || *applied_quality_ != quality) {
+    renderer_->set_quality(quality);
+    applied_quality_ = quality;
+  }
+  // The settings screen's fullscreen switch, when the player changes it.
+  if (settings.fullscreen != applied_fullscreen_) {
+    applied_fullscreen_ = settings.fullscreen;
+    window_->SetFullscreen(settings.fullscreen);
+  }
+}
+
+void WindowedGame::RememberWindow() {
+  // A real window that the player placed: its size and place for the next run.
+  if (runtime_.options().offscreen || !window_ || window_->fullscreen()) return;
+  game::GameSettings settings = game::GameSettings::Load(runtime_.prefs());
+  settings.window_size = glm::clamp(window_->window_size(), glm::ivec2(game::kMinWindowSide),
+                                    glm::ivec2(game::kMaxWindowSide));
+  settings.window_position = window_->position();
+  settings.Save(runtime_.prefs());
 }
 
 void WindowedGame::HandleEvents() {
@@ -209,6 +237,7 @@ bool WindowedGame::RunFrame() {
   last_frame_ = now;
   first_frame_ = false;
   engine.RunFrame(dt, [this] { DrawFrame(); });
+  ApplyDisplaySettings(game::GameSettings::Load(runtime_.prefs()));
   window_->Swap();
   return !engine.quit_requested();
 }
@@ -260,6 +289,7 @@ void WindowedGame::ReportMissedShots() const {
 }
 
 void WindowedGame::Close() {
+  RememberWindow();
   // The scene's sound sources stop their voices as it goes: before the sound device does.
   runtime_.engine().UnloadScene();
   if (sound_) runtime_.audio().set_backend(runtime_.silent_audio());

@@ -13,12 +13,18 @@
 
 #include <SDL.h>
 
+#include "engine/render/render_quality.h"
+
 namespace engine {
 class GameWindow;
 class Renderer;
 class SdlAudioBackend;
 class SdlInput;
 }  // namespace engine
+
+namespace game {
+struct GameSettings;
+}
 
 namespace app {
 
@@ -48,6 +54,11 @@ class WindowedGame {
   void OpenSound();
   void OpenInput();
   void PlanShots();
+  // The graphics quality and fullscreen as the store has them now (the settings screen
+  // changes them while the game runs); --quality holds for the whole run.
+  void ApplyDisplaySettings(const game::GameSettings& settings);
+  // Stores the window's size and place for the next run.
+  void RememberWindow();
   void HandleEvents();
   // The window lost the focus or was minimised: a level in play pauses as its pause button
   // does. Not in scripted runs, whose windows come and go under a test's feet.
@@ -71,6 +82,8 @@ class WindowedGame {
 
   std::chrono::steady_clock::time_point last_frame_;
   bool first_frame_ = true;
+  std::optional<engine::RenderQuality> applied_quality_;
+  bool applied_fullscreen_ = false;
 };
 
 }  // namespace app

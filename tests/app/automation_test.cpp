@@ -42,9 +42,10 @@ TEST(Automation, HelpListsEveryOption) {
   int status = -1;
   const std::string help = Capture(std::string(SCARNFOLD_BINARY) + " --help", &status);
   EXPECT_EQ(status, 0);
-  for (const char* option : {"--headless", "--offscreen", "--data-dir", "--pref", "--scene",
-                             "--script", "--trace", "--seconds", "--step", "--ads", "--ad-latency",
-                             "--seed", "--autopilot", "--quality", "--help"}) {
+  for (const char* option :
+       {"--headless", "--offscreen", "--data-dir", "--pref", "--scene", "--script", "--trace",
+        "--seconds", "--step", "--ads", "--ad-latency", "--seed", "--autopilot", "--quality",
+        "--window", "--fullscreen", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
@@ -141,7 +142,8 @@ TEST(Automation, UsageErrorsExitWithStatusTwo) {
   int status = -1;
   for (const char* args :
        {" --bogus", " --seconds", " --ads sometimes", " --pref X=y", " --quality ultra",
-        " --quality", " --headless --scene Nowhere --seconds 1"}) {
+        " --quality", " --window", " --window 1280", " --window 12x3", " --window 1280x720x3",
+        " --window 99999x720", " --headless --scene Nowhere --seconds 1"}) {
     Capture(std::string(SCARNFOLD_BINARY) + args + " 2>/dev/null", &status);
     EXPECT_EQ(status, 2) << args;
   }

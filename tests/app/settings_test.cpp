@@ -2,7 +2,9 @@
 // starts, and what a damaged one falls back to.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_game.h"
@@ -55,6 +57,36 @@ TEST(StoredSettings, ARemappedBackKeyOpensTheExitPathAndTheOldOneDoesNothing) {
     const auto dumps = run.Events("dump");
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(HasActive(dumps[0], "RateUs"), c.exit_path) << c.key << " " << c.prefs.size();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The width and height of a PNG file, from its header.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return {0, 0};
+  unsigned char header[24] = {};
+  const size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  if (n != sizeof header) return {0, 0};
+  auto be32 = [&](int at) {
+    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST(WindowOption, OffscreenPicturesHaveTheWindowSize) {
+  for (const auto& [shape, size] :
+       {std::pair{"720x1280", std::pair{720, 1280}}, std::pair{"1920x800", std::pair{1920, 800}}}) {
+    TempDir data;
+    const GameRun run = RunGame({"--offscreen", "--scene", "Mainmenu", "--window", shape,
+                                 "--fullscreen", "--seconds", "0.5", "--shots", "1"},
+                                "", data.str());
+    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+    EXPECT_EQ(PngSize(data.str() + "/shot-01.png"), size) << shape;
   }
 }
 

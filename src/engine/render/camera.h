@@ -12,6 +12,9 @@ namespace engine {
 class Camera : public Behaviour {
  public:
   float field_of_view = 60.0f;  // vertical, degrees
+  // At least this much is seen across (degrees; 0: no minimum): on a narrow screen the
+  // vertical field widens, so what the camera frames stays in view when a phone stands upright.
+  float min_horizontal_field_of_view = 0.0f;
   float near_plane = 0.1f;
   float far_plane = 600.0f;
   bool orthographic = false;

@@ -26,7 +26,12 @@ struct Frame {
   ScreenRect rect;  // layout space
   Affine to_screen;
   float alpha = 1.0f;
+  bool portrait = false;
 };
+
+const RectLayout& LayoutOf(const UiElement& e, bool portrait) {
+  return portrait && e.portrait_rect ? *e.portrait_rect : e.rect;
+}
 
 UiElement* FirstElement(const SceneObject& o) {
   for (const auto& b : o.behaviours()) {
@@ -45,8 +50,9 @@ void Visit(SceneObject& o, const Frame& parent, const Frame& canvas_frame,
   ScreenRect own = f.rect;
   glm::vec2 pivot = own.centre();
   if (first != nullptr) {
-    own = PlaceRect(first->rect, f.rect);
-    pivot = own.min + own.size() * first->rect.pivot;
+    const RectLayout& layout = LayoutOf(*first, f.portrait);
+    own = PlaceRect(layout, f.rect);
+    pivot = own.min + own.size() * layout.pivot;
   }
   if (const Animator* animator = o.Get<Animator>(); animator != nullptr && animator->enabled()) {
     const Animator::StateLook look = animator->CurrentLook();
@@ -58,7 +64,7 @@ void Visit(SceneObject& o, const Frame& parent, const Frame& canvas_frame,
   for (const auto& b : o.behaviours()) {
     auto* e = dynamic_cast<UiElement*>(b.get());
     if (e == nullptr || !e->enabled()) continue;
-    const ScreenRect r = e == first ? own : PlaceRect(e->rect, parent.rect);
+    const ScreenRect r = e == first ? own : PlaceRect(LayoutOf(*e, f.portrait), parent.rect);
     out.push_back({e, f.to_screen.Apply(r), f.to_screen.s, f.alpha});
   }
   f.rect = own;
@@ -88,6 +94,12 @@ float CanvasScale(glm::vec2 reference_size, glm::ivec2 screen) {
   return std::max(1e-3f, std::min(screen.x / ref.x, screen.y / ref.y));
 }
 
+float CanvasScale(const Canvas& canvas, glm::ivec2 screen) {
+  glm::vec2 ref = canvas.reference_size;
+  if (canvas.turn_for_portrait && IsPortrait(screen) && ref.x > ref.y) ref = {ref.y, ref.x};
+  return CanvasScale(ref, screen);
+}
+
 ScreenRect PlaceRect(const RectLayout& layout, const ScreenRect& parent) {
   const glm::vec2 psize = parent.size();
   const glm::vec2 amin = parent.min + layout.anchor_min * psize;
@@ -110,10 +122,11 @@ InterfaceLayout LayOutInterface(const Scene& scene, glm::ivec2 screen) {
   });
   for (SceneObject* c : canvases) {
     const Canvas& canvas = *c->Get<Canvas>();
-    const float scale = CanvasScale(canvas.reference_size, screen);
+    const float scale = CanvasScale(canvas, screen);
     Frame f;
     f.rect = {{0.0f, 0.0f}, glm::vec2(screen) / scale};
     f.to_screen = {scale, {0.0f, 0.0f}};
+    f.portrait = IsPortrait(screen);
     Visit(*c, f, f, layout.elements);
   }
   return layout;

@@ -4,7 +4,9 @@
 // Every Canvas that is active and enabled and has no canvas above it lays out its subtree in
 // reference pixels. The canvas keeps the whole reference rectangle visible: it scales by
 // min(width / ref width, height / ref height), so a wider or taller window gives the canvas
-// more room on that axis, and elements anchored to an edge stay on that edge. Canvases draw
+// more room on that axis, and elements anchored to an edge stay on that edge. On a portrait
+// screen the reference turns on its side (Canvas::turn_for_portrait) and elements with a
+// portrait layout use it. Canvases draw
 // in order of sort_order (then scene order); inside one, a parent before its children, and
 // the elements of one object in the order they were added.
 //
@@ -20,6 +22,7 @@
 
 namespace engine {
 
+class Canvas;
 class Scene;
 class UiElement;
 class Button;
@@ -54,6 +57,12 @@ struct InterfaceLayout {
 
 // The canvas scale for a screen: screen pixels per reference pixel.
 float CanvasScale(glm::vec2 reference_size, glm::ivec2 screen);
+// The same for a canvas, with its reference turned on a portrait screen when it asks for it.
+float CanvasScale(const Canvas& canvas, glm::ivec2 screen);
+// True for a screen taller than wide: elements use their portrait layout there.
+inline bool IsPortrait(glm::ivec2 screen) {
+  return screen.y > screen.x;
+}
 // A RectLayout placed in its parent's rectangle (both in the same units).
 ScreenRect PlaceRect(const RectLayout& layout, const ScreenRect& parent);
 

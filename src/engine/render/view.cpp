@@ -29,7 +29,13 @@ glm::mat4 CameraProjection(const Camera& camera, float aspect, float draw_distan
     const float h = std::max(camera.orthographic_half_height, 1e-3f);
     return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, near_plane, far_plane);
   }
-  const float fov = glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f));
+  float fov = glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f));
+  if (camera.min_horizontal_field_of_view > 0.0f) {
+    const float across =
+        glm::radians(std::clamp(camera.min_horizontal_field_of_view, 1.0f, 170.0f));
+    fov = std::max(
+        fov, std::min(2.0f * std::atan(std::tan(across * 0.5f) / aspect), glm::radians(150.0f)));
+  }
   return glm::perspectiveLH_NO(fov, aspect, near_plane, far_plane);
 }
 

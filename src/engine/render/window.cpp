@@ -28,6 +28,23 @@ bool StartVideo(bool offscreen, std::string* error) {
   return true;
 }
 
+// True when a window of `size` at `position` would show at least a corner's worth of itself
+// on one of the displays.
+bool OnSomeDisplay(const std::optional<glm::ivec2>& position, glm::ivec2 size) {
+  if (!position) return false;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int d = 0; d < displays; ++d) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(d, &bounds) != 0) continue;
+    const SDL_Rect window{position->x, position->y, size.x, size.y};
+    SDL_Rect seen;
+    if (SDL_IntersectRect(&bounds, &window, &seen) == SDL_TRUE && seen.w >= 100 && seen.h >= 60) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std::string* error) {
@@ -60,8 +77,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    const glm::ivec2 at = OnSomeDisplay(settings.position, size)
+                              ? *settings.position
+                              : glm::ivec2(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), at.x, at.y, size.x, size.y, flags);
     if (w->window_ == nullptr) {
       reasons += std::string(" window: ") + SDL_GetError() + ";";
       continue;
@@ -89,6 +108,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
   } else {
     SDL_GL_SetSwapInterval(0);
   }
+  if (settings.fullscreen) w->SetFullscreen(true);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   w->gl_description_ = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
@@ -110,6 +130,13 @@ glm::ivec2 GameWindow::drawable_size() const {
   int h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {std::max(w, 1), std::max(h, 1)};
+}
+
+glm::ivec2 GameWindow::position() const {
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  return {x, y};
 }
 
 glm::ivec2 GameWindow::window_size() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,10 @@ struct WindowSettings {
   bool offscreen = false;      // SDL_VIDEODRIVER=offscreen, set before SDL starts its video
   bool vsync = true;           // ignored offscreen (frames run as fast as they render)
   bool gles_only = false;      // skip desktop OpenGL: an OpenGL ES 3.0 context or nothing
+  // Where the window's top left corner goes on the desktop; none: centred. A place off every
+  // display (a monitor since unplugged) is not used.
+  std::optional<glm::ivec2> position;
+  bool fullscreen = false;  // desktop fullscreen from the start (ignored offscreen)
 };
 
 class GameWindow {
@@ -40,6 +45,8 @@ class GameWindow {
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
+  // The window's top left corner on the desktop.
+  glm::ivec2 position() const;
   void Swap();
   // Makes this window's context the current one (after another window's was).
   void MakeCurrent();

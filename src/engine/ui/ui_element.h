@@ -49,6 +49,8 @@ struct Sprite {
 class UiElement : public Behaviour {
  public:
   RectLayout rect;
+  // Where the element goes instead on a screen taller than wide (a phone held upright).
+  std::optional<RectLayout> portrait_rect;
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
@@ -56,6 +58,9 @@ class UiElement : public Behaviour {
 class Canvas : public Behaviour {
  public:
   glm::vec2 reference_size{1280.0f, 720.0f};
+  // On a screen taller than wide the reference size turns on its side (720 x 1280 for the
+  // default), so a phone held upright shows the interface as large as one held sideways.
+  bool turn_for_portrait = true;
   int sort_order = 0;  // higher draws later (on top)
 };
 

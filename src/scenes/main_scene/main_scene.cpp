@@ -81,7 +81,8 @@ SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::s
   backdrop.rect = RectLayout::Stretch(40.0f);
   backdrop.color = kPanelColour;
   AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {900, 80}),
-          56.0f);
+          56.0f)
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {600, 80});
   panel.SetActive(false);
   return panel;
 }
@@ -96,14 +97,30 @@ RectLayout RowSlot(int index, int count) {
   return RectLayout::Anchored({0.5f, 0.0f}, {x, 50.0f}, {width, 90.0f});
 }
 
+// The same on a phone held upright: rows of two from the bottom up (one alone in the middle).
+RectLayout UprightRowSlot(int index, int count) {
+  const int row = index / 2;
+  const bool alone = count % 2 == 1 && index == count - 1;
+  const float x = alone ? 0.0f : (index % 2 == 0 ? -145.0f : 145.0f);
+  return RectLayout::Anchored({0.5f, 0.0f}, {x, 90.0f + row * 110.0f}, {260.0f, 90.0f});
+}
+
+engine::Button& AddRowButton(SceneObject& panel, const std::string& name, const std::string& label,
+                             int index, int count, std::string op, std::function<void()> action) {
+  engine::Button& b =
+      AddButton(panel, name, label, RowSlot(index, count), std::move(op), std::move(action));
+  b.portrait_rect = UprightRowSlot(index, count);
+  return b;
+}
+
 void AddPanelButtons(SceneObject& panel,
                      std::vector<std::pair<std::string, std::function<void()>>> buttons,
                      const std::vector<std::string>& labels) {
   const int count = static_cast<int>(buttons.size());
   for (int i = 0; i < count; ++i) {
     auto& [op, action] = buttons[static_cast<size_t>(i)];
-    AddButton(panel, op + "Button", labels[static_cast<size_t>(i)], RowSlot(i, count), op,
-              std::move(action));
+    AddRowButton(panel, op + "Button", labels[static_cast<size_t>(i)], i, count, op,
+                 std::move(action));
   }
 }
 
@@ -273,7 +290,8 @@ void BuildMainScene(engine::Scene& scene) {
   SceneObject& instruction = AddPanel(canvas, "Instruction", "Mission");
   game.Ins_text = &AddText(instruction, "Ins_text", "",
                            RectLayout::Anchored({0.5f, 0.5f}, {0, 30}, {1000, 240}), 40.0f);
-  AddButton(instruction, "OkButton", "OK", RowSlot(0, 1), "StartOk", [&game] { game.StartOk(); });
+  game.Ins_text->portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 60}, {600, 480});
+  AddRowButton(instruction, "OkButton", "OK", 0, 1, "StartOk", [&game] { game.StartOk(); });
   game.Instruction = &instruction;
 
   SceneObject& success = AddPanel(canvas, "Success", "Level Complete");

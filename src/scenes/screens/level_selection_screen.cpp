@@ -29,10 +29,13 @@ void BuildLevelSelection(engine::Scene& scene) {
   SceneObject& canvas = AddCanvas(scene);
   AddImage(canvas, "Backdrop", "rect", RectLayout::Stretch(), {0.09f, 0.13f, 0.10f, 1.0f});
   AddText(canvas, "Title", "Choose your hunt",
-          RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {900, 90}), 64.0f);
+          RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {900, 90}), 64.0f)
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {680, 90});
 
+  // Two rows of five; on a phone held upright, five rows of two.
   SceneObject& container = canvas.AddChild("Container");
-  AddGroup(container, RectLayout::Anchored({0.5f, 0.5f}, {0, -40}, {1000, 330}));
+  AddGroup(container, RectLayout::Anchored({0.5f, 0.5f}, {0, -40}, {1000, 330})).portrait_rect =
+      RectLayout::Anchored({0.5f, 0.5f}, {0, -60}, {440, 860});
   selection.Container = &container;
   selection.totallevel = game::kLevelCount;
   constexpr int kPerRow = 5;
@@ -42,15 +45,19 @@ void BuildLevelSelection(engine::Scene& scene) {
     const int row = i / kPerRow;
     const vec2 at{-2.0f * 200.0f + column * 200.0f, 85.0f - row * 170.0f};
     const RectLayout rect = RectLayout::Anchored({0.5f, 0.5f}, at, size);
+    const vec2 upright_at{i % 2 == 0 ? -100.0f : 100.0f, 340.0f - (i / 2) * 170.0f};
+    const RectLayout upright = RectLayout::Anchored({0.5f, 0.5f}, upright_at, size);
     const engine::Sprite face{"level_" + std::to_string(i + 1)};
     selection.LevelIcon.push_back(face);
 
     SceneObject& child = container.AddChild("Level" + std::to_string(i));
     auto& image = child.Add<engine::Image>();
     image.rect = rect;
+    image.portrait_rect = upright;
     image.color = kClear;  // the button draws the face
     auto& button = child.Add<engine::Button>();
     button.rect = rect;
+    button.portrait_rect = upright;
     button.color = kButtonColour;
     button.label = std::to_string(i + 1);
     button.label_size = 52.0f;

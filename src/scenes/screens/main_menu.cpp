@@ -3,6 +3,7 @@
 // dialogs with the frame of the medium-rectangle ad.
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -27,6 +28,8 @@ namespace {
 void BuildBackdrop(engine::Scene& scene, SceneObject& camera) {
   camera.set_position(vec3(0.0f, 2.0f, -4.6f));
   camera.LookAt(vec3(0.0f, 1.05f, 1.0f));
+  // The rex and its disc stay whole on a phone held upright.
+  camera.Get<engine::Camera>()->min_horizontal_field_of_view = 64.0f;
   SceneObject& sun = scene.Create("Sun");
   sun.Add<engine::Light>();
   sun.set_euler_degrees(vec3(50.0f, 30.0f, 0.0f));
@@ -58,10 +61,12 @@ void BuildMainMenu(engine::Scene& scene) {
 
   SceneObject& canvas = AddCanvas(scene);
   AddText(canvas, "Title", "Scarnfold", RectLayout::Anchored({0.5f, 1.0f}, {0, -70}, {900, 110}),
-          92.0f);
+          92.0f)
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -70}, {680, 110});
   AddText(canvas, "Tagline", "The hunt is on",
           RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {900, 44}), 30.0f,
-          {0.92f, 0.86f, 0.70f, 1.0f});
+          {0.92f, 0.86f, 0.70f, 1.0f})
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {680, 44});
 
   // The nine menu buttons: inactive and unclickable until the menu's sequence brings them up.
   struct MenuButton {
@@ -96,6 +101,14 @@ void BuildMainMenu(engine::Scene& scene) {
                                        RectLayout::Anchored(b.anchor, b.position, b.size), b.op,
                                        [&menu, handler] { (menu.*handler)(); });
     button.interactable = false;
+    // On a phone held upright the side columns move up under the title, clear of the rex, and
+    // Play stands above Reset and Exit.
+    if (b.anchor.y == 0.5f) {
+      button.portrait_rect =
+          RectLayout::Anchored({b.anchor.x, 1.0f}, {b.position.x, b.position.y - 360.0f}, b.size);
+    } else if (b.anchor.x == 0.5f) {
+      button.portrait_rect = RectLayout::Anchored(b.anchor, {0, 150}, b.size);
+    }
     SceneObject& o = button.object();
     menu.*b.field = &o;
     if (b.field == &game::Mainmenu::PlayButton) {

@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -58,6 +59,9 @@ class CharacterNameLabel : public engine::Behaviour {
 void BuildStage(engine::Scene& scene, SceneObject& camera, game::InAppurchase& shop) {
   camera.set_position(vec3(0.0f, 2.2f, -5.2f));
   camera.LookAt(vec3(0.0f, 1.0f, 0.0f));
+  // The longest character (the spinosaur, nose to tail) stays on screen when a phone stands
+  // upright.
+  camera.Get<engine::Camera>()->min_horizontal_field_of_view = 66.0f;
   SceneObject& sun = scene.Create("Sun");
   sun.Add<engine::Light>();
   sun.set_euler_degrees(vec3(45.0f, 25.0f, 0.0f));

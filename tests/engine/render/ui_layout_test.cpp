@@ -77,7 +77,9 @@ TEST(LayOutInterface, CornerElementsStayOnTheirEdgesAtEveryWindowShape) {
                             glm::ivec2(640, 480), glm::ivec2(3840, 2160)}) {
     SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
     const engine::InterfaceLayout layout = engine::LayOutInterface(*hud.engine.scene(), screen);
-    const float k = engine::CanvasScale({1280, 720}, screen);
+    // Held upright, the reference turns on its side (720 x 1280).
+    const glm::vec2 reference = screen.y > screen.x ? glm::vec2(720, 1280) : glm::vec2(1280, 720);
+    const float k = engine::CanvasScale(reference, screen);
     for (int i = 0; i < 4; ++i) {
       const engine::LaidOutElement* e = layout.Find(hud.corners[i]);
       ASSERT_NE(e, nullptr);
