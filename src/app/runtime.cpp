@@ -29,6 +29,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   if (folder.error) std::fprintf(stderr, "scarnfold: %s\n", folder.error->c_str());
 
   prefs_ = engine::PreferenceStore::Open(folder.path, &engine_.trace());
+  cache_ = std::make_unique<engine::DiskCache>(engine::DataFolder::CachePath(options_.data_dir));
   audio_ = std::make_unique<engine::Audio>(silent_audio_, &engine_.trace());
   const auto mode = engine::LocalAdNetwork::ParseMode(options_.ads);
   ads_ = std::make_unique<engine::LocalAdNetwork>(
@@ -42,6 +43,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   services.audio = audio_.get();
   services.input = &input_;
   services.platform = platform_.get();
+  services.cache = cache_.get();
   engine_.AddModule(&input_);
   engine_.AddModule(ads_.get());
   if (options_.autopilot) {

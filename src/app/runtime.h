@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "engine/ads/local_ad_network.h"
 #include "engine/audio/audio.h"
+#include "engine/core/disk_cache.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
@@ -38,6 +39,8 @@ class GameRuntime {
   engine::AudioBackend& silent_audio() { return silent_audio_; }
   engine::Platform& platform() { return *platform_; }
   engine::PreferenceStore& prefs() { return *prefs_; }
+  // The cache folder's files (navigation mesh, baked textures); see DataFolder::CachePath.
+  engine::DiskCache& cache() { return *cache_; }
 
   // Writes the trace's `dump` event for the running scene.
   void WriteDump();
@@ -57,6 +60,7 @@ class GameRuntime {
   std::unique_ptr<engine::LocalAdNetwork> ads_;
   std::unique_ptr<engine::Platform> platform_;
   std::unique_ptr<engine::PreferenceStore> prefs_;
+  std::unique_ptr<engine::DiskCache> cache_;
   std::unique_ptr<Autopilot> autopilot_;
   double autopilot_finished_at_ = -1.0;
 };

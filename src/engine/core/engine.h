@@ -28,6 +28,7 @@ class AdSdk;
 class Audio;
 class Input;
 class Platform;
+class DiskCache;
 
 // The services a behaviour reaches through engine(). The app wires them; a test may leave the
 // ones it does not need empty.
@@ -37,6 +38,7 @@ struct Services {
   Audio* audio = nullptr;
   Input* input = nullptr;
   Platform* platform = nullptr;
+  DiskCache* cache = nullptr;  // files that can be made again; none: nothing kept on disk
 };
 
 class Engine {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/disk_cache.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/nav/nav_agent.h"
@@ -344,23 +345,7 @@ Input Gather(const Scene& scene, const NavBuildSettings& settings) {
 
 uint64_t Hash(const Input& input, const NavBuildSettings& s) {
   uint64_t h = 0x9E3779B97F4A7C15ull;
-  auto mix = [&h](uint64_t word) {
-    h ^= word;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-  };
-  auto bytes = [&mix](const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      mix(word);
-    }
-    uint64_t tail = 0;
-    if (size > i) std::memcpy(&tail, p + i, size - i);  // an empty vector's data may be null
-    mix(tail ^ (static_cast<uint64_t>(size) << 56));
-  };
+  auto bytes = [&h](const void* data, size_t size) { h = HashBytes(data, size, h); };
   const float shape[] = {
       s.cell_size,       s.cell_height,     s.agent_height,           s.agent_radius,
       s.agent_max_climb, s.agent_max_slope, s.region_min_size,        s.region_merge_size,

@@ -13,11 +13,14 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/disk_cache.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_file.h"
 #include "engine/physics/movement_controller.h"
 #include "engine/physics/physics_world.h"
 
@@ -28,6 +31,7 @@ namespace {
 constexpr int kQueryNodes = 2048;
 constexpr int kSmallestCrowd = 64;
 constexpr size_t kCachedMeshes = 4;
+constexpr const char* kCacheKind = "navmesh";
 
 // Tiles built before, by input hash; they outlive scenes so a reload does not rebuild.
 struct MeshCache {
@@ -39,6 +43,23 @@ struct MeshCache {
 MeshCache& Cache() {
   static MeshCache cache;
   return cache;
+}
+
+std::shared_ptr<const nav_build::Tiles> FromMemory(uint64_t hash) {
+  MeshCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  auto it = cache.meshes.find(hash);
+  return it != cache.meshes.end() ? it->second : nullptr;
+}
+
+void KeepInMemory(uint64_t hash, std::shared_ptr<const nav_build::Tiles> tiles) {
+  MeshCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (cache.meshes.emplace(hash, std::move(tiles)).second) cache.order.push_back(hash);
+  while (cache.order.size() > kCachedMeshes) {
+    cache.meshes.erase(cache.order.front());
+    cache.order.pop_front();
+  }
 }
 
 glm::vec3 Vec(const float* v) {
@@ -96,46 +117,33 @@ bool NavigationSystem::Build(const NavBuildSettings& settings) {
   stats_.terrain_cells = input.terrain_cells();
   stats_.input_hash = nav_build::Hash(input, settings);
 
+  // Memory first, then the disk cache, then a build. Tiles from the disk that Detour does not
+  // take are dropped and built afresh.
   std::shared_ptr<const nav_build::Tiles> tiles;
-  MeshCache& cache = Cache();
-  if (settings.use_cache) {
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    auto it = cache.meshes.find(stats_.input_hash);
-    if (it != cache.meshes.end()) tiles = it->second;
-  }
+  if (settings.use_cache) tiles = FromMemory(stats_.input_hash);
+  if (tiles && !MakeMesh(*tiles)) return false;
   stats_.from_cache = tiles != nullptr;
+  DiskCache* disk = settings.use_cache ? scene_.engine().services().cache : nullptr;
+  const uint64_t disk_key =
+      HashBytes(&nav_build::kFileVersion, sizeof nav_build::kFileVersion, stats_.input_hash);
+  if (!tiles && disk != nullptr) {
+    if (auto bytes = disk->Read(kCacheKind, disk_key)) {
+      auto decoded = std::make_shared<nav_build::Tiles>();
+      if (nav_build::DecodeTiles(*bytes, decoded.get()) && MakeMesh(*decoded)) {
+        tiles = decoded;
+        stats_.from_cache = stats_.from_disk = true;
+        KeepInMemory(stats_.input_hash, tiles);
+      }
+    }
+  }
   if (!tiles) {
     auto built = std::make_shared<nav_build::Tiles>();
     if (!nav_build::Build(input, settings, built.get())) return false;
     tiles = built;
-    if (settings.use_cache) {
-      std::lock_guard<std::mutex> lock(cache.mutex);
-      if (cache.meshes.emplace(stats_.input_hash, tiles).second) {
-        cache.order.push_back(stats_.input_hash);
-      }
-      while (cache.order.size() > kCachedMeshes) {
-        cache.meshes.erase(cache.order.front());
-        cache.order.pop_front();
-      }
-    }
+    if (settings.use_cache) KeepInMemory(stats_.input_hash, tiles);
+    if (disk != nullptr) disk->Write(kCacheKind, disk_key, nav_build::EncodeTiles(*tiles));
   }
-
-  mesh_.reset(dtAllocNavMesh());
-  if (!mesh_ || dtStatusFailed(mesh_->init(&tiles->params))) {
-    mesh_.reset();
-    return false;
-  }
-  for (const auto& blob : tiles->data) {
-    // Detour patches tile data in place: every mesh gets its own copy.
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
-    std::memcpy(data, blob.data(), blob.size());
-    if (dtStatusFailed(
-            mesh_->addTile(data, static_cast<int>(blob.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
-      dtFree(data);
-      continue;
-    }
-    ++stats_.tiles;
-  }
+  if (!mesh_ && !MakeMesh(*tiles)) return false;  // a fresh build
   stats_.polygons = tiles->polygons;
   query_.reset(dtAllocNavMeshQuery());
   if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
@@ -148,6 +156,32 @@ bool NavigationSystem::Build(const NavBuildSettings& settings) {
   MakeCrowd(static_cast<int>(agents_.size()), radius);
   stats_.milliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return true;
+}
+
+bool NavigationSystem::MakeMesh(const nav_build::Tiles& tiles) {
+  mesh_.reset(dtAllocNavMesh());
+  stats_.tiles = 0;
+  if (!mesh_ || dtStatusFailed(mesh_->init(&tiles.params))) {
+    mesh_.reset();
+    return false;
+  }
+  for (const auto& blob : tiles.data) {
+    // Detour patches tile data in place: every mesh gets its own copy.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
+    if (data == nullptr) {
+      mesh_.reset();
+      return false;
+    }
+    std::memcpy(data, blob.data(), blob.size());
+    if (dtStatusFailed(
+            mesh_->addTile(data, static_cast<int>(blob.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      mesh_.reset();
+      return false;
+    }
+    ++stats_.tiles;
+  }
   return true;
 }
 

@@ -5,7 +5,11 @@
 // in place (typically from the scene builder after creating the static colliders, or from a
 // behaviour's creation step). The mesh is tiled (64 by 64 cells a tile); tiles are built on
 // several threads and kept in a process-wide cache keyed by a hash of the input geometry and
-// the settings, so loading the same scene again reuses them instead of rebuilding.
+// the settings, so loading the same scene again reuses them instead of rebuilding. When the
+// engine has a DiskCache (Services::cache) the tiles are also kept there under the same hash,
+// so the next process does not build them either; a cache file that is missing, damaged or
+// of other input is rebuilt and written again (disk_cache.h). `use_cache = false` keeps
+// nothing, in memory or on disk.
 //
 // Input geometry: every active, enabled, static collider on a layer of `settings.layers` that
 // is not a zone, not part of a body and does not follow its object: terrain heightfields as
@@ -34,6 +38,9 @@ namespace engine {
 
 class NavAgent;
 class Scene;
+namespace nav_build {
+struct Tiles;
+}
 
 struct NavBuildSettings {
   float cell_size = 0.3f;         // horizontal voxel size (metres)
@@ -60,7 +67,8 @@ struct NavBuildStats {
   int input_triangles = 0;  // box and mesh triangles (terrain cells are counted apart)
   int terrain_cells = 0;
   double milliseconds = 0.0;
-  bool from_cache = false;
+  bool from_cache = false;  // from memory or from the disk
+  bool from_disk = false;
   uint64_t input_hash = 0;
 };
 
@@ -116,6 +124,8 @@ class NavigationSystem : public SceneSystem {
     void operator()(dtCrowd* crowd) const;
   };
 
+  // A fresh Detour mesh of `tiles`; false (and no mesh) unless it takes every tile.
+  bool MakeMesh(const nav_build::Tiles& tiles);
   void AddAgent(NavAgent* agent);
   void RemoveAgent(NavAgent* agent);
   // Puts an agent into the crowd when it is near the mesh; returns whether it is in.

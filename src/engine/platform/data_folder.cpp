@@ -18,17 +18,46 @@ constexpr const char* kAppFolder = "scarnfold";
 
 }  // namespace
 
-fs::path DataFolder::DefaultPath() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  // Relative or empty values are to be ignored.
-  if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / kAppFolder;
+namespace {
+
+// $HOME, or the home folder of the user database when HOME is unset; empty when neither.
+fs::path HomeFolder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
     const passwd* user = getpwuid(getuid());
     home = user != nullptr ? user->pw_dir : nullptr;
   }
   if (home == nullptr || home[0] == '\0') return {};
-  return fs::path(home) / ".local" / "share" / kAppFolder;
+  return fs::path(home);
+}
+
+// $`variable`/scarnfold when the variable holds an absolute path (relative or empty values are
+// to be ignored), else `fallback` under the home folder.
+fs::path UserFolder(const char* variable, const fs::path& fallback) {
+  const char* xdg = std::getenv(variable);
+  if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / kAppFolder;
+  const fs::path home = HomeFolder();
+  if (home.empty()) return {};
+  return home / fallback / kAppFolder;
+}
+
+}  // namespace
+
+fs::path DataFolder::CachePath(const std::optional<std::string>& data_dir) {
+  const char* off = std::getenv("SCARNFOLD_NO_CACHE");
+  if (off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0) return {};
+  if (data_dir) {
+    if (data_dir->empty()) return {};
+    std::error_code ec;
+    fs::path folder = fs::absolute(*data_dir, ec);
+    if (ec) folder = *data_dir;
+    return (folder / "cache").lexically_normal();
+  }
+  return UserFolder("XDG_CACHE_HOME", ".cache");
+}
+
+fs::path DataFolder::DefaultPath() {
+  return UserFolder("XDG_DATA_HOME", fs::path(".local") / "share");
 }
 
 DataFolder DataFolder::Resolve(const std::optional<std::string>& data_dir) {

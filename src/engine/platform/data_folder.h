@@ -19,6 +19,12 @@ struct DataFolder {
   static DataFolder Resolve(const std::optional<std::string>& data_dir = std::nullopt);
   // The default folder without creating it; empty when no home folder can be found.
   static std::filesystem::path DefaultPath();
+
+  // The folder of files that can be made again (DiskCache), not created here: `cache/` inside
+  // `data_dir` when that is given; otherwise $XDG_CACHE_HOME/scarnfold when that is an absolute
+  // path, otherwise $HOME/.cache/scarnfold. Empty (no cache) when SCARNFOLD_NO_CACHE is set to
+  // anything but "" or "0", or when no home folder can be found.
+  static std::filesystem::path CachePath(const std::optional<std::string>& data_dir);
 };
 
 }  // namespace engine

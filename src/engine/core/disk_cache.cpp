@@ -1,0 +1,157 @@
+#include "engine/core/disk_cache.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMagic[8] = {'S', 'C', 'A', 'R', 'N', 'C', 'A', 'C'};
+constexpr uint32_t kFormat = 1;
+// Entries bigger than this are not ours (the navigation mesh is about 1 MB).
+constexpr uint64_t kLargestEntry = 256ull << 20;
+// A temporary file this old was left by a process that died while writing.
+constexpr auto kAbandonedTemporary = std::chrono::minutes(10);
+
+struct Header {
+  char magic[8];
+  uint32_t format;
+  uint32_t reserved;
+  uint64_t kind;
+  uint64_t key;
+  uint64_t length;
+  uint64_t checksum;
+};
+static_assert(sizeof(Header) == 48, "the header layout is part of the file format");
+
+uint64_t KindHash(const std::string& kind) {
+  return HashBytes(kind.data(), kind.size());
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+uint64_t HashBytes(const void* data, size_t size, uint64_t seed) {
+  uint64_t h = seed;
+  auto mix = [&h](uint64_t word) {
+    h ^= word;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+  };
+  const auto* p = static_cast<const unsigned char*>(data);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    mix(word);
+  }
+  uint64_t tail = 0;
+  if (size > i) std::memcpy(&tail, p + i, size - i);  // an empty vector's data may be null
+  mix(tail ^ (static_cast<uint64_t>(size) << 56));
+  return h;
+}
+
+DiskCache::DiskCache(fs::path folder) : folder_(std::move(folder)) {}
+
+fs::path DiskCache::PathOf(const std::string& kind, uint64_t key) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "-%016llx.bin", static_cast<unsigned long long>(key));
+  return folder_ / (kind + name);
+}
+
+std::optional<std::vector<uint8_t>> DiskCache::Read(const std::string& kind, uint64_t key) const {
+  if (!enabled()) return std::nullopt;
+  std::FILE* file = std::fopen(PathOf(kind, key).c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::optional<std::vector<uint8_t>> result;
+  Header header{};
+  if (std::fread(&header, sizeof header, 1, file) == 1 &&
+      std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.format == kFormat &&
+      header.kind == KindHash(kind) && header.key == key && header.length <= kLargestEntry) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(header.length));
+    const bool whole = bytes.empty() || std::fread(bytes.data(), bytes.size(), 1, file) == 1;
+    const bool nothing_after = std::fgetc(file) == EOF;
+    if (whole && nothing_after && HashBytes(bytes.data(), bytes.size()) == header.checksum) {
+      result = std::move(bytes);
+    }
+  }
+  std::fclose(file);
+  return result;
+}
+
+bool DiskCache::Write(const std::string& kind, uint64_t key, std::span<const uint8_t> bytes) const {
+  if (!enabled()) return false;
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  const fs::path target = PathOf(kind, key);
+  // One temporary name per process and write, so writers never share a file.
+  static std::atomic<uint64_t> writes{0};
+  const fs::path temporary =
+      target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  Header header{};
+  std::memcpy(header.magic, kMagic, sizeof kMagic);
+  header.format = kFormat;
+  header.kind = KindHash(kind);
+  header.key = key;
+  header.length = bytes.size();
+  header.checksum = HashBytes(bytes.data(), bytes.size());
+  bool ok = WriteAll(fd, &header, sizeof header) && WriteAll(fd, bytes.data(), bytes.size());
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  Prune(kind);
+  return true;
+}
+
+void DiskCache::Prune(const std::string& kind) const {
+  std::error_code ec;
+  std::vector<std::pair<fs::file_time_type, fs::path>> entries;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kind + "-", 0) != 0) continue;
+    std::error_code time_ec;
+    const auto written = fs::last_write_time(it->path(), time_ec);
+    if (time_ec) continue;
+    if (name.find(".tmp-") != std::string::npos) {
+      if (now - written > kAbandonedTemporary) fs::remove(it->path(), time_ec);
+      continue;
+    }
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0) {
+      entries.emplace_back(written, it->path());
+    }
+  }
+  if (entries.size() <= static_cast<size_t>(kMaxEntriesPerKind)) return;
+  std::sort(entries.begin(), entries.end());  // oldest first
+  for (size_t i = 0; i + kMaxEntriesPerKind < entries.size(); ++i)
+    fs::remove(entries[i].second, ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// The cache folder of the real binary: two games starting at once on one data folder share
+// it safely, and a warm cache plays the very same game as a cold one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/run_game.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::GameRun;
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+int CountFiles(const fs::path& folder, const std::string& part) {
+  int n = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().find(part) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+TEST(CacheFolder, TwoGamesAtOnceThenAWarmOnePlayTheSameHunt) {
+  TempDir data;
+  // The store is shared too: each run starts from the same score.
+  const std::vector<std::string> args = {"--headless", "--scene",     "MainScene", "--autopilot",
+                                         "--seconds",  "20",          "--ads",     "offline",
+                                         "--pref",     "TotalScore=0"};
+  GameRun first;
+  GameRun second;
+  std::thread a([&] { first = RunGame(args, "", data.str()); });
+  std::thread b([&] { second = RunGame(args, "", data.str()); });
+  a.join();
+  b.join();
+  ASSERT_EQ(first.exit_status, 0) << first.stderr_text;
+  ASSERT_EQ(second.exit_status, 0) << second.stderr_text;
+  EXPECT_EQ(first.trace_text, second.trace_text);
+
+  const fs::path cache = data.path() / "cache";
+  EXPECT_EQ(CountFiles(cache, "navmesh-"), 1);
+  EXPECT_EQ(CountFiles(cache, ".tmp-"), 0);
+
+  const GameRun warm = RunGame(args, "", data.str());
+  ASSERT_EQ(warm.exit_status, 0) << warm.stderr_text;
+  EXPECT_EQ(warm.trace_text, first.trace_text) << "the cached mesh plays the same game";
+}
+
+}  // namespace
