@@ -2,8 +2,11 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace testing_support {
@@ -27,6 +30,25 @@ std::string ReadFile(const std::filesystem::path& path) {
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
+}
+
+// Keeps a copy of a run's trace where SCARNFOLD_KEEP_TRACES says (see run_game.h).
+void KeepTrace(const std::string& trace, const std::string& data_dir) {
+  const char* keep = std::getenv("SCARNFOLD_KEEP_TRACES");
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  if (keep == nullptr || *keep == '\0' || test == nullptr) return;
+  static std::map<std::string, int> runs_of_test;
+  const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  const int n = runs_of_test[name]++;
+  std::string text = trace;
+  for (size_t at = text.find(data_dir); !data_dir.empty() && at != std::string::npos;
+       at = text.find(data_dir, at)) {
+    text.replace(at, data_dir.size(), "<data>");
+  }
+  std::filesystem::create_directories(keep);
+  std::ofstream(std::filesystem::path(keep) / (name + "." + std::to_string(n) + ".jsonl"),
+                std::ios::binary)
+      << text;
 }
 
 }  // namespace
@@ -68,6 +90,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.trace_text = ReadFile(trace_path);
   run.stderr_text = ReadFile(err_path);
+  KeepTrace(run.trace_text, data_dir);
   std::istringstream lines(run.trace_text);
   for (std::string line; std::getline(lines, line);) {
     if (auto v = ParseJson(line)) run.events.push_back(std::move(*v));

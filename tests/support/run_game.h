@@ -24,6 +24,9 @@ struct GameRun {
 
 // Runs scarnfold with `args` (the trace goes to a file it reads back; pass no --trace) and,
 // when not empty, `script` as the --script file. `data_dir` is passed as --data-dir.
+// With SCARNFOLD_KEEP_TRACES=DIR set, each run's trace is also kept as
+// DIR/<suite>.<test>.<n>.jsonl, the data folder written as "<data>", so the traces of two
+// builds can be compared byte for byte.
 GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
                 const std::string& data_dir);
 
