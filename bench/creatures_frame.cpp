@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/core/engine.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/movement_controller.h"
@@ -34,6 +33,7 @@
 #include "game/screens/in_app_purchase.h"
 #include "scenes/creature_factory.h"
 #include "scenes/world/outdoor_world.h"
+#include "support/fake_ad_sdk.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 #include "app/runtime.h"
 #include "engine/render/renderer.h"
-#include "engine/render/showcase_scene.h"
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
+#include "scenes/showcase_scene.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ void BM_RenderShowcase(benchmark::State& state) {
   REQUIRE_GPU(state);
   Gpu& gpu = Gpu::Get();
   engine::Engine e;
-  e.registry().Register("Showcase", [](engine::Scene& s) { engine::BuildShowcaseScene(s); });
+  e.registry().Register("Showcase", [](engine::Scene& s) { scenes::BuildShowcaseScene(s); });
   e.LoadNow("Showcase");
   e.RunFrame(1.0 / 60.0);
   int frames = 0;

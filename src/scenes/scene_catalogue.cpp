@@ -1,13 +1,13 @@
 #include "scenes/scene_catalogue.h"
 
 #include "engine/core/engine.h"
-#include "engine/render/showcase_scene.h"
 #include "game/game_statics.h"
 #include "scenes/creature_test_scene.h"
 #include "scenes/grazer_test_scene.h"
 #include "scenes/main_scene/main_scene.h"
 #include "scenes/physics_test_scene.h"
 #include "scenes/screens/screens.h"
+#include "scenes/showcase_scene.h"
 
 namespace scenes {
 
@@ -24,7 +24,7 @@ void RegisterScenes(engine::Engine& engine) {
   registry.Register(kLevelSelectionSceneName, BuildLevelSelection);
   registry.Register(kCreatureTestSceneName, BuildCreatureTestScene);
   // The renderer's own example: forty creatures, trees and rocks on a meadow.
-  registry.Register("Showcase", [](engine::Scene& scene) { engine::BuildShowcaseScene(scene); });
+  registry.Register("Showcase", [](engine::Scene& scene) { scenes::BuildShowcaseScene(scene); });
 }
 
 }  // namespace scenes

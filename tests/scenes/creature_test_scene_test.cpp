@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation_system.h"
@@ -28,6 +27,7 @@
 #include "game/screens/in_app_purchase.h"
 #include "scenes/creature_test_scene.h"
 #include "scenes/scene_catalogue.h"
+#include "support/fake_ad_sdk.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_agent.h"
@@ -19,6 +18,7 @@
 #include "game/level/game_manager.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/scene_catalogue.h"
+#include "support/fake_ad_sdk.h"
 
 namespace crowd_sweep {
 

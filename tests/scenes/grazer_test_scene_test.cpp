@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_agent.h"
@@ -24,6 +23,7 @@
 #include "game/screens/in_app_purchase.h"
 #include "scenes/grazer_test_scene.h"
 #include "scenes/scene_catalogue.h"
+#include "support/fake_ad_sdk.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
@@ -14,6 +13,7 @@
 #include "game/level/game_manager.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/scene_catalogue.h"
+#include "support/fake_ad_sdk.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "build_settings.h"
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -38,6 +37,7 @@
 #include "game/settings/action_table.h"
 #include "game/settings/key_bindings.h"
 #include "scenes/scene_catalogue.h"
+#include "support/fake_ad_sdk.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The fake SDK the game's tests use: it records calls, holds readiness as the test sets it and
 // fires events only when told to.
-#include "engine/ads/fake_ad_sdk.h"
+#include "support/fake_ad_sdk.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/physics/physics_test_scene.h"
+#include "support/physics_rig.h"
 
 namespace {
 

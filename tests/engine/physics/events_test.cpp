@@ -1,7 +1,7 @@
 // Contact-began and zone events out of real Bullet steps.
 #include <gtest/gtest.h>
 
-#include "physics_test_scene.h"
+#include "support/physics_rig.h"
 
 namespace {
 

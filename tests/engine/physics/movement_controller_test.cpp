@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "physics_test_scene.h"
+#include "support/physics_rig.h"
 
 namespace {
 

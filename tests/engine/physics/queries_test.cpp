@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics_test_scene.h"
+#include "support/physics_rig.h"
 
 namespace {
 

@@ -10,10 +10,9 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/minimap.h"
-#include "engine/render/showcase_scene.h"
 #include "engine/ui/image.h"
-#include "gl_fixture.h"
 #include "support/gl_required.h"
+#include "support/render_rig.h"
 
 namespace {
 
@@ -228,45 +227,6 @@ TEST(Renderer, TheMinimapShowsItsCameraInsideTheOverlay) {
   EXPECT_EQ(render_test::PixelAt(image, 101, 1), glm::ivec4(0, 0, 0, 255));   // cut round
   EXPECT_EQ(render_test::PixelAt(image, 50, 150), glm::ivec4(0, 0, 0, 255));  // the main view
   EXPECT_EQ(render_test::SharedRenderer()->stats().cameras, 2);
-}
-
-}  // namespace
-
-namespace {
-
-// The shaders keep to the OpenGL ES 3.0 subset: the same renderer runs on an ES context.
-TEST(RendererOnOpenGlEs, CompilesAndDrawsTheShowcase) {
-  REQUIRE_GL();
-  engine::WindowSettings settings;
-  settings.offscreen = true;
-  settings.gles_only = true;
-  settings.size = {320, 180};
-  std::string why;
-  auto es = engine::GameWindow::Open(settings, &why);
-  if (!es) SKIP_OR_FAIL_WITHOUT_GL("no OpenGL ES context here: " + why);
-  EXPECT_TRUE(es->gles()) << es->gl_description();
-  {
-    engine::Renderer renderer;  // throws if a shader does not build
-    engine::Engine e;
-    e.registry().Register("Showcase", [](engine::Scene& s) {
-      engine::BuildShowcaseScene(s, {5, 5, 5, 1});
-    });
-    e.LoadNow("Showcase");
-    engine::CapturedImage image;
-    e.RunFrame(1.0 / 60.0, [&] {
-      engine::RenderFrame f;
-      f.scene = e.scene();
-      f.screen = es->drawable_size();
-      renderer.Render(f);
-      ASSERT_TRUE(renderer.ReadScreen(&image));
-    });
-    EXPECT_GT(renderer.stats().batches, 5);
-    render_test::KeepPicture(image, "showcase-gles");
-    // The sky at the top, the ground at the bottom: something was drawn.
-    EXPECT_NE(render_test::PixelAt(image, 160, 2), render_test::PixelAt(image, 160, 177));
-  }
-  es.reset();
-  render_test::Window()->MakeCurrent();
 }
 
 }  // namespace

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/physics_test_scene.h"
 #include "engine/prefs/preference_store.h"
 #include "game/creatures/civilian.h"
 #include "game/level/game_manager.h"
 #include "game/player/player_collision.h"
 #include "game/screens/in_app_purchase.h"
+#include "support/fake_ad_sdk.h"
+#include "support/physics_rig.h"
 
 namespace {
 

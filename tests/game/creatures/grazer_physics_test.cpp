@@ -11,10 +11,10 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/physics_test_scene.h"
 #include "game/creatures/grazer_collision.h"
 #include "game/player/player_collision.h"
 #include "game/screens/in_app_purchase.h"
+#include "support/physics_rig.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_agent.h"
@@ -24,6 +23,7 @@
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/screens/in_app_purchase.h"
+#include "support/fake_ad_sdk.h"
 
 namespace hunt_test {
 

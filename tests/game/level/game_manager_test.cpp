@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text.h"
 #include "game/level/click_sound.h"
 #include "game/level/game_manager.h"
+#include "support/fake_ad_sdk.h"
 
 namespace {
 

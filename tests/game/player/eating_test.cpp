@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
@@ -17,6 +16,7 @@
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/screens/in_app_purchase.h"
+#include "support/fake_ad_sdk.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -26,6 +25,7 @@
 #include "game/screens/level_selection.h"
 #include "game/screens/mainmenu.h"
 #include "game/screens/splash_screen.h"
+#include "support/fake_ad_sdk.h"
 #include "support/json_value.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-// An offscreen OpenGL window shared by the renderer tests of this program (SDL's offscreen
+// An offscreen OpenGL window shared by the rendering tests of a test program (SDL's offscreen
 // video driver: no display needed), and helpers to run a scene frame by frame through it.
 #pragma once
 

@@ -2,7 +2,7 @@
 // rocks, a herd of creatures and the player's character, lit by the sun with shadows; a HUD
 // laid out like the level's (life bar with portrait, coins, timer, pause and camera buttons,
 // joystick, action buttons, minimap with a marker per creature). The tests and the frame
-// benchmark draw it; a scene catalogue may register it as a test scene.
+// benchmark draw it; `--scene Showcase` shows it.
 //
 // Named objects for tests: "Player", "Main Camera", "Minimap Camera", "Minimap", "Life"
 // (the filled life bar image), "Score", "Timer", "Fixed Joystick", "Attack", "Run", "Jump",
@@ -12,8 +12,10 @@
 #include <cstdint>
 
 namespace engine {
-
 class Scene;
+}  // namespace engine
+
+namespace scenes {
 
 struct ShowcaseOptions {
   int creatures = 40;
@@ -22,6 +24,6 @@ struct ShowcaseOptions {
   uint32_t seed = 7;
 };
 
-void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options = {});
+void BuildShowcaseScene(engine::Scene& scene, const ShowcaseOptions& options = {});
 
-}  // namespace engine
+}  // namespace scenes

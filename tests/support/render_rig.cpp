@@ -1,4 +1,4 @@
-#include "gl_fixture.h"
+#include "support/render_rig.h"
 
 #include <cstdlib>
 #include <filesystem>

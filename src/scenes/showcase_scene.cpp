@@ -1,4 +1,4 @@
-#include "engine/render/showcase_scene.h"
+#include "scenes/showcase_scene.h"
 
 #include <cmath>
 #include <string>
@@ -15,7 +15,10 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 
-namespace engine {
+namespace scenes {
+
+// The showcase is made of engine parts alone, so it speaks the engine's names throughout.
+using namespace engine;  // NOLINT(google-build-using-namespace)
 
 namespace {
 
@@ -308,4 +311,4 @@ void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
   (void)white;
 }
 
-}  // namespace engine
+}  // namespace scenes
