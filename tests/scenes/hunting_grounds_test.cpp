@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/nav/navigation_system.h"
@@ -21,6 +20,7 @@
 #include "scenes/main_scene/hunting_grounds.h"
 #include "scenes/scene_catalogue.h"
 #include "scenes/world/outdoor_world.h"
+#include "support/fake_ad_sdk.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/text.h"
 #include "scenes/scene_catalogue.h"
+#include "support/fake_ad_sdk.h"
 
 namespace {
 
