@@ -12,7 +12,7 @@
 
 #include "engine/core/disk_cache.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/physics/physics_test_scene.h"
+#include "support/physics_rig.h"
 #include "support/temp_dir.h"
 
 namespace {
