@@ -6,14 +6,15 @@
 
 #include "engine/ads/local_ad_network.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/button.h"
-#include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "game/creatures/hunted_creature.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_catalogue.h"
-#include "game/player/player_state.h"
+#include "game/level/target_finder.h"
+#include "game/screens/in_app_purchase.h"
 
 namespace app {
 
@@ -24,6 +25,13 @@ constexpr float kAttackReach = 7.0f;
 // A person takes a moment to find a button or an ad's close control: 0.4 to 1.4 s.
 constexpr float kReactionMin = 0.4f;
 constexpr float kReactionMax = 1.4f;
+// How far ahead it looks for a lake or a village in its way while it follows the arrow
+// (which tells the way, not how far).
+constexpr float kLookAhead = 120.0f;
+// The water reaches a little beyond a lake's zone; a village's people take fright at the
+// edge of its zone, so it keeps a little further off.
+constexpr float kLakeMargin = 8.0f;
+constexpr float kVillageMargin = 6.0f;
 
 std::string Clock(double t) {
   char buf[32];
@@ -31,7 +39,60 @@ std::string Clock(double t) {
   return buf;
 }
 
+glm::vec2 Flat(const glm::vec3& v) {
+  return {v.x, v.z};
+}
+
+float ZoneRadius(const engine::SceneObject& zone) {
+  if (const auto* c = zone.Get<engine::CapsuleCollider>()) return c->radius;
+  if (const auto* s = zone.Get<engine::SphereCollider>()) return s->radius;
+  return 0.0f;
+}
+
+glm::vec2 Turned(glm::vec2 v, float radians) {
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 }  // namespace
+
+glm::vec2 Autopilot::WayAround(glm::vec2 from, glm::vec2 goal_direction, float distance,
+                               const std::vector<KeepOff>& keep_off) {
+  // The first place in the way: the line to the goal passes through it before the goal.
+  const KeepOff* first = nullptr;
+  float first_along = std::numeric_limits<float>::max();
+  for (const KeepOff& k : keep_off) {
+    const glm::vec2 to = k.centre - from;
+    const float along = glm::dot(to, goal_direction);
+    const float across = std::abs(to.x * goal_direction.y - to.y * goal_direction.x);
+    const float inside = glm::length(to) < k.radius ? 1.0f : 0.0f;
+    if (inside == 0.0f && (along <= 0.0f || along - k.radius > distance || across >= k.radius)) {
+      continue;
+    }
+    if (along < first_along) {
+      first_along = along;
+      first = &k;
+    }
+  }
+  if (first == nullptr) return goal_direction;
+  const glm::vec2 to = first->centre - from;
+  const float d = glm::length(to);
+  const glm::vec2 out = d > 1e-4f ? -to / d : -goal_direction;
+  if (d <= first->radius) {
+    // Inside: out the nearest way that still leads on towards the goal.
+    const glm::vec2 side = glm::dot(glm::vec2(-out.y, out.x), goal_direction) >= 0.0f
+                               ? glm::vec2(-out.y, out.x)
+                               : glm::vec2(out.y, -out.x);
+    return glm::normalize(out + side);
+  }
+  // Past the edge: along the tangent on the side nearer the goal's way.
+  const float half_angle = std::asin(std::clamp(first->radius / d, 0.0f, 1.0f));
+  const glm::vec2 centre_way = to / d;
+  const glm::vec2 left = Turned(centre_way, half_angle);
+  const glm::vec2 right = Turned(centre_way, -half_angle);
+  return glm::dot(left, goal_direction) >= glm::dot(right, goal_direction) ? left : right;
+}
 
 void Autopilot::Say(engine::Engine& engine, const std::string& line) {
   std::fprintf(out_, "autopilot %s  %s\n", Clock(engine.clock().unscaled_time()).c_str(),
@@ -39,17 +100,20 @@ void Autopilot::Say(engine::Engine& engine, const std::string& line) {
   std::fflush(out_);
 }
 
-void Autopilot::HoldAttack(engine::Engine& engine, bool hold) {
-  engine::Scene& scene = *engine.scene();
+void Autopilot::HoldAttack(bool hold) {
+  engine::HoldButton* button = level_ ? level_->attack.get() : nullptr;
+  if (button == nullptr) return;
   if (hold && !attacking_) {
-    if (engine::HoldButton* b = engine::FindHoldButtonByPress(scene, "Start_Attack")) {
-      b->Press();
-      attacking_ = true;
-    }
+    if (button->CanUse() && button->Press()) attacking_ = true;
   } else if (!hold && attacking_) {
-    if (engine::HoldButton* b = engine::FindHoldButtonByRelease(scene, "Stop_Attack")) b->Release();
+    button->Release();
     attacking_ = false;
   }
+}
+
+void Autopilot::Push(glm::vec2 axes) {
+  engine::Joystick* stick = level_ ? level_->stick.get() : nullptr;
+  if (stick != nullptr && stick->is_active_and_enabled()) stick->set_pointer_axes(axes);
 }
 
 bool Autopilot::Ready(engine::Engine& engine) {
@@ -82,6 +146,8 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     started_ = false;
     attacking_ = false;
     last_open_targets_ = -1;
+    level_.reset();
+    if (engine.scene()->name() == "MainScene") FindLevel(*engine.scene());
   }
   if (ads_.covers_screen()) {
     if (Ready(engine)) {
@@ -90,28 +156,62 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     }
     return;
   }
-  if (engine.scene()->name() == "MainScene") PlayLevel(engine);
+  if (level_) PlayLevel(engine);
+}
+
+void Autopilot::FindLevel(engine::Scene& scene) {
+  Level level;
+  level.manager = scene.FindFirst<game::GameManager>();
+  game::GameManager* manager = level.manager.get();
+  if (manager == nullptr) return;
+  const int c = game::InAppurchase::count;
+  if (c >= 0 && static_cast<size_t>(c) < manager->Player.size()) {
+    level.character = manager->Player[static_cast<size_t>(c)];
+  }
+  if (manager->Minimap != nullptr) level.finder = manager->Minimap->Get<game::TargetFinder>();
+  // The controls, shown or not yet: it checks each time it uses one that a person could.
+  for (engine::Joystick* stick : scene.FindAll<engine::Joystick>(true)) {
+    if (!level.stick) level.stick = stick;
+  }
+  for (engine::HoldButton* b : scene.FindAll<engine::HoldButton>(true)) {
+    if (!level.attack && b->press.name == "Start_Attack") level.attack = b;
+  }
+  for (engine::Button* b : scene.FindAll<engine::Button>(true)) {
+    if (!level.start && b->operation.name == "StartOk") level.start = b;
+  }
+  // The lakes, and the villages with their ground.
+  for (engine::SceneObject* water : scene.FindAllWithTag("WaterTrigger")) {
+    level.keep_off.push_back({Flat(water->position()), ZoneRadius(*water) + kLakeMargin});
+  }
+  scene.VisitActive([&](engine::SceneObject& o) {
+    if (o.CompareTag("AnimalRunFast") && o.parent() != nullptr &&
+        o.parent()->name().rfind("Village", 0) == 0) {
+      level.keep_off.push_back({Flat(o.position()), ZoneRadius(o) + kVillageMargin});
+    }
+  });
+  level_ = std::move(level);
 }
 
 void Autopilot::PlayLevel(engine::Engine& engine) {
-  engine::Scene& scene = *engine.scene();
-  auto* manager = scene.FindFirst<game::GameManager>();
+  game::GameManager* manager = level_->manager.get();
   if (manager == nullptr || manager->PlayButton == nullptr) return;
   const game::LevelInfo& level = game::LevelOf(manager->level_no);
 
   if (!started_) {
-    if (engine::Button* ok = engine::FindClickableButton(scene, "StartOk")) {
+    engine::Button* ok = level_->start.get();
+    if (ok != nullptr && ok->CanClick()) {
       if (!Ready(engine)) return;
       Say(engine, "level " + std::to_string(manager->level_no) + ": \"" +
                       std::string(level.objective) + "\", confirming");
       ok->Click();
       started_ = true;
+      Note(engine, "start", 1.5);  // once the interface has come up
     }
     return;
   }
   if (manager->success_canvas || manager->fail_canvas) {
-    HoldAttack(engine, false);
-    if (engine::Joystick* stick = engine::FindActiveJoystick(scene)) stick->set_pointer_axes({});
+    HoldAttack(false);
+    Push({});
     finished_ = true;
     won_ = manager->success_canvas;
     Note(engine, won_ ? "won" : "lost", 1.6);  // the end panel opens a second later
@@ -122,58 +222,70 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
     Say(engine, buf);
     return;
   }
+  Hunt(engine);
+}
 
-  engine::SceneObject* player = scene.FindWithTag("Player");
-  engine::Joystick* stick = engine::FindActiveJoystick(scene);
-  if (player == nullptr || stick == nullptr) return;
+void Autopilot::Hunt(engine::Engine& engine) {
+  const game::TargetFinder* finder = level_->finder.get();
+  const engine::SceneObject* character = level_->character.get();
+  if (finder == nullptr || character == nullptr || !finder->is_active_and_enabled()) return;
 
-  // The nearest open target.
-  const glm::vec3 me = player->position();
-  engine::SceneObject* target = nullptr;
-  float best = std::numeric_limits<float>::max();
-  int open = 0;
-  for (int k = 0; k < level.target_count; ++k) {
-    if (!game::IsTargetOpen(*manager->PlayButton, k)) continue;
-    ++open;
-    for (engine::SceneObject* candidate :
-         scene.FindAllWithTag(std::string(game::kKillRecord[static_cast<size_t>(k)].tag))) {
-      const glm::vec3 d = candidate->position() - me;
-      const float distance = std::sqrt(d.x * d.x + d.z * d.z);
-      if (distance < best) {
-        best = distance;
-        target = candidate;
-      }
-    }
-  }
+  const int open = finder->open_targets();
   if (open != last_open_targets_) {
-    if (last_open_targets_ >= 0) {
+    if (last_open_targets_ >= 0 && open < last_open_targets_) {
       Say(engine, "a target is down");
       Note(engine, "kill", 0.0);
     }
     last_open_targets_ = open;
     if (open > 0) Say(engine, std::to_string(open) + " target(s) left");
   }
-  if (target == nullptr) {
-    stick->set_pointer_axes({});
-    HoldAttack(engine, false);
-    return;
+
+  // The nearest target the map shows, else the way the arrow points.
+  const glm::vec3 me = character->position();
+  engine::SceneObject* target = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const auto& seen : finder->on_map()) {
+    engine::SceneObject* candidate = seen.get();
+    if (candidate == nullptr) continue;
+    const float distance = glm::length(Flat(candidate->position() - me));
+    if (distance < best) {
+      best = distance;
+      target = candidate;
+    }
   }
-  if (best < 30.0f) Note(engine, "hunting", 0.0);
-  if (auto* creature = target->Get<game::HuntedCreature>()) {
-    engine::Image* life = creature->life_image();
+  glm::vec2 way;
+  float distance = kLookAhead;
+  if (target != nullptr) {
+    way = Flat(target->position() - me);
+    way = glm::length(way) > 1e-4f ? glm::normalize(way) : glm::vec2(0.0f, 1.0f);
+    distance = best;
+    following_arrow_ = false;
+    if (target != target_.get()) {
+      target_ = target;
+      target_creature_ = target->Get<game::HuntedCreature>();
+      Say(engine, "hunting " + target->name() + " (" + target->tag() + "), seen on the map");
+    }
+    if (best < 30.0f) Note(engine, "hunting", 0.0);
+    const game::HuntedCreature* creature = target_creature_.get();
+    const engine::Image* life = creature != nullptr ? creature->life_image() : nullptr;
     // A bitten creature runs off for half a second: then its shortened bar shows best.
     if (life != nullptr && life->fill_amount() < 0.9f) Note(engine, "bite", 0.45);
-  }
-  if (target->tag() != target_tag_) {
-    target_tag_ = target->tag();
-    Say(engine, "hunting " + target->name() + " (" + target_tag_ + ")");
+  } else if (const std::optional<glm::vec2> arrow = finder->arrow()) {
+    way = *arrow;
+    if (!following_arrow_) {
+      following_arrow_ = true;
+      target_ = nullptr;
+      Say(engine, "nothing on the map: following the arrow");
+    }
+  } else {
+    Push({});
+    HoldAttack(false);
+    return;
   }
 
   const double now = engine.clock().unscaled_time();
-  glm::vec3 to = target->position() - me;
-  to.y = 0.0f;
-  glm::vec2 direction =
-      glm::length(to) > 1e-4f ? glm::normalize(glm::vec2(to.x, to.z)) : glm::vec2(0.0f, 1.0f);
+  // Round the lakes and the villages in the way (not when the target stands right there).
+  glm::vec2 direction = WayAround(Flat(me), way, distance, level_->keep_off);
   // Unstick: if the character has barely moved for a second while pushing, walk sideways for a
   // moment (around a rock or a tree).
   const float moved = glm::length(me - last_position_);
@@ -193,12 +305,10 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
     approach_angle_ = random_.Range(-25.0f, 25.0f);
     next_angle_change_ = now + random_.Range(1.0f, 3.0f);
   }
-  const float swing = glm::radians(approach_angle_) * std::min(1.0f, best / 40.0f);
-  direction = {direction.x * std::cos(swing) - direction.y * std::sin(swing),
-               direction.x * std::sin(swing) + direction.y * std::cos(swing)};
+  direction = Turned(direction, glm::radians(approach_angle_) * std::min(1.0f, distance / 40.0f));
   if (detour_until_ > now) direction = glm::vec2(-direction.y, direction.x) * detour_sign_;
-  stick->set_pointer_axes(direction);
-  HoldAttack(engine, best < kAttackReach);
+  Push(direction);
+  HoldAttack(target != nullptr && best < kAttackReach);
 }
 
 }  // namespace app

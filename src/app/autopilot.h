@@ -1,10 +1,17 @@
 // The built-in player (--autopilot). It plays the level scene through the same controls a
 // person uses: it clicks buttons, holds the action buttons, pushes the on-screen joystick and
-// closes ads. To decide where to go it reads the positions of tagged objects and which targets
-// are still open, as a player reads the minimap and the health bars.
+// closes ads. It finds its way as a person does: it goes for the targets the minimap shows
+// and, while the map shows none, runs the way the minimap's rim arrow points; it keeps to dry
+// land, going round the lakes, and gives the villages a wide berth so as not to scare their
+// people into the church. It never reads where a target out of the map's range stands.
+//
+// It finds what it needs (the level controller, the character, the joystick, the buttons,
+// the minimap's target finder, the lakes and villages) once when a level scene loads; each
+// frame it only reads their fields.
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +23,19 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class Button;
+class HoldButton;
+class Joystick;
 class LocalAdNetwork;
+class Scene;
 class SceneObject;
 }  // namespace engine
+
+namespace game {
+class GameManager;
+class HuntedCreature;
+class TargetFinder;
+}  // namespace game
 
 namespace app {
 
@@ -33,21 +50,47 @@ class Autopilot : public engine::EngineModule {
   void BeginFrame(engine::Engine& engine) override;
 
   bool finished() const { return finished_; }
-  // The moments worth a picture, in the order they happened ("hunting", "bite", "kill",
-  // "won" or "lost"); the windowed driver takes them to save screenshots. Empties the list.
+  // The moments worth a picture, in the order they happened ("start", "hunting", "bite",
+  // "kill", "won" or "lost"); the windowed driver takes them to save screenshots. Empties the
+  // list.
   std::vector<std::string> TakeMoments() { return std::exchange(moments_, {}); }
   bool won() const { return won_; }
 
+  // A round place it does not run through: a lake, or a village and the ground around it.
+  struct KeepOff {
+    glm::vec2 centre;
+    float radius;
+  };
+  // The way to run from `from` towards `goal_direction` (unit, world x, z) for a goal
+  // `distance` away: straight, or past the edge of the first place to keep off that lies in the
+  // way. Public for tests.
+  static glm::vec2 WayAround(glm::vec2 from, glm::vec2 goal_direction, float distance,
+                             const std::vector<KeepOff>& keep_off);
+
  private:
+  // What it found in the level scene when it loaded.
+  struct Level {
+    engine::Ref<game::GameManager> manager;
+    engine::Ref<engine::SceneObject> character;
+    engine::Ref<engine::Joystick> stick;
+    engine::Ref<engine::HoldButton> attack;
+    engine::Ref<engine::Button> start;
+    engine::Ref<game::TargetFinder> finder;
+    std::vector<KeepOff> keep_off;
+  };
+  void FindLevel(engine::Scene& scene);
   void PlayLevel(engine::Engine& engine);
+  void Hunt(engine::Engine& engine);
   void Say(engine::Engine& engine, const std::string& line);
   // True once a person's reaction time has passed since this was first asked (then resets).
   bool Ready(engine::Engine& engine);
-  void HoldAttack(engine::Engine& engine, bool hold);
+  void HoldAttack(bool hold);
+  void Push(glm::vec2 axes);
 
   engine::LocalAdNetwork& ads_;
   std::FILE* out_;
   engine::Random random_;
+  std::optional<Level> level_;
   double reaction_ = 0.0;        // seconds a person needs before the next click
   double waiting_since_ = -1.0;  // when the current thing to click appeared
   float approach_angle_ = 0.0f;  // degrees off the straight line to the target
@@ -62,7 +105,9 @@ class Autopilot : public engine::EngineModule {
   std::vector<std::string> moments_;
   std::vector<std::pair<double, std::string>> due_moments_;
   std::vector<std::string> noted_;
-  std::string target_tag_;
+  engine::Ref<engine::SceneObject> target_;
+  engine::Ref<game::HuntedCreature> target_creature_;
+  bool following_arrow_ = false;
   int last_open_targets_ = -1;
   glm::vec3 last_position_{0.0f};
   double stuck_since_ = -1.0;

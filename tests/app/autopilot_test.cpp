@@ -1,11 +1,13 @@
 // The built-in player wins level 0 through the same controls a person uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/autopilot.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 
@@ -110,6 +112,53 @@ TEST(Autopilot, OneSeedIsTheSameHuntEveryTimeAndAnotherSeedAnotherHunt) {
     const std::vector<double>& moved = there.at(tag);
     EXPECT_GT(std::hypot(at[0] - moved[0], at[1] - moved[1]), 1.0) << tag;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using KeepOff = app::Autopilot::KeepOff;
+
+// Where a way leads: the closest it passes to a place (its centre), going on for `length`.
+float ClosestPass(glm::vec2 from, glm::vec2 way, glm::vec2 centre) {
+  const float along = std::max(0.0f, glm::dot(centre - from, way));
+  return glm::length(from + way * along - centre);
+}
+
+TEST(AutopilotWay, GoesRoundWhatIsInTheWayAndStraightOtherwise) {
+  const glm::vec2 north{0.0f, 1.0f};
+  const std::vector<KeepOff> lake{{{0.0f, 50.0f}, 20.0f}};
+  struct Case {
+    const char* what;
+    glm::vec2 from;
+    float distance;
+    std::vector<KeepOff> keep_off;
+    bool straight;
+  };
+  const Case cases[] = {
+      {"nothing in the way", {0, 0}, 100, {}, true},
+      {"a lake ahead", {0, 0}, 100, lake, false},
+      {"a lake beyond the goal", {0, 0}, 20, lake, true},
+      {"a lake off to the side", {30, 0}, 100, lake, true},
+      {"a lake behind", {0, 90}, 100, lake, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const glm::vec2 way = app::Autopilot::WayAround(c.from, north, c.distance, c.keep_off);
+    EXPECT_NEAR(glm::length(way), 1.0f, 1e-4f);
+    if (c.straight) {
+      EXPECT_GT(glm::dot(way, north), 0.9999f);
+    } else {
+      EXPECT_LT(glm::dot(way, north), 0.99f);
+      EXPECT_GT(glm::dot(way, north), 0.0f);  // still on towards the goal
+      EXPECT_GE(ClosestPass(c.from, way, c.keep_off[0].centre), c.keep_off[0].radius - 0.01f);
+    }
+  }
+  // Inside a place, it heads out while making way towards the goal.
+  const glm::vec2 out = app::Autopilot::WayAround({5.0f, 45.0f}, north, 100.0f, lake);
+  EXPECT_GT(glm::dot(out, glm::normalize(glm::vec2(5.0f, -5.0f))), 0.0f);
+  EXPECT_GT(out.y, -0.01f);
 }
 
 }  // namespace

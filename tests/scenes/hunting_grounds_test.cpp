@@ -4,44 +4,25 @@
 // one seed always puts them in the same spots.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
-#include "engine/core/engine.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/prefs/preference_store.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_catalogue.h"
 #include "game/player/player_contact.h"
-#include "game/screens/in_app_purchase.h"
+#include "level_scene_rig.h"
 #include "scenes/main_scene/hunting_grounds.h"
-#include "scenes/scene_catalogue.h"
 #include "scenes/world/outdoor_world.h"
-#include "support/fake_ad_sdk.h"
 
 namespace {
 
 using engine::SceneObject;
 
-// The level scene of one level, loaded with one seed and run up to the instruction panel.
-class LevelScene {
+// The level scene of one level, loaded with one seed and run for three frames.
+class LevelScene : public testing_support::LevelSceneRig {
  public:
-  LevelScene(int level, uint64_t seed) : e_(seed) {
-    game::InAppurchase::count = 0;
-    prefs_->SetInt("Level", level);
-    e_.services().prefs = prefs_.get();
-    e_.services().ads = &ads_;
-    e_.services().audio = &audio_;
-    scenes::RegisterScenes(e_);
-    EXPECT_TRUE(e_.LoadNow("MainScene"));
-    for (int i = 0; i < 3; ++i) e_.RunFrame(1.0 / 60.0);
-  }
-  ~LevelScene() { e_.UnloadScene(); }
-
-  engine::Scene& scene() { return *e_.scene(); }
+  using LevelSceneRig::LevelSceneRig;
   // The level's targets, by tag ("Enemy" first), where they stand now.
   std::vector<glm::vec3> Targets() {
     std::vector<glm::vec3> at;
@@ -52,15 +33,8 @@ class LevelScene {
     }
     return at;
   }
-  int level() { return scene().FindFirst<game::GameManager>()->level_no; }
+  int level() { return game().level_no; }
   glm::vec3 Character() { return scene().FindWithTag("Player")->position(); }
-
- private:
-  engine::Engine e_;
-  std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
-  engine::FakeAdSdk ads_;
-  engine::SilentAudioBackend backend_;
-  engine::Audio audio_{backend_, nullptr};
 };
 
 float Plan(const glm::vec3& a, const glm::vec3& b) {

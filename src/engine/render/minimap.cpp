@@ -74,6 +74,12 @@ Camera* MinimapOverlay::map_camera() const {
   return found;
 }
 
+float MinimapOverlay::range() const {
+  const Camera* cam = map_camera();
+  // Markers near the rim are left out (they would be cut by the border).
+  return cam != nullptr && cam->orthographic ? cam->orthographic_half_height * kMarkerRim : 0.0f;
+}
+
 void MinimapOverlay::OnLateFrame() {
   std::erase_if(markers_, [](const Marker& m) { return !m.target; });
   SceneObject* player = player_.get();

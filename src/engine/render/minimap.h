@@ -10,6 +10,8 @@
 //
 // A marker shows while its target is active in the hierarchy and inside the map; it goes when
 // it is removed (MinimapMarker::Remove, RemoveMarkersOf) or when its target is destroyed.
+// The overlay may also point the way to one object the map cannot show: while `pointer` lies
+// outside the map, an arrow at the map's rim points towards it.
 // Headless, all of this is data: the camera still follows and markers come and go, nothing is
 // drawn.
 #pragma once
@@ -53,6 +55,9 @@ class MinimapOverlay : public UiElement {
     float size = 0.0f;  // reference pixels; 0 uses marker_size
   };
 
+  // A marker shows only inside this share of the round map's radius.
+  static constexpr float kMarkerRim = 0.96f;
+
   Sprite mask{"circle"};                        // shape of the map window
   Color background{0.12f, 0.16f, 0.12f, 1.0f};  // shown where the camera draws nothing
   Color border_color{0.05f, 0.05f, 0.05f, 0.85f};
@@ -62,6 +67,10 @@ class MinimapOverlay : public UiElement {
   // minimap_output.
   Ref<Camera> camera;
   bool follow_player = true;  // move the camera over the player every late frame
+  // The object the rim arrow points to while it is outside the map; empty for no arrow.
+  Ref<SceneObject> pointer;
+  Color pointer_color{1.0f, 0.82f, 0.18f, 1.0f};
+  float pointer_size = 26.0f;  // reference pixels, tip to tail
 
   // The object the map follows (the selected character). nullptr stops following.
   void set_player(SceneObject* player) { player_ = player; }
@@ -78,6 +87,9 @@ class MinimapOverlay : public UiElement {
 
   // The camera the map shows now (see `camera`), or nullptr.
   Camera* map_camera() const;
+  // How far from the player, in world units, the round map shows the ground and its markers
+  // (from the map camera's orthographic half height); 0 without a camera.
+  float range() const;
 
  protected:
   void OnLateFrame() override;

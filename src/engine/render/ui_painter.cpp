@@ -328,7 +328,7 @@ void UiPainter::PaintMinimap(const LaidOutElement& e, const MinimapOverlay& over
       const glm::vec2 p = r.centre() + ndc * half;
       if (round) {
         const glm::vec2 d = (p - r.centre()) / glm::max(half, glm::vec2(1.0f));
-        if (glm::length(d) > 0.96f) continue;
+        if (glm::length(d) > MinimapOverlay::kMarkerRim) continue;
       }
       const float size = (m.size > 0.0f ? m.size : overlay.marker_size) * e.scale;
       SpriteIn(m.sprite.name.empty() ? "circle" : m.sprite.name, Square(p, size),
@@ -337,6 +337,44 @@ void UiPainter::PaintMinimap(const LaidOutElement& e, const MinimapOverlay& over
   }
   if (overlay.border_width > 0.0f) {
     Shape(r, WithAlpha(overlay.border_color, e.alpha), radius, overlay.border_width * e.scale);
+  }
+  if (mine) PaintMinimapPointer(r, overlay, view, e);
+}
+
+void UiPainter::PaintMinimapPointer(const ScreenRect& r, const MinimapOverlay& overlay,
+                                    const MinimapView& view, const LaidOutElement& e) {
+  const SceneObject* target = overlay.pointer.get();
+  if (target == nullptr || !target->active_in_hierarchy()) return;
+  const glm::vec4 clip = view.view_projection * glm::vec4(target->position(), 1.0f);
+  if (clip.w <= 1e-6f) return;
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  // Only for what the map cannot show.
+  if (glm::length(ndc) <= MinimapOverlay::kMarkerRim) return;
+  const glm::vec2 half = r.size() * 0.5f;
+  const glm::vec2 way = glm::normalize(ndc * half);
+  const glm::vec2 side(-way.y, way.x);
+  const float size = overlay.pointer_size * e.scale;
+  // Just inside the rim, tip outwards.
+  const glm::vec2 tip = r.centre() + way * (std::min(half.x, half.y) - 3.0f * e.scale);
+  const glm::vec2 back = tip - way * size;
+  const glm::vec4 ink = WithAlpha(overlay.pointer_color, e.alpha);
+  const glm::vec4 edge = WithAlpha(glm::vec4(0.05f, 0.05f, 0.05f, 0.9f), e.alpha);
+  const float rim = 2.0f * e.scale;
+  Triangle(tip + way * rim, back + side * (size * 0.5f + rim) - way * rim,
+           back - side * (size * 0.5f + rim) - way * rim, edge);
+  Triangle(tip, back + side * size * 0.5f, back - side * size * 0.5f, ink);
+}
+
+void UiPainter::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color) {
+  if (color.w <= 0.0f) return;
+  for (const glm::vec2& p : {a, b, c}) {
+    UiVertex v;
+    v.position = p;
+    v.local = {0.5f, 0.5f};  // the middle of a shape that covers the triangle: fully opaque
+    v.color = color;
+    v.shape = {kModeShape, 0.0f, 0.0f, 0.0f};
+    v.extra = {1e4f, 1e4f, 1.0f, 0.0f};
+    vertices_.push_back(v);
   }
 }
 

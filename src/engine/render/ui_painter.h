@@ -12,7 +12,7 @@
 //               leaves just the white icon and the label.
 //   HoldButton  like a button, pressed while held
 //   Joystick    a translucent base ring in its colour and a knob showing the axes
-//   Minimap     the map cut to its mask, the markers, a border
+//   Minimap     the map cut to its mask, the markers, a border, the rim arrow
 #pragma once
 
 #include <string>
@@ -82,6 +82,11 @@ class UiPainter {
   void PaintElement(const LaidOutElement& e, const UiFrame& frame);
   void PaintMinimap(const LaidOutElement& e, const MinimapOverlay& overlay,
                     const MinimapView& view);
+  // The rim arrow towards the overlay's pointer, when it lies outside the map.
+  void PaintMinimapPointer(const ScreenRect& r, const MinimapOverlay& overlay,
+                           const MinimapView& view, const LaidOutElement& e);
+  // A flat triangle in `color`.
+  void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color);
   void PaintAds(const LocalAdNetwork& ads, glm::ivec2 screen, double time);
   void PaintNotice(const std::string& notice, glm::ivec2 screen);
 

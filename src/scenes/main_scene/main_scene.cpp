@@ -20,6 +20,7 @@
 #include "game/level/click_sound.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_catalogue.h"
+#include "game/level/target_finder.h"
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/settings/key_bindings.h"
@@ -53,7 +54,7 @@ constexpr vec3 kStartPoints[game::kLevelCount] = {
 // the minimap camera's height above it and the half height of the ground it shows.
 constexpr vec3 kOrbitOffset{0.0f, 6.0f, -12.0f};
 constexpr float kMinimapHeight = 120.0f;
-constexpr float kMinimapHalfHeight = 45.0f;
+constexpr float kMinimapHalfHeight = 70.0f;
 
 // The characters' cameras stand at fixed distances in metres, whatever scale the characters'
 // roots end up with.
@@ -258,6 +259,19 @@ void BuildMainScene(engine::Scene& scene) {
   AddImage(map_view, "PlayerMarker", "marker_0",
            RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {24, 24}));
   game.Minimap = &minimap;
+  // Under the map, how many of the level's targets are still open ("2 / 3"); the rim arrow
+  // points the way to the nearest one the map cannot show.
+  {
+    SceneObject& count = minimap.AddChild("TargetCountGroup");
+    RectLayout under = RectLayout::Anchored({0.5f, 0.0f}, {0, -8}, {150, 46});
+    under.pivot = {0.5f, 1.0f};
+    Group(count, under);
+    AddImage(count, "TargetCountBack", "timer_back", RectLayout::Stretch(), kPanelColour);
+    AddImage(count, "TargetCountIcon", "marker",
+             RectLayout::Anchored({0.0f, 0.5f}, {12, 0}, {22, 22}), {0.9f, 0.2f, 0.15f, 1.0f});
+    auto& finder = minimap.Add<game::TargetFinder>();
+    finder.count_text = &AddText(count, "TargetCount", "", RectLayout::Stretch(4.0f), 34.0f);
+  }
 
   // Movement controls.
   SceneObject& control = canvas.AddChild("PlayerControl");
