@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/utf8.h"
+
 namespace app {
 
 namespace {
@@ -35,6 +37,24 @@ bool ParseU64(const std::string& text, uint64_t* out) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// Bounds that keep a run finite and its numbers meaningful. A frame shorter than a millisecond
+// makes a run of a few game seconds take hours; a day of game time is more than any test or
+// recording needs.
+constexpr double kMinStep = 0.001;
+constexpr double kMaxStep = 1.0;
+constexpr double kMaxSeconds = 86400.0;
+constexpr int kMaxShots = 1000;
+// Store keys are names, not documents: they are traced and dumped.
+constexpr size_t kMaxKeyBytes = 200;
+
+bool IsPlainKey(const std::string& key) {
+  if (key.empty() || key.size() > kMaxKeyBytes || !engine::IsValidUtf8(key)) return false;
+  for (const char ch : key) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -52,8 +72,8 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
                      CreatureTest, GrazerTest, Showcase
   --script FILE      drive the game from a script (- = standard input)
   --trace FILE       write the event trace as JSON lines (- = standard output)
-  --seconds S        stop after S seconds of game time
-  --step S           frame duration with --headless (default 1/60)
+  --seconds S        stop after S seconds of game time (0 to 86400)
+  --step S           frame duration with --headless (0.001 to 1; default 1/60)
   --ads MODE         local ad network: online (default), offline, flaky, nofill
   --ad-latency S     seconds until a requested ad has loaded (default 1)
   --seed N           random seed
@@ -113,7 +133,11 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       const auto eq = v.find('=');
       int n = 0;
       if (eq == std::string::npos || eq == 0 || !ParseInt(v.substr(eq + 1), &n)) {
-        return fail("--pref needs KEY=INT, got '" + v + "'");
+        return fail("--pref needs KEY=INT, got '" + engine::Shorten(v) + "'");
+      }
+      if (!IsPlainKey(v.substr(0, eq))) {
+        return fail("--pref needs a KEY of at most 200 bytes of printable UTF-8, got '" +
+                    engine::Shorten(v.substr(0, eq)) + "'");
       }
       o.prefs.emplace_back(v.substr(0, eq), n);
     } else if (arg == "--scene") {
@@ -127,38 +151,43 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       o.trace = v;
     } else if (arg == "--seconds") {
       double s = 0;
-      if (!value(&v) || !ParseDouble(v, &s) || s < 0) return fail("--seconds needs a number >= 0");
+      if (!value(&v) || !ParseDouble(v, &s) || s < 0 || s > kMaxSeconds) {
+        return fail("--seconds needs a number of seconds from 0 to 86400");
+      }
       o.seconds = s;
     } else if (arg == "--step") {
       double s = 0;
-      if (!value(&v) || !ParseDouble(v, &s) || s <= 0 || s > 1) {
-        return fail("--step needs a number of seconds in (0, 1]");
+      if (!value(&v) || !ParseDouble(v, &s) || s < kMinStep || s > kMaxStep) {
+        return fail("--step needs a number of seconds from 0.001 to 1");
       }
       o.step = s;
     } else if (arg == "--ads") {
       if (!value(&v)) return fail("--ads needs online, offline, flaky or nofill");
       if (v != "online" && v != "offline" && v != "flaky" && v != "nofill") {
-        return fail("--ads needs online, offline, flaky or nofill, got '" + v + "'");
+        return fail("--ads needs online, offline, flaky or nofill, got '" + engine::Shorten(v) +
+                    "'");
       }
       o.ads = v;
     } else if (arg == "--ad-latency") {
       double s = 0;
-      if (!value(&v) || !ParseDouble(v, &s) || s < 0) {
-        return fail("--ad-latency needs a number of seconds >= 0");
+      if (!value(&v) || !ParseDouble(v, &s) || s < 0 || s > kMaxSeconds) {
+        return fail("--ad-latency needs a number of seconds from 0 to 86400");
       }
       o.ad_latency = s;
     } else if (arg == "--seed") {
       if (!value(&v) || !ParseU64(v, &o.seed)) return fail("--seed needs a whole number >= 0");
     } else if (arg == "--shots") {
       int n = 0;
-      if (!value(&v) || !ParseInt(v, &n) || n < 0) return fail("--shots needs a count");
+      if (!value(&v) || !ParseInt(v, &n) || n < 0 || n > kMaxShots) {
+        return fail("--shots needs a count from 0 to 1000");
+      }
       o.showcase_shots = n;
     } else if (arg == "--quality") {
       if (!value(&v)) return fail("--quality needs low, medium or high");
       o.quality = engine::ParseQuality(v);
       if (!o.quality) return fail("--quality needs low, medium or high, got '" + v + "'");
     } else {
-      return fail("unknown option '" + arg + "' (see --help)");
+      return fail("unknown option '" + engine::Shorten(arg) + "' (see --help)");
     }
   }
   if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");

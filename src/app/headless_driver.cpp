@@ -1,5 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -8,6 +13,41 @@
 #include "app/script.h"
 
 namespace app {
+
+namespace {
+
+// Reads a --script file. Only a readable regular file will do: a folder, a FIFO or a device
+// is a mistake, and reading one could block or never end.
+bool ReadScriptFile(const std::string& path, std::string* source, std::string* error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot read the script " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    *error = "the script " + path + " is not a regular file";
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      source->append(buffer, static_cast<size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      *error = "cannot read the script " + path + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
 
 int RunScriptOrLoop(GameRuntime& runtime, const std::function<bool()>& run_frame,
                     bool keep_running_after_script) {
@@ -19,14 +59,11 @@ int RunScriptOrLoop(GameRuntime& runtime, const std::function<bool()>& run_frame
       all << std::cin.rdbuf();
       source = all.str();
     } else {
-      std::ifstream file(*o.script);
-      if (!file) {
-        std::fprintf(stderr, "scarnfold: cannot read the script %s\n", o.script->c_str());
+      std::string problem;
+      if (!ReadScriptFile(*o.script, &source, &problem)) {
+        std::fprintf(stderr, "scarnfold: %s\n", problem.c_str());
         return 2;
       }
-      std::ostringstream all;
-      all << file.rdbuf();
-      source = all.str();
     }
     std::string error;
     auto commands = ParseScript(source, &error);
@@ -57,7 +94,6 @@ int RunHeadless(GameRuntime& runtime) {
     engine.RunFrame(o.step);
     return !engine.quit_requested();
   };
-  // Headless with no script and no time limit would never end: play 60 s then.
   // Headless with no script and no time limit would never end: play 60 s then (10 minutes
   // for the autopilot, which ends the run itself when its level is over).
   if (!o.script && !o.seconds) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/dump.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/data_folder.h"
 #include "game/settings/game_settings.h"
 #include "scenes/scene_catalogue.h"
@@ -23,10 +24,13 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   }
   engine_.log().set_echo(windowed);
 
-  // An unusable data folder does not stop the game: the store then keeps progress in memory
-  // for this run and says so on standard error.
+  // An unusable data folder does not stop the game: the store then shows what it can read and
+  // keeps this run's changes in memory, and says so in one line on standard error (so the
+  // folder's own problem is not said twice).
   auto folder = engine::DataFolder::Resolve(options_.data_dir);
-  if (folder.error) std::fprintf(stderr, "scarnfold: %s\n", folder.error->c_str());
+  if (folder.error && folder.path.empty()) {
+    std::fprintf(stderr, "scarnfold: %s\n", folder.error->c_str());
+  }
 
   prefs_ = engine::PreferenceStore::Open(folder.path, &engine_.trace());
   cache_ = std::make_unique<engine::DiskCache>(engine::DataFolder::CachePath(options_.data_dir));
@@ -67,7 +71,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   if (!engine_.LoadNow(options_.scene)) {
     std::string names;
     for (const std::string& n : engine_.registry().Names()) names += " " + n;
-    return "no scene named '" + options_.scene + "'; the scenes are:" + names;
+    return "no scene named '" + engine::Shorten(options_.scene) + "'; the scenes are:" + names;
   }
   return std::nullopt;
 }

@@ -1,10 +1,12 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
 #include "app/runtime.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/joystick.h"
@@ -22,6 +24,10 @@ bool ToDouble(const std::string& s, double* out) {
     return false;
   }
 }
+
+// The longest a single `wait` or `until-*` limit may be: a day of game time. Longer is a
+// mistake (or a hostile script), and would keep the run going for ever.
+constexpr double kMaxWaitSeconds = 86400.0;
 
 bool ToInt(const std::string& s, int* out) {
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
@@ -45,10 +51,12 @@ std::string CheckArguments(const ScriptCommand& c) {
     if (c.args.size() < a.min || c.args.size() > a.max) return "wrong number of arguments";
     double d = 0;
     int n = 0;
-    if (c.verb == "wait" && (!ToDouble(c.args[0], &d) || d < 0)) return "needs seconds >= 0";
+    if (c.verb == "wait" && (!ToDouble(c.args[0], &d) || d < 0 || d > kMaxWaitSeconds)) {
+      return "needs seconds from 0 to 86400";
+    }
     if ((c.verb == "until-scene" || c.verb == "until-active") && c.args.size() == 2 &&
-        (!ToDouble(c.args[1], &d) || d < 0)) {
-      return "the limit must be seconds >= 0";
+        (!ToDouble(c.args[1], &d) || d < 0 || d > kMaxWaitSeconds)) {
+      return "the limit must be seconds from 0 to 86400";
     }
     if (c.verb == "click" && c.args.size() == 2 && !ToInt(c.args[1], &n)) {
       return "the argument must be an integer";
@@ -64,20 +72,27 @@ std::string CheckArguments(const ScriptCommand& c) {
     if (c.verb == "ad" && c.args[0] != "close") return "the only ad command is 'ad close'";
     return "";
   }
-  return "unknown command '" + c.verb + "'";
+  return "unknown command '" + engine::Shorten(c.verb) + "'";
 }
+
+// The byte-order mark some editors put at the start of a UTF-8 file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source,
                                                       std::string* error) {
   std::vector<ScriptCommand> commands;
-  std::istringstream in(source);
+  std::string_view body = source;
+  if (body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
+  std::istringstream in{std::string(body)};
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    const std::string text = line;
+    // Scripts saved on Windows end their lines with CR LF.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string text = engine::Shorten(line);
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     ScriptCommand c;
@@ -136,9 +151,9 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     const Outcome o = AdvanceUntil(done, limit, true);
     if (o == Outcome::kError) {
       return Fail(c,
-                  (c.verb == "until-scene" ? "scene " : "no active ") + name +
-                      (c.verb == "until-scene" ? " not loaded" : "") + " after " + a.back() +
-                      (a.size() == 2 ? " s" : " (default 60) s"),
+                  (c.verb == "until-scene" ? "scene " : "no active ") + engine::Shorten(name) +
+                      (c.verb == "until-scene" ? " not loaded" : "") + " after " +
+                      engine::Shorten(a.back()) + (a.size() == 2 ? " s" : " (default 60) s"),
                   error);
     }
     return o;
@@ -152,7 +167,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     return Outcome::kEnded;
   }
   if (c.verb == "load") {
-    if (!engine.RequestLoad(a[0])) return Fail(c, "no scene named " + a[0], error);
+    if (!engine.RequestLoad(a[0])) return Fail(c, "no scene named " + engine::Shorten(a[0]), error);
     return Outcome::kFinished;
   }
   const bool ad_covers = runtime_.ads().covers_screen();
@@ -173,7 +188,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     }
     engine::Button* button = engine::FindClickableButton(*scene, a[0], arg);
     if (button == nullptr) {
-      return Fail(c, "no active, interactable button bound to " + a[0], error);
+      return Fail(c, "no active, interactable button bound to " + engine::Shorten(a[0]), error);
     }
     button->Click();
     return Outcome::kFinished;
@@ -181,7 +196,8 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
   if (c.verb == "down" || c.verb == "up") {
     engine::HoldButton* button = c.verb == "down" ? engine::FindHoldButtonByPress(*scene, a[0])
                                                   : engine::FindHoldButtonByRelease(*scene, a[0]);
-    if (button == nullptr) return Fail(c, "no active hold button bound to " + a[0], error);
+    if (button == nullptr)
+      return Fail(c, "no active hold button bound to " + engine::Shorten(a[0]), error);
     if (c.verb == "down") {
       button->Press();
     } else {
@@ -196,7 +212,9 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     ToDouble(a[1], &y);
     engine::Joystick* stick = engine::FindActiveJoystick(*scene);
     if (stick == nullptr) return Fail(c, "no active joystick", error);
-    stick->set_pointer_axes({static_cast<float>(x), static_cast<float>(y)});
+    // The axes are in [-1, 1]; clamp before narrowing, a huge double does not fit a float.
+    stick->set_pointer_axes({static_cast<float>(std::clamp(x, -1.0, 1.0)),
+                             static_cast<float>(std::clamp(y, -1.0, 1.0))});
     return Outcome::kFinished;
   }
   if (c.verb == "key") {

@@ -11,9 +11,7 @@
 
 namespace testing_support {
 
-namespace {
-
-std::string Quote(const std::string& s) {
+std::string ShellQuote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
     if (c == '\'') {
@@ -24,6 +22,8 @@ std::string Quote(const std::string& s) {
   }
   return q + "'";
 }
+
+namespace {
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -72,19 +72,22 @@ const JsonValue* GameRun::First(const std::string& ev, const std::string& key,
 }
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
-                const std::string& data_dir) {
+                const std::string& data_dir, const std::string& shell_prefix) {
   TempDir work;
   const auto trace_path = work.path() / "trace.jsonl";
   const auto err_path = work.path() / "stderr.txt";
-  std::string command = Quote(SCARNFOLD_BINARY);
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " --data-dir " + Quote(data_dir) + " --trace " + Quote(trace_path.string());
+  // Readable by another user too (a test may run the game as one).
+  std::filesystem::permissions(work.path(), std::filesystem::perms::all,
+                               std::filesystem::perm_options::replace);
+  std::string command = shell_prefix + " " + ShellQuote(SCARNFOLD_BINARY);
+  for (const std::string& a : args) command += " " + ShellQuote(a);
+  command += " --data-dir " + ShellQuote(data_dir) + " --trace " + ShellQuote(trace_path.string());
   if (!script.empty()) {
     const auto script_path = work.path() / "script.txt";
     std::ofstream(script_path) << script;
-    command += " --script " + Quote(script_path.string());
+    command += " --script " + ShellQuote(script_path.string());
   }
-  command += " </dev/null >/dev/null 2>" + Quote(err_path.string());
+  command += " </dev/null >/dev/null 2>" + ShellQuote(err_path.string());
   GameRun run;
   const int status = std::system(command.c_str());
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -27,7 +27,12 @@ struct GameRun {
 // With SCARNFOLD_KEEP_TRACES=DIR set, each run's trace is also kept as
 // DIR/<suite>.<test>.<n>.jsonl, the data folder written as "<data>", so the traces of two
 // builds can be compared byte for byte.
+// `shell_prefix`, when given, is shell text put before the command (`timeout 30`, a `ulimit`,
+// another user).
 GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
-                const std::string& data_dir);
+                const std::string& data_dir, const std::string& shell_prefix = "");
+
+// `s` quoted for the shell.
+std::string ShellQuote(const std::string& s);
 
 }  // namespace testing_support

@@ -4,9 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
-std::string JsonEscape(std::string_view text) {
+std::string JsonEscape(std::string_view raw) {
+  // Every line of the trace must parse as JSON, which is UTF-8: bad bytes become U+FFFD.
+  std::string valid;
+  std::string_view text = raw;
+  if (!IsValidUtf8(raw)) {
+    valid = ValidUtf8(raw);
+    text = valid;
+  }
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';

@@ -31,6 +31,7 @@ class JsonWriter {
   bool need_comma_ = false;
 };
 
+// A JSON string literal of `text`; bytes that are not valid UTF-8 become U+FFFD.
 std::string JsonEscape(std::string_view text);
 
 }  // namespace engine

@@ -89,8 +89,12 @@ DataFolder DataFolder::Resolve(const std::optional<std::string>& data_dir) {
                    (ec ? ec.message() : std::string("it is not a folder"));
     return folder;
   }
-  const fs::path probe = folder.path / ".write-check";
-  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A fresh name of our own: an old file, link or FIFO in the folder is never opened, so the
+  // check cannot block.
+  const fs::path probe = folder.path / (".write-check-" + std::to_string(::getpid()));
+  ::unlink(probe.c_str());
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  0600);
   if (fd < 0) {
     folder.error =
         "cannot write in the data folder " + folder.path.string() + ": " + std::strerror(errno);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMemoryNote = "preferences are kept in memory and will not be saved this run";
+constexpr const char* kReadOnlyNote =
+    "the saved progress is shown, but changes this run will not be kept";
 
 // The side files SQLite may keep next to a database; they travel with it when it is moved.
 constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -104,15 +107,56 @@ fs::path MoveAside(const fs::path& file, std::string* why) {
   return {};
 }
 
+// What kind of thing is at `path` when it is not a regular file ("a FIFO", "a folder", ...);
+// empty for a regular file or nothing at all. A symbolic link is judged by what it points to.
+std::string NotARegularFile(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return "";
+  if (S_ISREG(info.st_mode)) return "";
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISFIFO(info.st_mode)) return "a FIFO";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+  return "not a regular file";
+}
+
+// Why the store file or one of its side files is not a regular file ("it is a FIFO",
+// "prefs.db-wal is a folder"), or empty. SQLite would block on a FIFO or read a device for
+// ever; such a store is never opened.
+std::string OddStorePath(const fs::path& file) {
+  if (std::string kind = NotARegularFile(file); !kind.empty()) return "it is " + kind;
+  for (const char* suffix : kSideSuffixes) {
+    const fs::path side = WithSuffix(file, suffix);
+    if (std::string kind = NotARegularFile(side); !kind.empty()) {
+      return side.filename().string() + " is " + kind;
+    }
+  }
+  return "";
+}
+
 // False for a file that has bytes but not the header every SQLite database starts with. Such a
-// file is turned away before SQLite opens it, so not even a side file is touched.
+// file is turned away before SQLite opens it, so not even a side file is touched. Opened without
+// blocking, and only read when it is a regular file.
 bool HasDatabaseHeader(const fs::path& file) {
   static constexpr char kHeader[] = "SQLite format 3";  // Followed by a NUL: 16 bytes.
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (in == nullptr) return true;  // Missing, or a problem SQLite will name.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;  // Missing, or a problem SQLite will name.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   char head[sizeof kHeader] = {};
-  size_t got = std::fread(head, 1, sizeof head, in);
-  std::fclose(in);
+  size_t got = 0;
+  while (got < sizeof head) {
+    const ssize_t n = ::read(fd, head + got, sizeof head - got);
+    if (n > 0) {
+      got += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(fd);
   return std::memcmp(head, kHeader, got) == 0;
 }
 
@@ -128,8 +172,12 @@ bool PrepareFolder(const fs::path& folder, std::string* why) {
     *why = "not a folder";
     return false;
   }
-  fs::path probe = folder / ".prefs-write-check";
-  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A name of our own, created afresh: whatever else sits in the folder (a FIFO of the same
+  // name, a link) is never opened, so this cannot block.
+  fs::path probe = folder / (".prefs-write-check-" + std::to_string(::getpid()));
+  ::unlink(probe.c_str());
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  0600);
   if (fd < 0) {
     *why = std::string("cannot create files in it: ") + std::strerror(errno);
     return false;
@@ -154,7 +202,18 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& folder_in
   const fs::path& folder = folder_in;
   const fs::path file = folder / kFileName;
   std::string why;
+  if (std::string odd = OddStorePath(file); !odd.empty()) {
+    store->Report("cannot open the preference store " + file.string() + " (" + odd + "); " +
+                  kMemoryNote);
+    return store;
+  }
   if (!PrepareFolder(folder, &why)) {
+    // A folder that cannot be written (read-only, full) may still hold the player's progress.
+    if (store->TryOpenReadOnly(file)) {
+      store->Report("cannot write in the data folder " + folder.string() + " (" + why + "); " +
+                    kReadOnlyNote);
+      return store;
+    }
     store->Report("cannot use the data folder " + folder.string() + " (" + why + "); " +
                   kMemoryNote);
     return store;
@@ -162,6 +221,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& folder_in
   Attempt first = store->TryOpen(file);
   if (first.verdict == Verdict::kOk) return store;
   if (first.verdict == Verdict::kUnusable) {
+    if (store->TryOpenReadOnly(file)) {
+      store->Report("cannot write to the preference store " + file.string() + " (" + first.detail +
+                    "); " + kReadOnlyNote);
+      return store;
+    }
     store->Report("cannot open the preference store " + file.string() + " (" + first.detail +
                   "); " + kMemoryNote);
     return store;
@@ -323,6 +387,49 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const fs::path& file) {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   path_ = file;
   return Attempt{};
+}
+
+// Reads every value of a store that cannot be written, then lets the file go: the run keeps
+// its changes in memory. False when there is no such file or it cannot be read as a store.
+bool PreferenceStore::TryOpenReadOnly(const fs::path& file) {
+  Close();
+  values_.clear();
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || !HasDatabaseHeader(file)) return false;
+  // First as usual (a -wal left by a killed run is read too); then, when SQLite cannot even
+  // set up its shared memory beside a WAL file in a read-only folder, as an immutable file.
+  const std::string uri_path = "file:" + file.string();
+  for (const char* query : {"", "?immutable=1"}) {
+    std::string uri = uri_path + query;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::map<std::string, int> values;
+    sqlite3_stmt* statement = nullptr;
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
+    }
+    while (rc == SQLITE_OK) {
+      const int step = sqlite3_step(statement);
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_ROW) {
+        rc = step;
+        break;
+      }
+      if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
+      const char* key = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+      const int size = sqlite3_column_bytes(statement, 0);
+      values[std::string(key != nullptr ? key : "", static_cast<size_t>(size))] =
+          ReadValue(statement, 1);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK) {
+      values_ = std::move(values);
+      read_only_ = true;
+      return true;
+    }
+  }
+  return false;
 }
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {

@@ -9,9 +9,11 @@
 // Opening never fails. A file that is not a database, is damaged, or has no table of ours is
 // moved aside as "prefs.db.corrupt-<n>" (with its -wal, -shm and -journal files; an earlier
 // one is never overwritten, nothing is deleted) and a fresh empty store starts at the normal
-// path. A folder that cannot be created or written, or a file that cannot be opened, leaves
-// the store in memory for the run. Either way one line on standard error says what happened
-// and where.
+// path. A store that cannot be written (a read-only folder, a full disk) is read once, so the
+// saved progress shows, and the run then keeps its changes in memory. A folder that cannot be
+// created, a store path that is not a regular file (a FIFO, socket, device or folder: never
+// opened, so start-up cannot block on it), or a file that cannot be read leaves the store in
+// memory for the run. Either way one line on standard error says what happened and where.
 //
 // Values an older or damaged build may have left in the file read by one rule:
 //   integer         -> clamped to [INT_MIN, INT_MAX]
@@ -61,6 +63,8 @@ class PreferenceStore {
 
   // True when the store writes to a file; false for memory only.
   bool persistent() const { return db_ != nullptr; }
+  // True when the values were read from a file that cannot be written this run.
+  bool read_only() const { return read_only_; }
   // The file the store writes, empty for memory only.
   const std::filesystem::path& path() const { return path_; }
   // The line printed on standard error at open (without the newline), empty if all was well.
@@ -75,6 +79,7 @@ class PreferenceStore {
 
   explicit PreferenceStore(Trace* trace) : trace_(trace) {}
   Attempt TryOpen(const std::filesystem::path& file);
+  bool TryOpenReadOnly(const std::filesystem::path& file);
   Attempt Fail(Verdict verdict, std::string detail);
   Attempt FailWithCode(int code);
   void Close();
@@ -86,6 +91,7 @@ class PreferenceStore {
   std::filesystem::path path_;
   std::string open_message_;
   std::map<std::string, int> values_;
+  bool read_only_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_one_ = nullptr;

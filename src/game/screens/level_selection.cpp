@@ -35,10 +35,14 @@ engine::SceneObject* LevelSelection::LevelButton(int i) const {
   return Container->child(static_cast<size_t>(i));
 }
 
-// Button 0 is never touched, whatever was stored: the first level is always playable.
+// Button 0 is never touched, whatever was stored: the first level is always playable. A stored
+// level beyond the last button locks nothing.
 void LevelSelection::LevelSelect() {
   const int saved = engine().prefs().GetInt(kSavedLevelKey);
-  for (int i = std::max(levelcount + 1, 1); i <= totallevel - 1; ++i) {
+  // Counted in 64 bits: a stored level at the largest int must not wrap to the smallest.
+  const long long first = std::max(static_cast<long long>(levelcount) + 1, 1LL);
+  for (long long n = first; n <= static_cast<long long>(totallevel) - 1; ++n) {
+    const int i = static_cast<int>(n);
     if (saved >= i) continue;
     engine::SceneObject* child = LevelButton(i);
     if (child == nullptr) continue;

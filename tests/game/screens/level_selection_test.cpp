@@ -2,6 +2,8 @@
 // PlayLevel with and without an interstitial, Reset, the failure count and the sound switch.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -93,6 +95,9 @@ const LockCase kLocks[] = {
     // button or icon that is not there.
     {"SavedBeyondTheLastButton", 15, "sOOOOOOOOO"},
     {"SavedNegative", -3, "sxxxxxxxxx"},
+    // The largest int must not wrap when the locking starts one above it.
+    {"SavedAtTheLargestInt", INT_MAX, "sOOOOOOOOO"},
+    {"SavedAtTheSmallestInt", INT_MIN, "sxxxxxxxxx"},
 };
 
 class LockTest : public LevelSelectionTest, public ::testing::WithParamInterface<LockCase> {};
