@@ -86,6 +86,8 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
                      720x1280 for a phone held upright; without it, the size and place the
                      window had when the game last closed
   --fullscreen       fullscreen on the desktop's display for this run (F11 switches)
+  --record FILE      write the player's input of this run as a script; replayed with
+                     --headless, the same seed and step, it gives the same trace
   --help             all of this
 
 Exit status: 0 for a normal end, 2 for a usage or script error.
@@ -186,6 +188,9 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       if (!value(&v)) return fail("--quality needs low, medium or high");
       o.quality = engine::ParseQuality(v);
       if (!o.quality) return fail("--quality needs low, medium or high, got '" + v + "'");
+    } else if (arg == "--record") {
+      if (!value(&v) || v.empty()) return fail("--record needs a file");
+      o.record = v;
     } else {
       return fail("unknown option '" + engine::Shorten(arg) + "' (see --help)");
     }

@@ -34,6 +34,8 @@ struct Options {
   std::optional<std::pair<int, int>> window;
   // --fullscreen: fullscreen on the desktop's display for this run.
   bool fullscreen = false;
+  // --record FILE: the player's input of this run, written as a script that replays it.
+  std::optional<std::string> record;
 };
 
 // Parses argv; on a usage error returns std::nullopt and sets `error`.

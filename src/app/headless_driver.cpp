@@ -91,7 +91,9 @@ int RunHeadless(GameRuntime& runtime) {
   auto run_frame = [&]() {
     if (engine.quit_requested() || runtime.AutopilotDone()) return false;
     if (o.seconds && engine.clock().unscaled_time() + o.step * 0.5 >= *o.seconds) return false;
+    runtime.BeforeFrame();
     engine.RunFrame(o.step);
+    runtime.AfterFrame();
     return !engine.quit_requested();
   };
   // Headless with no script and no time limit would never end: play 60 s then (10 minutes

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/crash_note.h"
 #include "app/dump.h"
 #include "engine/core/utf8.h"
 #include "engine/platform/data_folder.h"
@@ -13,6 +14,7 @@ namespace app {
 GameRuntime::GameRuntime(Options options) : options_(std::move(options)), engine_(options_.seed) {}
 
 GameRuntime::~GameRuntime() {
+  if (recorder_) recorder_->Finish();
   // The scene goes before the services its behaviours talk to.
   engine_.UnloadScene();
 }
@@ -31,6 +33,10 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   if (folder.error && folder.path.empty()) {
     std::fprintf(stderr, "scarnfold: %s\n", folder.error->c_str());
   }
+
+  // From here a fatal signal leaves a note in the data folder.
+  crash_note::Install(folder.path);
+  engine_.trace().set_tap(&crash_note::AddTraceLine);
 
   prefs_ = engine::PreferenceStore::Open(folder.path, &engine_.trace());
   cache_ = std::make_unique<engine::DiskCache>(engine::DataFolder::CachePath(options_.data_dir));
@@ -57,6 +63,21 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
     engine_.AddModule(autopilot_.get());
   }
 
+  // The player's input is always written down for a crash note, and to a file with --record.
+  recorder_ = std::make_unique<InputRecorder>(engine_, input_, *ads_, options_.step);
+  if (options_.record) {
+    std::string error;
+    if (!recorder_->OpenFile(*options_.record, &error)) return error;
+  }
+  std::string store_at_start;
+  for (const auto& [key, value] : prefs_->All()) {
+    store_at_start += (store_at_start.empty() ? "" : " ") + key + "=" + std::to_string(value);
+  }
+  recorder_->WriteHeader(options_, engine::Shorten(store_at_start, 2000));
+  services.input_log = recorder_.get();
+  input_.set_log(recorder_.get());
+  ads_->set_input_log(recorder_.get());
+
   scenes::RegisterScenes(engine_);
   for (const auto& [key, value] : options_.prefs) prefs_->SetInt(key, value);
   // The player's settings that every run applies: the remapped keys (for every device and for
@@ -78,6 +99,15 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
 
 void GameRuntime::WriteDump() {
   WriteDumpEvent(engine_, *prefs_);
+}
+
+void GameRuntime::BeforeFrame() {
+  recorder_->BeforeFrame();
+}
+
+void GameRuntime::AfterFrame() {
+  recorder_->AfterFrame();
+  crash_note::CrashIfAskedFor(engine_.clock().unscaled_time());
 }
 
 bool GameRuntime::AutopilotDone() {

@@ -9,6 +9,7 @@
 
 #include "app/autopilot.h"
 #include "app/command_line.h"
+#include "app/input_recorder.h"
 #include "engine/ads/local_ad_network.h"
 #include "engine/audio/audio.h"
 #include "engine/core/disk_cache.h"
@@ -45,6 +46,12 @@ class GameRuntime {
   // Writes the trace's `dump` event for the running scene.
   void WriteDump();
 
+  // The drivers call these around every frame they run (recording, the test crash).
+  void BeforeFrame();
+  void AfterFrame();
+  // Writes the player's input down (--record, and the crash note).
+  InputRecorder& recorder() { return *recorder_; }
+
   // The built-in player, with --autopilot; nullptr otherwise.
   Autopilot* autopilot() { return autopilot_.get(); }
   // True once the autopilot has finished its level and the end panel has been up for a few
@@ -62,6 +69,7 @@ class GameRuntime {
   std::unique_ptr<engine::PreferenceStore> prefs_;
   std::unique_ptr<engine::DiskCache> cache_;
   std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<InputRecorder> recorder_;
   double autopilot_finished_at_ = -1.0;
 };
 

@@ -159,6 +159,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     return o;
   }
   if (c.verb == "dump") {
+    runtime_.recorder().Dumped();
     runtime_.WriteDump();
     return Outcome::kFinished;
   }
@@ -168,6 +169,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
   }
   if (c.verb == "load") {
     if (!engine.RequestLoad(a[0])) return Fail(c, "no scene named " + engine::Shorten(a[0]), error);
+    runtime_.recorder().Loaded(a[0]);
     return Outcome::kFinished;
   }
   const bool ad_covers = runtime_.ads().covers_screen();

@@ -229,14 +229,18 @@ bool WindowedGame::RunFrame() {
   input_->set_screen(window_->window_size(), window_->drawable_size());
   double dt = o.step;
   const auto now = std::chrono::steady_clock::now();
-  if (!o.offscreen) {
+  // A recorded run keeps the fixed frame duration in a window too, so its script replays
+  // frame for frame; a slow machine then plays it slower rather than in bigger steps.
+  if (!o.offscreen && !o.record) {
     dt = first_frame_ ? 1.0 / 60.0
                       : std::clamp(std::chrono::duration<double>(now - last_frame_).count(), 0.0,
                                    kMaxFrameSeconds);
   }
   last_frame_ = now;
   first_frame_ = false;
+  runtime_.BeforeFrame();
   engine.RunFrame(dt, [this] { DrawFrame(); });
+  runtime_.AfterFrame();
   ApplyDisplaySettings(game::GameSettings::Load(runtime_.prefs()));
   window_->Swap();
   return !engine.quit_requested();

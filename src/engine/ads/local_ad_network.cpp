@@ -156,6 +156,7 @@ void LocalAdNetwork::ShowFullscreen(AdFormat format, std::string_view unit) {
 
 bool LocalAdNetwork::CloseFullscreen() {
   if (!fullscreen_) return false;
+  if (input_log_ != nullptr) input_log_->AdClosed();
   const FullscreenAd closed = std::move(*fullscreen_);
   fullscreen_.reset();
   Queue([this, closed] {

@@ -26,6 +26,7 @@
 
 #include "engine/ads/ad_sdk.h"
 #include "engine/core/engine_module.h"
+#include "engine/core/input_log.h"
 #include "engine/core/random.h"
 
 namespace engine {
@@ -83,6 +84,8 @@ class LocalAdNetwork : public AdSdk, public EngineModule {
   // Received-reward (rewarded only) and hidden follow in the next BeginFrame. Returns false when
   // no ad covers the screen.
   bool CloseFullscreen();
+  // Told when the player closes a full-screen ad (may be null).
+  void set_input_log(InputLog* log) { input_log_ = log; }
 
   // --- Read access for the renderer, the automation and tests.
 
@@ -176,6 +179,7 @@ class LocalAdNetwork : public AdSdk, public EngineModule {
   ViewState banner_;
   ViewState mrec_;
   std::vector<std::function<void()>> queue_;
+  InputLog* input_log_ = nullptr;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ class Audio;
 class Input;
 class Platform;
 class DiskCache;
+class InputLog;
 
 // The services a behaviour reaches through engine(). The app wires them; a test may leave the
 // ones it does not need empty.
@@ -39,6 +40,8 @@ struct Services {
   Input* input = nullptr;
   Platform* platform = nullptr;
   DiskCache* cache = nullptr;  // files that can be made again; none: nothing kept on disk
+  // Told of every click and hold-button change (may be null).
+  InputLog* input_log = nullptr;
 };
 
 class Engine {

@@ -39,9 +39,11 @@ JsonWriter Trace::Begin(std::string_view ev) const {
 }
 
 void Trace::Write(JsonWriter& event) {
-  if (out_ == nullptr) return;
+  if (!enabled()) return;
   event.EndObject();
   const std::string& line = event.str();
+  if (tap_ != nullptr) tap_(line);
+  if (out_ == nullptr) return;
   std::fwrite(line.data(), 1, line.size(), out_);
   std::fputc('\n', out_);
   // Line-buffered so a killed run still leaves a readable trace.
@@ -49,13 +51,13 @@ void Trace::Write(JsonWriter& event) {
 }
 
 void Trace::Event(std::string_view ev) {
-  if (out_ == nullptr) return;
+  if (!enabled()) return;
   JsonWriter w = Begin(ev);
   Write(w);
 }
 
 void Trace::Event(std::string_view ev, std::string_view key, std::string_view value) {
-  if (out_ == nullptr) return;
+  if (!enabled()) return;
   JsonWriter w = Begin(ev);
   w.Key(key).String(value);
   Write(w);

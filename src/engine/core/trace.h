@@ -23,7 +23,13 @@ class Trace {
   // "-" writes to standard output. Returns false (and says why in `error`) if the file cannot
   // be opened.
   bool Open(const std::string& path, std::string* error);
-  bool enabled() const { return out_ != nullptr; }
+  // True when events go anywhere: to the file or to the tap.
+  bool enabled() const { return out_ != nullptr || tap_ != nullptr; }
+
+  // A function that sees every event line too (the crash note keeps the last few), with or
+  // without a file. It must not throw.
+  using Tap = void (*)(std::string_view line);
+  void set_tap(Tap tap) { tap_ = tap; }
 
   // Starts an event object with t, frame and ev; add fields, then pass it to Write.
   JsonWriter Begin(std::string_view ev) const;
@@ -37,6 +43,7 @@ class Trace {
   const Clock& clock_;
   std::FILE* out_ = nullptr;
   bool owns_out_ = false;
+  Tap tap_ = nullptr;
 };
 
 }  // namespace engine

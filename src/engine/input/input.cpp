@@ -11,6 +11,7 @@ Input::Input() {
 }
 
 void Input::QueueTap(const std::string& name) {
+  if (log_ != nullptr) log_->Tapped(name);
   queued_.emplace_back(name, true);
   taps_.push_back(name);
 }

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine_module.h"
+#include "engine/core/input_log.h"
 
 namespace engine {
 
@@ -22,7 +23,10 @@ class Input : public EngineModule {
   Input();
 
   // --- Feeding it ---------------------------------------------------------------------------
-  void QueueKey(const std::string& name, bool down) { queued_.emplace_back(name, down); }
+  void QueueKey(const std::string& name, bool down) {
+    if (log_ != nullptr) log_->Key(name, down);
+    queued_.emplace_back(name, down);
+  }
   // A tap: down in the next frame, up in the one after.
   void QueueTap(const std::string& name);
   // Remapping: a key in `physical_to_logical` counts as the key it maps to (a name the game
@@ -37,6 +41,10 @@ class Input : public EngineModule {
   void NotePhysicalPress(const std::string& physical) { queued_physical_.push_back(physical); }
   // Analogue axes of a device (gamepad stick), added to the keyboard's.
   void set_gamepad_axes(glm::vec2 axes) { gamepad_axes_ = axes; }
+  glm::vec2 gamepad_axes() const { return gamepad_axes_; }
+
+  // Told of every queued key and tap (may be null).
+  void set_log(InputLog* log) { log_ = log; }
 
   // --- Reading it ---------------------------------------------------------------------------
   bool KeyHeld(const std::string& name) const { return held_.count(name) != 0; }
@@ -69,6 +77,7 @@ class Input : public EngineModule {
   std::map<std::string, std::string> key_map_;
   std::vector<std::string> queued_physical_;
   std::vector<std::string> physical_presses_;
+  InputLog* log_ = nullptr;
 };
 
 }  // namespace engine

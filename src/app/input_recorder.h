@@ -1,0 +1,79 @@
+// Writes the player's input of a run down as a script (--record FILE, and always into the
+// crash note): clicks, hold buttons, keys, the joystick and ad closes, with `wait`s that count
+// the frames between them, so that the script replayed with --headless, the same seed and the
+// same frame duration gives the same trace, frame for frame.
+//
+// The joystick is sampled before each frame and before each other action, and written as
+// `stick X Y` when it changed: the pointer and the gamepad together (keys are written as keys).
+// A script's `dump` and `load` are written too, so a scripted run replays to the same trace.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/input_log.h"
+
+namespace engine {
+class Engine;
+class Input;
+class LocalAdNetwork;
+}  // namespace engine
+
+namespace app {
+
+struct Options;
+
+class InputRecorder : public engine::InputLog {
+ public:
+  InputRecorder(engine::Engine& engine, engine::Input& input, engine::LocalAdNetwork& ads,
+                double step)
+      : engine_(engine), input_(input), ads_(ads), step_(step) {}
+  ~InputRecorder() override;
+  InputRecorder(const InputRecorder&) = delete;
+  InputRecorder& operator=(const InputRecorder&) = delete;
+
+  // Writes to `path` as well as to the crash note; false (and why) if it cannot be created.
+  bool OpenFile(const std::string& path, std::string* error);
+  // The first lines: how to replay the script, and what the store held at the start.
+  void WriteHeader(const Options& options, const std::string& store_at_start);
+
+  // Around every frame the drivers run.
+  void BeforeFrame();
+  void AfterFrame() { ++frames_pending_; }
+  // The last frames and, when the run was ended by a quit, the quit.
+  void Finish();
+
+  // A script's own commands that change the run's trace or scene.
+  void Dumped() { Write("dump"); }
+  void Loaded(const std::string& scene) { Write("load " + scene); }
+
+  // engine::InputLog
+  void Clicked(const std::string& handler, std::optional<int> argument) override;
+  void Pressed(const std::string& handler) override { Write("down " + handler); }
+  void Released(const std::string& handler) override { Write("up " + handler); }
+  void Key(const std::string& name, bool down) override;
+  void Tapped(const std::string& name) override { Write("key " + name + " tap"); }
+  void AdClosed() override { Write("ad close"); }
+
+ private:
+  // Writes the frames that passed as one `wait`, then the joystick if it changed, then `line`.
+  void Write(const std::string& line);
+  void FlushFrames();
+  void SampleStick();
+  void Emit(const std::string& line);
+
+  engine::Engine& engine_;
+  engine::Input& input_;
+  engine::LocalAdNetwork& ads_;
+  double step_;
+  std::FILE* file_ = nullptr;
+  long long frames_pending_ = 0;
+  glm::vec2 last_stick_{0.0f};
+  const void* last_joystick_ = nullptr;
+  bool finished_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,146 @@
+// A run's input written down (--record) replays to the same trace, and a run that dies of a
+// signal leaves a crash note in the data folder with what is needed to replay it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_game.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::GameRun;
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The way from the menu into level 0 with ads on, then a little hunting: clicks, an ad closed,
+// the stick, hold buttons and keys.
+const char* kPlayerRun =
+    "wait 2.2\n"
+    "click Play\n"
+    "wait 0.5\n"
+    "ad close\n"
+    "until-scene InAppurchase 3\n"
+    "wait 0.3\n"
+    "click NextPlayer\n"
+    "click BackPlayer\n"
+    "click Play\n"
+    "until-scene LevelSelection 3\n"
+    "wait 1.5\n"
+    "click PlayLevel 0\n"
+    "wait 0.1\n"
+    "ad close\n"
+    "until-scene MainScene 20\n"
+    "until-active Instruction 10\n"
+    "click StartOk\n"
+    "wait 0.3\n"
+    "ad close\n"
+    "wait 0.2\n"
+    "stick 0.3 1\n"
+    "down Start_Attack\n"
+    "key W down\n"
+    "wait 1.5\n"
+    "key W up\n"
+    "up Stop_Attack\n"
+    "stick -1 0.25\n"
+    "wait 0.5\n"
+    "stick 0 0\n"
+    "dump\n"
+    "key Escape tap\n"
+    "wait 0.5\n"
+    "quit\n";
+
+TEST(Record, ARecordedOffscreenRunReplaysHeadlessToAByteIdenticalTrace) {
+  TempDir work;
+  TempDir first_data;
+  TempDir replay_data;
+  const fs::path recording = work.path() / "recording.txt";
+  const GameRun original = RunGame(
+      {"--offscreen", "--seed", "11", "--scene", "Mainmenu", "--record", recording.string()},
+      kPlayerRun, first_data.str(), "SDL_VIDEODRIVER=offscreen");
+  ASSERT_EQ(original.exit_status, 0) << original.stderr_text;
+  ASSERT_NE(original.First("scene", "name", "MainScene"), nullptr) << original.trace_text;
+  ASSERT_NE(original.First("ad", "op", "hidden"), nullptr) << "the run closed an ad";
+
+  const std::string script = ReadAll(recording);
+  // Nothing of the original script's own waiting is left: the input and frame counts only.
+  EXPECT_EQ(script.find("until-"), std::string::npos) << script;
+  EXPECT_NE(script.find("--headless --seed 11"), std::string::npos) << script;
+  const GameRun replay =
+      RunGame({"--headless", "--seed", "11", "--scene", "Mainmenu"}, script, replay_data.str());
+  ASSERT_EQ(replay.exit_status, 0) << replay.stderr_text;
+  EXPECT_EQ(replay.trace_text, original.trace_text);
+}
+
+// A run that ends by its time limit, not by a quit, replays to the same last frame.
+TEST(Record, ARunEndedByTheTimeLimitReplaysToTheSameLastFrame) {
+  TempDir work;
+  TempDir first_data;
+  TempDir replay_data;
+  const fs::path recording = work.path() / "recording.txt";
+  const GameRun original = RunGame(
+      {"--headless", "--scene", "Mainmenu", "--seconds", "3.5", "--record", recording.string()},
+      "wait 2.2\nclick Play\n", first_data.str());
+  ASSERT_EQ(original.exit_status, 0) << original.stderr_text;
+  const GameRun replay =
+      RunGame({"--headless", "--scene", "Mainmenu"}, ReadAll(recording), replay_data.str());
+  ASSERT_EQ(replay.exit_status, 0) << replay.stderr_text;
+  EXPECT_EQ(replay.trace_text, original.trace_text);
+}
+
+TEST(Record, ARecordingThatCannotBeWrittenIsAUsageError) {
+  TempDir data;
+  const GameRun run =
+      RunGame({"--headless", "--record", "/no/such/folder/recording.txt"}, "quit\n", data.str());
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(run.stderr_text.find("cannot write the recording"), std::string::npos);
+}
+
+struct CrashCase {
+  const char* name;
+  const char* how;
+  const char* signal;
+};
+
+class CrashNoteTest : public ::testing::TestWithParam<CrashCase> {};
+
+// The hidden test switch SCARNFOLD_TEST_CRASH makes the run die of a signal after a click.
+TEST_P(CrashNoteTest, ADeadRunLeavesANoteWithTheSignalBacktraceEventsAndInput) {
+  TempDir data;
+  const GameRun run = RunGame({"--headless", "--scene", "Mainmenu", "--ads", "offline"},
+                              "wait 2.2\nclick Play\nwait 3\n", data.str(),
+                              std::string("SCARNFOLD_TEST_CRASH=") + GetParam().how);
+  EXPECT_NE(run.exit_status, 0);
+  EXPECT_NE(run.exit_status, 2);
+  const fs::path folder = data.path() / "crashes";
+  ASSERT_TRUE(fs::is_directory(folder)) << run.stderr_text;
+  std::vector<fs::path> notes;
+  for (const auto& entry : fs::directory_iterator(folder)) notes.push_back(entry.path());
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(run.stderr_text.find(notes[0].string()), std::string::npos) << run.stderr_text;
+
+  const std::string note = ReadAll(notes[0]);
+  EXPECT_NE(note.find(GetParam().signal), std::string::npos) << note;
+  EXPECT_NE(note.find("backtrace:\n"), std::string::npos) << note;
+  EXPECT_NE(note.find(R"("ev":"scene","name":"InAppurchase")"), std::string::npos) << note;
+  EXPECT_NE(note.find("\nclick Play\n"), std::string::npos) << note;
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, CrashNoteTest,
+                         ::testing::Values(CrashCase{"Abort", "abort@3", "SIGABRT"},
+                                           CrashCase{"Fault", "segv@3", "SIGSEGV"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
