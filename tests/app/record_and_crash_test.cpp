@@ -15,15 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::GameRun;
+using testing_support::ReadFile;
 using testing_support::RunGame;
 using testing_support::TempDir;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 // The way from the menu into level 0 with ads on, then a little hunting: clicks, an ad closed,
 // the stick, hold buttons and keys.
@@ -74,7 +68,7 @@ TEST(Record, ARecordedOffscreenRunReplaysHeadlessToAByteIdenticalTrace) {
   ASSERT_NE(original.First("scene", "name", "MainScene"), nullptr) << original.trace_text;
   ASSERT_NE(original.First("ad", "op", "hidden"), nullptr) << "the run closed an ad";
 
-  const std::string script = ReadAll(recording);
+  const std::string script = ReadFile(recording);
   // Nothing of the original script's own waiting is left: the input and frame counts only.
   EXPECT_EQ(script.find("until-"), std::string::npos) << script;
   EXPECT_NE(script.find("--headless --seed 11"), std::string::npos) << script;
@@ -95,7 +89,7 @@ TEST(Record, ARunEndedByTheTimeLimitReplaysToTheSameLastFrame) {
       "wait 2.2\nclick Play\n", first_data.str());
   ASSERT_EQ(original.exit_status, 0) << original.stderr_text;
   const GameRun replay =
-      RunGame({"--headless", "--scene", "Mainmenu"}, ReadAll(recording), replay_data.str());
+      RunGame({"--headless", "--scene", "Mainmenu"}, ReadFile(recording), replay_data.str());
   ASSERT_EQ(replay.exit_status, 0) << replay.stderr_text;
   EXPECT_EQ(replay.trace_text, original.trace_text);
 }
@@ -131,7 +125,7 @@ TEST_P(CrashNoteTest, ADeadRunLeavesANoteWithTheSignalBacktraceEventsAndInput) {
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_NE(run.stderr_text.find(notes[0].string()), std::string::npos) << run.stderr_text;
 
-  const std::string note = ReadAll(notes[0]);
+  const std::string note = ReadFile(notes[0]);
   EXPECT_NE(note.find(GetParam().signal), std::string::npos) << note;
   EXPECT_NE(note.find("backtrace:\n"), std::string::npos) << note;
   EXPECT_NE(note.find(R"("ev":"scene","name":"InAppurchase")"), std::string::npos) << note;

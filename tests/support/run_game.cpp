@@ -23,8 +23,6 @@ std::string ShellQuote(const std::string& s) {
   return q + "'";
 }
 
-namespace {
-
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::ostringstream all;
@@ -50,8 +48,6 @@ void KeepTrace(const std::string& trace, const std::string& data_dir) {
                 std::ios::binary)
       << text;
 }
-
-}  // namespace
 
 std::vector<JsonValue> GameRun::Events(const std::string& ev) const {
   std::vector<JsonValue> out;

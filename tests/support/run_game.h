@@ -1,6 +1,7 @@
 // Runs the real `scarnfold` binary for end-to-end tests and reads its trace.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct GameRun {
 // another user).
 GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
                 const std::string& data_dir, const std::string& shell_prefix = "");
+
+// The whole of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
 
 // `s` quoted for the shell.
 std::string ShellQuote(const std::string& s);
