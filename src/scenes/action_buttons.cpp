@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "game/settings/action_table.h"
 #include "game/settings/key_bindings.h"
-#include "scenes/ui_widgets.h"
+#include "scenes/widgets.h"
 
 namespace scenes {
 
@@ -47,7 +47,7 @@ std::vector<engine::SceneObject*> AddActionButtons(engine::SceneObject& canvas,
   std::vector<engine::SceneObject*> groups;
   for (const ActionButtonSlot& slot : kSlots) {
     engine::SceneObject& group = canvas.AddChild(slot.group);
-    Group(group, RectLayout::Anchored({1.0f, 0.0f}, slot.position, {160, 160}));
+    AddGroup(group, RectLayout::Anchored({1.0f, 0.0f}, slot.position, {160, 160}));
     AddHoldButton(group, slot.name, slot.sprite, Label(options, slot.action), RectLayout::Stretch(),
                   slot.press, slot.release);
     groups.push_back(&group);

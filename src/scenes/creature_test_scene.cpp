@@ -34,7 +34,7 @@
 #include "scenes/action_buttons.h"
 #include "scenes/creature_factory.h"
 #include "scenes/models/dinosaur_model.h"
-#include "scenes/ui_widgets.h"
+#include "scenes/widgets.h"
 
 namespace scenes {
 
@@ -167,7 +167,7 @@ void BuildCreatureTestScene(engine::Scene& scene) {
   SceneObject& canvas = scene.Create("Canvas");
   canvas.Add<engine::Canvas>();
   SceneObject& hud = canvas.AddChild("Maincanvas");
-  Group(hud, RectLayout::Stretch());
+  AddGroup(hud, RectLayout::Stretch());
   game.Maincanvas = &hud;
   const char* const groups[4][3] = {{"ScoreGroup", "Score", "Score1"},
                                     {"TimerGroup", "Timer", "Timer1"},
@@ -176,8 +176,8 @@ void BuildCreatureTestScene(engine::Scene& scene) {
   std::vector<SceneObject*> hud_groups;
   for (int i = 0; i < 4; ++i) {
     SceneObject& g = hud.AddChild(groups[i][0]);
-    Group(g, RectLayout::Anchored({0.0f, 1.0f}, {20.0f, -20.0f - 70.0f * static_cast<float>(i)},
-                                  {340.0f, 60.0f}));
+    AddGroup(g, RectLayout::Anchored({0.0f, 1.0f}, {20.0f, -20.0f - 70.0f * static_cast<float>(i)},
+                                     {340.0f, 60.0f}));
     AddHudStates(g, groups[i][1], groups[i][2], {-400.0f, 0.0f});
     hud_groups.push_back(&g);
   }
@@ -201,7 +201,7 @@ void BuildCreatureTestScene(engine::Scene& scene) {
     game.playerLife = &life;
   }
   SceneObject& cam_button = canvas.AddChild("camButton");
-  Group(cam_button, RectLayout::Anchored({1.0f, 1.0f}, {-20.0f, -240.0f}, {80.0f, 80.0f}));
+  AddGroup(cam_button, RectLayout::Anchored({1.0f, 1.0f}, {-20.0f, -240.0f}, {80.0f, 80.0f}));
   AddHudStates(cam_button, "Cam", "Cam1", {200.0f, 0.0f});
   game.camButton = &cam_button;
 
@@ -212,7 +212,7 @@ void BuildCreatureTestScene(engine::Scene& scene) {
   game.Minimap = &minimap;
 
   SceneObject& control = canvas.AddChild("PlayerControl");
-  Group(control, RectLayout::Stretch());
+  AddGroup(control, RectLayout::Stretch());
   control.AddChild("Fixed Joystick").Add<engine::Joystick>().rect =
       RectLayout::Anchored({0.0f, 0.0f}, {60.0f, 60.0f}, {240.0f, 240.0f});
   game.PlayerControl = &control;

@@ -35,7 +35,7 @@
 #include "game/settings/key_bindings.h"
 #include "scenes/action_buttons.h"
 #include "scenes/models/dinosaur_model.h"
-#include "scenes/ui_widgets.h"
+#include "scenes/widgets.h"
 #include "scenes/world/ground.h"
 
 namespace scenes {
@@ -49,7 +49,6 @@ using engine::SceneObject;
 using L = GrazerTestLayout;
 
 constexpr int kShopCharacters = 3;
-const engine::Color kPanelColour{0.08f, 0.10f, 0.12f, 0.88f};
 
 glm::vec3 OnGround(glm::vec2 xz, float above = 0.0f) {
   return {xz.x, GrazerTestGround(xz.x, xz.y) + above, xz.y};
@@ -63,11 +62,11 @@ SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::s
   auto& backdrop = panel.Add<engine::Image>();
   backdrop.sprite = {"panel"};
   backdrop.rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {900, 420});
-  backdrop.color = kPanelColour;
+  backdrop.color = kHudPanelColour;
   AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 1.0f}, {0, -60}, {860, 80}),
-          52.0f);
-  AddButton(panel, op + "Button", button, RectLayout::Anchored({0.5f, 0.0f}, {0, 50}, {260, 90}),
-            op, std::move(action));
+          52.0f, kWhite);
+  AddButton(panel, op + "Button", button, "button_panel",
+            RectLayout::Anchored({0.5f, 0.0f}, {0, 50}, {260, 90}), op, std::move(action), kWhite);
   panel.SetActive(false);
   return panel;
 }
@@ -286,18 +285,18 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   canvas.Add<engine::Canvas>();
 
   SceneObject& hud = canvas.AddChild("Maincanvas");
-  Group(hud, RectLayout::Stretch());
+  AddGroup(hud, RectLayout::Stretch());
   game.Maincanvas = &hud;
   SceneObject& score_group = hud.AddChild("ScoreGroup");
-  Group(score_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -20}, {240, 60}));
+  AddGroup(score_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -20}, {240, 60}));
   AddHudStates(score_group, "Score", "Score1", {0, 160});
-  game.score = &AddText(score_group, "score", "0", RectLayout::Stretch(), 40.0f);
+  game.score = &AddText(score_group, "score", "0", RectLayout::Stretch(), 40.0f, kWhite);
   SceneObject& timer_group = hud.AddChild("TimerGroup");
-  Group(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {260, 64}));
+  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {260, 64}));
   AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
-  game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(), 44.0f);
+  game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(), 44.0f, kWhite);
   SceneObject& life_group = hud.AddChild("LifeGroup");
-  Group(life_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -96}, {260, 28}));
+  AddGroup(life_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -96}, {260, 28}));
   AddHudStates(life_group, "PlayerLife", "PlayerLife1", {0, 240});
   {
     auto& life = life_group.AddChild("playerLife").Add<engine::Image>();
@@ -308,16 +307,16 @@ void BuildGrazerTestScene(engine::Scene& scene) {
     game.playerLife = &life;
   }
   SceneObject& pause_group = hud.AddChild("PauseGroup");
-  Group(pause_group, RectLayout::Anchored({1.0f, 1.0f}, {-20, -20}, {80, 80}));
+  AddGroup(pause_group, RectLayout::Anchored({1.0f, 1.0f}, {-20, -20}, {80, 80}));
   AddHudStates(pause_group, "Pause", "Pause1", {200, 0});
 
   SceneObject& cam_button = canvas.AddChild("camButton");
-  Group(cam_button, RectLayout::Anchored({1.0f, 1.0f}, {-20, -120}, {80, 80}));
+  AddGroup(cam_button, RectLayout::Anchored({1.0f, 1.0f}, {-20, -120}, {80, 80}));
   AddHudStates(cam_button, "Cam", "Cam1", {200, 0});
   game.camButton = &cam_button;
 
   SceneObject& control = canvas.AddChild("PlayerControl");
-  Group(control, RectLayout::Stretch());
+  AddGroup(control, RectLayout::Stretch());
   control.AddChild("Fixed Joystick").Add<engine::Joystick>().rect =
       RectLayout::Anchored({0.0f, 0.0f}, {60, 60}, {240, 240});
   game.PlayerControl = &control;
@@ -333,11 +332,14 @@ void BuildGrazerTestScene(engine::Scene& scene) {
     auto& backdrop = instruction.Add<engine::Image>();
     backdrop.sprite = {"panel"};
     backdrop.rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {900, 420});
-    backdrop.color = kPanelColour;
-    game.Ins_text = &AddText(instruction, "Ins_text", "",
-                             RectLayout::Anchored({0.5f, 0.5f}, {0, 40}, {860, 200}), 36.0f);
-    AddButton(instruction, "OkButton", "OK", RectLayout::Anchored({0.5f, 0.0f}, {0, 50}, {260, 90}),
-              "StartOk", [&game] { game.StartOk(); });
+    backdrop.color = kHudPanelColour;
+    game.Ins_text =
+        &AddText(instruction, "Ins_text", "",
+                 RectLayout::Anchored({0.5f, 0.5f}, {0, 40}, {860, 200}), 36.0f, kWhite);
+    AddButton(
+        instruction, "OkButton", "OK", "button_panel",
+        RectLayout::Anchored({0.5f, 0.0f}, {0, 50}, {260, 90}), "StartOk",
+        [&game] { game.StartOk(); }, kWhite);
     instruction.SetActive(false);
   }
   game.Instruction = &instruction;

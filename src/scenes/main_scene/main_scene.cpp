@@ -26,7 +26,7 @@
 #include "game/settings/key_bindings.h"
 #include "scenes/action_buttons.h"
 #include "scenes/main_scene/main_scene_parts.h"
-#include "scenes/ui_widgets.h"
+#include "scenes/widgets.h"
 
 namespace scenes {
 
@@ -72,7 +72,6 @@ void PlaceCharacterCameras(GameManager& game) {
   }
 }
 
-const engine::Color kPanelColour{0.08f, 0.10f, 0.12f, 0.88f};
 
 // A centred panel with a title; inactive when the scene loads.
 SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title) {
@@ -80,9 +79,9 @@ SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::s
   auto& backdrop = panel.Add<engine::Image>();
   backdrop.sprite = {"panel"};
   backdrop.rect = RectLayout::Stretch(40.0f);
-  backdrop.color = kPanelColour;
+  backdrop.color = kHudPanelColour;
   AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {900, 80}),
-          56.0f)
+          56.0f, kWhite)
       .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {600, 80});
   panel.SetActive(false);
   return panel;
@@ -108,8 +107,8 @@ RectLayout UprightRowSlot(int index, int count) {
 
 engine::Button& AddRowButton(SceneObject& panel, const std::string& name, const std::string& label,
                              int index, int count, std::string op, std::function<void()> action) {
-  engine::Button& b =
-      AddButton(panel, name, label, RowSlot(index, count), std::move(op), std::move(action));
+  engine::Button& b = AddButton(panel, name, label, "button_panel", RowSlot(index, count),
+                                std::move(op), std::move(action), kWhite);
   b.portrait_rect = UprightRowSlot(index, count);
   return b;
 }
@@ -196,30 +195,30 @@ void BuildMainScene(engine::Scene& scene) {
 
   // HUD: score, timer, life bar and pause button, each sliding off its edge when put away.
   SceneObject& hud = canvas.AddChild("Maincanvas");
-  Group(hud, RectLayout::Stretch());
+  AddGroup(hud, RectLayout::Stretch());
   game.Maincanvas = &hud;
 
   SceneObject& score_group = hud.AddChild("ScoreGroup");
-  Group(score_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -20}, {240, 60}));
+  AddGroup(score_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -20}, {240, 60}));
   AddHudStates(score_group, "Score", "Score1", {0, 160});
   AddImage(score_group, "CoinIcon", "coin", RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {56, 56}));
   game.score = &AddText(score_group, "score", "0",
-                        RectLayout::Anchored({0.0f, 0.5f}, {70, 0}, {170, 56}), 40.0f);
+                        RectLayout::Anchored({0.0f, 0.5f}, {70, 0}, {170, 56}), 40.0f, kWhite);
   game.score->align = engine::Text::Align::kStart;
 
   SceneObject& timer_group = hud.AddChild("TimerGroup");
-  Group(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -90}, {260, 64}));
+  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -90}, {260, 64}));
   AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
-  AddImage(timer_group, "TimerBack", "timer_back", RectLayout::Stretch(), kPanelColour);
-  game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(4.0f), 44.0f);
+  AddImage(timer_group, "TimerBack", "timer_back", RectLayout::Stretch(), kHudPanelColour);
+  game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(4.0f), 44.0f, kWhite);
 
   SceneObject& life_group = hud.AddChild("LifeGroup");
-  Group(life_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -96}, {340, 64}));
+  AddGroup(life_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -96}, {340, 64}));
   AddHudStates(life_group, "PlayerLife", "PlayerLife1", {0, 240});
   game.playerLife1 = &AddImage(life_group, "playerLife1", "portrait_0",
                                RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {64, 64}));
   AddImage(life_group, "LifeBack", "bar_back",
-           RectLayout::Anchored({0.0f, 0.5f}, {76, 0}, {260, 28}), kPanelColour);
+           RectLayout::Anchored({0.0f, 0.5f}, {76, 0}, {260, 28}), kHudPanelColour);
   game.playerLife = &AddImage(life_group, "playerLife", "bar_life",
                               RectLayout::Anchored({0.0f, 0.5f}, {76, 0}, {260, 28}),
                               {0.85f, 0.15f, 0.12f, 1.0f});
@@ -254,7 +253,7 @@ void BuildMainScene(engine::Scene& scene) {
     overlay.rect = RectLayout::Anchored({1.0f, 1.0f}, {-120, -20}, {200, 200});
   }
   SceneObject& map_view = minimap.AddChild("MinimapView");
-  Group(map_view, RectLayout::Stretch());
+  AddGroup(map_view, RectLayout::Stretch());
   AddImage(map_view, "MinimapFrame", "minimap_frame", RectLayout::Stretch());
   AddImage(map_view, "PlayerMarker", "marker_0",
            RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {24, 24}));
@@ -275,7 +274,7 @@ void BuildMainScene(engine::Scene& scene) {
 
   // Movement controls.
   SceneObject& control = canvas.AddChild("PlayerControl");
-  Group(control, RectLayout::Stretch());
+  AddGroup(control, RectLayout::Stretch());
   SceneObject& joystick = control.AddChild("Fixed Joystick");
   joystick.Add<engine::Joystick>().rect = RectLayout::Anchored({0.0f, 0.0f}, {60, 60}, {240, 240});
   game.PlayerControl = &control;
@@ -294,8 +293,10 @@ void BuildMainScene(engine::Scene& scene) {
     backdrop.sprite = {"mrec_backdrop"};
     backdrop.rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {340, 290});
     backdrop.color = {0.0f, 0.0f, 0.0f, 0.6f};
-    AddButton(mrec, "MrecClose", "X", RectLayout::Anchored({1.0f, 1.0f}, {10, 10}, {48, 48}),
-              "HideMrecAds", [&game] { game.HideMrecAds(); });
+    AddButton(
+        mrec, "MrecClose", "X", "button_panel",
+        RectLayout::Anchored({1.0f, 1.0f}, {10, 10}, {48, 48}), "HideMrecAds",
+        [&game] { game.HideMrecAds(); }, kWhite);
     mrec.SetActive(false);
   }
   game.MrecPanel = &mrec;
@@ -303,7 +304,7 @@ void BuildMainScene(engine::Scene& scene) {
   // Panels.
   SceneObject& instruction = AddPanel(canvas, "Instruction", "Mission");
   game.Ins_text = &AddText(instruction, "Ins_text", "",
-                           RectLayout::Anchored({0.5f, 0.5f}, {0, 30}, {1000, 240}), 40.0f);
+                           RectLayout::Anchored({0.5f, 0.5f}, {0, 30}, {1000, 240}), 40.0f, kWhite);
   game.Ins_text->portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 60}, {600, 480});
   AddRowButton(instruction, "OkButton", "OK", 0, 1, "StartOk", [&game] { game.StartOk(); });
   game.Instruction = &instruction;

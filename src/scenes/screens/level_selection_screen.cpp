@@ -8,15 +8,14 @@
 #include "game/level/click_sound.h"
 #include "game/level/level_catalogue.h"
 #include "game/screens/level_selection.h"
-#include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/screens.h"
+#include "scenes/widgets.h"
 
 namespace scenes {
 
 using engine::RectLayout;
 using engine::SceneObject;
 using glm::vec2;
-using namespace screens;
 
 void BuildLevelSelection(engine::Scene& scene) {
   AddScreenCamera(scene, false, {0.07f, 0.10f, 0.08f, 1.0f});

@@ -2,13 +2,12 @@
 // shows nothing until the first tick.
 #include "engine/core/scene.h"
 #include "game/screens/loading.h"
-#include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/screens.h"
+#include "scenes/widgets.h"
 
 namespace scenes {
 
 using engine::RectLayout;
-using namespace screens;
 
 void BuildLoadingScreen(engine::Scene& scene) {
   AddScreenCamera(scene, false, {0.04f, 0.06f, 0.05f, 1.0f});

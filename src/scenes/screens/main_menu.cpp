@@ -11,8 +11,8 @@
 #include "game/level/click_sound.h"
 #include "game/screens/mainmenu.h"
 #include "scenes/models/dinosaur_model.h"
-#include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/screens.h"
+#include "scenes/widgets.h"
 
 namespace scenes {
 
@@ -20,7 +20,6 @@ using engine::RectLayout;
 using engine::SceneObject;
 using glm::vec2;
 using glm::vec3;
-using namespace screens;
 
 namespace {
 

@@ -16,15 +16,14 @@
 #include "game/level/click_sound.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/models/dinosaur_model.h"
-#include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/screens.h"
+#include "scenes/widgets.h"
 
 namespace scenes {
 
 using engine::RectLayout;
 using engine::SceneObject;
 using glm::vec3;
-using namespace screens;
 
 namespace {
 

@@ -1,13 +1,12 @@
 // The splash: the game's title over a dark backdrop while the ad SDK starts.
 #include "game/screens/splash_screen.h"
 #include "engine/core/scene.h"
-#include "scenes/screens/screen_widgets.h"
 #include "scenes/screens/screens.h"
+#include "scenes/widgets.h"
 
 namespace scenes {
 
 using engine::RectLayout;
-using namespace screens;
 
 void BuildSplashScreen(engine::Scene& scene) {
   AddScreenCamera(scene, false, {0.04f, 0.06f, 0.05f, 1.0f});

@@ -1,12 +1,14 @@
-#include "scenes/screens/screen_widgets.h"
+#include "scenes/widgets.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 
-namespace scenes::screens {
+namespace scenes {
 
 using engine::RectLayout;
 using engine::SceneObject;
@@ -63,6 +65,18 @@ engine::Button& AddButton(SceneObject& parent, const std::string& name, const st
   return button;
 }
 
+engine::HoldButton& AddHoldButton(SceneObject& parent, const std::string& name,
+                                  const std::string& sprite, const std::string& label,
+                                  RectLayout rect, const char* press, const char* release) {
+  auto& hold = parent.AddChild(name).Add<engine::HoldButton>();
+  hold.sprite = {sprite};
+  hold.label = label;
+  hold.rect = rect;
+  hold.press = {press, std::nullopt, {}};
+  hold.release = {release, std::nullopt, {}};
+  return hold;
+}
+
 // The medium-rectangle ad covers the middle of the screen (600 x 500 reference pixels) and the
 // banner the top centre, so a dialog keeps its title in the strip along the bottom and its
 // buttons in the columns left and right of the middle; its message sits in the middle, where
@@ -113,6 +127,16 @@ SceneObject& AddMrecPanel(SceneObject& canvas, std::function<void()> hide) {
   return panel;
 }
 
+void AddHudStates(SceneObject& o, const std::string& shown, const std::string& put_away,
+                  glm::vec2 away) {
+  auto& animator = o.Add<engine::Animator>();
+  animator.AddState(shown, 0.25f, false);
+  animator.AddState(put_away, 0.25f, false);
+  animator.set_default_state(shown);
+  animator.SetStateLook(shown, {glm::vec2(0.0f), 1.0f, 1.0f});
+  animator.SetStateLook(put_away, {away, 0.0f, 1.0f});
+}
+
 void AddPopIn(SceneObject& o, bool enabled) {
   auto& animator = o.Add<engine::Animator>();
   animator.AddState("Hidden", 0.1f, false);
@@ -125,4 +149,4 @@ void AddPopIn(SceneObject& o, bool enabled) {
   animator.set_enabled(enabled);
 }
 
-}  // namespace scenes::screens
+}  // namespace scenes
