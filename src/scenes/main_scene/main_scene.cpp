@@ -72,7 +72,6 @@ void PlaceCharacterCameras(GameManager& game) {
   }
 }
 
-
 // A centred panel with a title; inactive when the scene loads.
 SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title) {
   SceneObject& panel = canvas.AddChild(name);
@@ -264,12 +263,13 @@ void BuildMainScene(engine::Scene& scene) {
     SceneObject& count = minimap.AddChild("TargetCountGroup");
     RectLayout under = RectLayout::Anchored({0.5f, 0.0f}, {0, -8}, {150, 46});
     under.pivot = {0.5f, 1.0f};
-    Group(count, under);
-    AddImage(count, "TargetCountBack", "timer_back", RectLayout::Stretch(), kPanelColour);
+    AddGroup(count, under);
+    AddImage(count, "TargetCountBack", "timer_back", RectLayout::Stretch(), kHudPanelColour);
     AddImage(count, "TargetCountIcon", "marker",
              RectLayout::Anchored({0.0f, 0.5f}, {12, 0}, {22, 22}), {0.9f, 0.2f, 0.15f, 1.0f});
     auto& finder = minimap.Add<game::TargetFinder>();
-    finder.count_text = &AddText(count, "TargetCount", "", RectLayout::Stretch(4.0f), 34.0f);
+    finder.count_text =
+        &AddText(count, "TargetCount", "", RectLayout::Stretch(4.0f), 34.0f, kWhite);
   }
 
   // Movement controls.
