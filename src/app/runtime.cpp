@@ -6,6 +6,7 @@
 #include "app/dump.h"
 #include "engine/core/utf8.h"
 #include "engine/platform/data_folder.h"
+#include "game/screens/settings_menu.h"
 #include "game/settings/game_settings.h"
 #include "scenes/scene_catalogue.h"
 
@@ -84,7 +85,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   // scripts alike) and the graphics quality, which the trace names (headless as well, so an
   // offscreen run traces the same as a headless one).
   const game::GameSettings settings = game::GameSettings::Load(*prefs_);
-  input_.set_key_map(settings.keys.KeyMap());
+  game::ApplySettings(engine_, settings);
   if (engine_.trace().enabled()) {
     const engine::RenderQuality quality = options_.quality.value_or(settings.quality);
     engine_.trace().Event("quality", "level", engine::QualityName(quality));

@@ -11,6 +11,7 @@
 #include "app/runtime.h"
 #include "app/windowed_game.h"
 #include "engine/audio/sdl_audio_backend.h"
+#include "engine/core/trace.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_quality.h"
@@ -131,6 +132,8 @@ std::optional<std::string> WindowedGame::OpenWindowAndRenderer() {
     return "the renderer cannot start on " + window_->gl_description() + ": " + e.what();
   }
   applied_fullscreen_ = stored.fullscreen;
+  engine::Trace& trace = runtime_.engine().trace();
+  if (settings.fullscreen && trace.enabled()) trace.Event("window", "mode", "fullscreen");
   ApplyDisplaySettings(stored);
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,141 @@ TEST(WindowOption, OffscreenPicturesHaveTheWindowSize) {
     ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
     EXPECT_EQ(PngSize(data.str() + "/shot-01.png"), size) << shape;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the settings screen changes, through the screen, in one run; then a new run of the game
+// with the same data folder finds it applied.
+struct SettingCase {
+  const char* name;
+  std::string change;                  // script lines on the open settings screen
+  std::vector<std::string> next_args;  // the second run
+  std::string next_script;
+  // Checks the second run.
+  std::function<void(const GameRun&)> check;
+};
+
+const JsonValue* Mix(const GameRun& run, const std::string& bus) {
+  return run.First("mix", "bus", bus);
+}
+
+class SettingsScreen : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(SettingsScreen, ChangedThroughTheScreenAndAppliedAfterARestart) {
+  const SettingCase& c = GetParam();
+  TempDir data;
+  const GameRun first =
+      RunGame({"--headless", "--scene", "Mainmenu", "--ads", "offline"},
+              "wait 2.5\nclick OpenSettings\n" + c.change + "click CloseSettings\nwait 0.1\ndump\n",
+              data.str());
+  ASSERT_EQ(first.exit_status, 0) << first.stderr_text << first.trace_text;
+  const auto dumps = first.Events("dump");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_FALSE(HasActive(dumps[0], "Settings"));
+  EXPECT_FALSE(HasActive(dumps[0], "RateUs")) << "Back leaves the screen, not the menu";
+  const GameRun next = RunGame(c.next_args, c.next_script, data.str());
+  ASSERT_EQ(next.exit_status, 0) << next.stderr_text;
+  c.check(next);
+}
+
+const std::vector<std::string> kMenuRun = {"--headless", "--scene",   "Mainmenu", "--ads",
+                                           "offline",    "--seconds", "0.5"};
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySetting, SettingsScreen,
+    ::testing::Values(
+        SettingCase{"master", "click MasterVolumeDown\nclick MasterVolumeDown\n", kMenuRun, "",
+                    [](const GameRun& run) {
+                      ASSERT_NE(Mix(run, "master"), nullptr);
+                      EXPECT_NEAR((*Mix(run, "master"))["value"].number, 0.8, 1e-6);
+                    }},
+        SettingCase{"music",
+                    "click MusicVolumeDown\nclick MusicVolumeDown\nclick MusicVolumeDown\n",
+                    kMenuRun, "",
+                    [](const GameRun& run) {
+                      ASSERT_NE(Mix(run, "music"), nullptr);
+                      EXPECT_NEAR((*Mix(run, "music"))["value"].number, 0.4, 1e-6);
+                    }},
+        SettingCase{"effects", "click EffectsVolumeDown\n", kMenuRun, "",
+                    [](const GameRun& run) {
+                      ASSERT_NE(Mix(run, "effects"), nullptr);
+                      EXPECT_NEAR((*Mix(run, "effects"))["value"].number, 0.9, 1e-6);
+                    }},
+        SettingCase{"quality", "click SetQuality 0\n", kMenuRun, "",
+                    [](const GameRun& run) {
+                      ASSERT_NE(run.First("quality"), nullptr);
+                      EXPECT_EQ((*run.First("quality"))["level"].str(), "low");
+                    }},
+        SettingCase{"fullscreen",
+                    "click SetFullscreen 1\n",
+                    {"--offscreen", "--scene", "Mainmenu", "--ads", "offline", "--seconds", "0.2"},
+                    "",
+                    [](const GameRun& run) {
+                      ASSERT_NE(run.First("window"), nullptr);
+                      EXPECT_EQ((*run.First("window"))["mode"].str(), "fullscreen");
+                    }},
+        SettingCase{"left_handed",
+                    "click SetLeftHanded 1\n",
+                    {"--headless", "--scene", "MainScene", "--ads", "offline", "--seconds", "0.5"},
+                    "",
+                    [](const GameRun& run) {
+                      ASSERT_NE(run.First("layout"), nullptr);
+                      EXPECT_EQ((*run.First("layout"))["hand"].str(), "left");
+                    }},
+        SettingCase{"remapped_key",
+                    "click ShowKeys\nclick RemapKey 11\nkey Q tap\nwait 0.1\nclick HideKeys\n",
+                    {"--headless", "--scene", "Mainmenu", "--ads", "offline"},
+                    "wait 2.5\nkey Escape tap\nwait 0.1\ndump\nkey Q tap\nwait 0.1\ndump\n",
+                    [](const GameRun& run) {
+                      const auto dumps = run.Events("dump");
+                      ASSERT_EQ(dumps.size(), 2u);
+                      EXPECT_FALSE(HasActive(dumps[0], "RateUs")) << "Escape is free now";
+                      EXPECT_TRUE(HasActive(dumps[1], "RateUs")) << "Q is the back key";
+                    }},
+        SettingCase{"defaults",
+                    "click MusicVolumeDown\nclick SetQuality 1\nclick SetLeftHanded 1\n"
+                    "click ResetSettings\n",
+                    {"--headless", "--scene", "MainScene", "--ads", "offline", "--seconds", "0.5"},
+                    "",
+                    [](const GameRun& run) {
+                      ASSERT_NE(Mix(run, "music"), nullptr);
+                      EXPECT_NEAR((*Mix(run, "music"))["value"].number, 0.7, 1e-6);
+                      EXPECT_EQ((*run.First("quality"))["level"].str(), "high");
+                      EXPECT_EQ(run.First("layout"), nullptr);
+                    }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(SettingsScreen, ProgressResetsLeaveTheSettingsAlone) {
+  TempDir data;
+  const GameRun run =
+      RunGame({"--headless", "--scene", "Mainmenu", "--ads", "offline", "--pref", "SavedLevel=3"},
+              "wait 2.5\nclick OpenSettings\nclick MusicVolumeDown\nclick SetLeftHanded 1\n"
+              "click CloseSettings\nclick Reset\nload LevelSelection\nuntil-scene LevelSelection\n"
+              "wait 1\nclick Reset\ndump\n",
+              data.str());
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text << run.trace_text;
+  const JsonValue prefs = run.Events("dump").back()["prefs"];
+  EXPECT_EQ(prefs["SavedLevel"].number, 0);
+  EXPECT_EQ(prefs["settings.volume.music"].number, 60);
+  EXPECT_EQ(prefs["settings.left_handed"].number, 1);
+}
+
+TEST(SettingsScreen, TheBackKeyClosesTheKeysPageThenTheScreen) {
+  TempDir data;
+  const GameRun run = RunGame({"--headless", "--scene", "Mainmenu", "--ads", "offline"},
+                              "wait 2.5\nclick OpenSettings\nclick ShowKeys\nkey Escape tap\n"
+                              "wait 0.1\ndump\nkey Escape tap\nwait 0.1\ndump\n",
+                              data.str());
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_TRUE(HasActive(dumps[0], "SettingsMain"));
+  EXPECT_FALSE(HasActive(dumps[0], "SettingsKeys"));
+  EXPECT_FALSE(HasActive(dumps[1], "Settings"));
+  EXPECT_FALSE(HasActive(dumps[1], "RateUs"));
 }
 
 }  // namespace

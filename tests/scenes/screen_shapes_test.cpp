@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -30,7 +31,7 @@ constexpr Shape kShapes[] = {
 
 struct ScreenCase {
   const char* scene;
-  const char* click;  // a button to press once it is up ("" for none)
+  std::vector<std::string> clicks;  // buttons to press once they are up, in order
 };
 
 class ScreenShapes : public ::testing::TestWithParam<ScreenCase> {
@@ -54,9 +55,9 @@ TEST_P(ScreenShapes, TextIsReadableAndNothingLeavesTheScreen) {
   const ScreenCase& c = GetParam();
   ASSERT_TRUE(e_.LoadNow(c.scene));
   for (int i = 0; i < 240; ++i) e_.RunFrame(1.0 / 60);  // buttons and panels are up
-  if (*c.click != '\0') {
-    engine::Button* b = engine::FindClickableButton(*e_.scene(), c.click);
-    ASSERT_NE(b, nullptr) << c.click;
+  for (const std::string& op : c.clicks) {
+    engine::Button* b = engine::FindClickableButton(*e_.scene(), op);
+    ASSERT_NE(b, nullptr) << op;
     b->Click();
     for (int i = 0; i < 60; ++i) e_.RunFrame(1.0 / 60);
   }
@@ -88,8 +89,12 @@ TEST_P(ScreenShapes, TextIsReadableAndNothingLeavesTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenShapes,
-    ::testing::Values(ScreenCase{"Mainmenu", ""}, ScreenCase{"InAppurchase", ""},
-                      ScreenCase{"InAppurchase", "NextPlayer"}, ScreenCase{"LevelSelection", ""},
-                      ScreenCase{"MainScene", ""}, ScreenCase{"MainScene", "StartOk"}));
+    ::testing::Values(ScreenCase{"Mainmenu", {}}, ScreenCase{"Mainmenu", {"OpenSettings"}},
+                      ScreenCase{"Mainmenu", {"OpenSettings", "ShowKeys"}},
+                      ScreenCase{"InAppurchase", {}}, ScreenCase{"InAppurchase", {"NextPlayer"}},
+                      ScreenCase{"LevelSelection", {}}, ScreenCase{"MainScene", {}},
+                      ScreenCase{"MainScene", {"StartOk"}},
+                      ScreenCase{"MainScene", {"StartOk", "PauseManu"}},
+                      ScreenCase{"MainScene", {"StartOk", "PauseManu", "OpenSettings"}}));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,31 @@ class SilentAudioBackend : public AudioBackend {
   uint32_t next_ = 0;
 };
 
+// Which of the player's volumes a sound follows.
+enum class AudioBus { kEffects, kMusic };
+
 class Audio {
  public:
   Audio(AudioBackend& backend, Trace* trace) : backend_(&backend), trace_(trace) {}
 
-  // The global listener volume, 0..1 (traced as a `volume` event when it changes).
+  // The global listener volume, 0..1 (traced as a `volume` event when it changes): the sound
+  // switch of the menus, for the run only.
   float listener_volume() const { return listener_volume_; }
   void set_listener_volume(float volume);
+
+  // The player's volumes, 0..1, heard at once (each traced as a `mix` event with its `bus`,
+  // "master", "music" or "effects", when it changes). What plays is scaled by the listener
+  // volume, the master volume and its bus's volume.
+  float master_volume() const { return master_volume_; }
+  void set_master_volume(float volume);
+  float bus_volume(AudioBus bus) const;
+  void set_bus_volume(AudioBus bus, float volume);
+
+  // A voice that plays until stopped (or to its end, unless it loops), on a bus; its gain
+  // follows the bus. Returns its id (0: nothing plays).
+  uint32_t StartVoice(const ClipRef& clip, float gain, bool loop, AudioBus bus);
+  void SetVoiceGain(uint32_t voice, float gain);
+  void StopVoice(uint32_t voice);
 
   // Plays a clip once; at a position it is panned against the listener.
   void PlayOnce(const ClipRef& clip, float volume = 1.0f);
@@ -65,9 +84,19 @@ class Audio {
  private:
   void Remember(const ClipRef& clip);
 
+  void TraceMix(const char* bus, float value);
+
+  struct Voice {
+    float gain;
+    AudioBus bus;
+  };
   AudioBackend* backend_;
   Trace* trace_;
   float listener_volume_ = 1.0f;
+  float master_volume_ = 1.0f;
+  float music_volume_ = 1.0f;
+  float effects_volume_ = 1.0f;
+  std::map<uint32_t, Voice> voices_;  // started with StartVoice, not yet stopped
   glm::vec3 listener_position_{0.0f};
   glm::vec3 listener_right_{1.0f, 0.0f, 0.0f};
   std::vector<std::string> played_;
@@ -80,6 +109,7 @@ class AudioSource : public Behaviour {
   float volume = 1.0f;
   bool loop = false;
   bool play_on_start = false;
+  AudioBus bus = AudioBus::kEffects;
 
   void Play();
   void Stop();

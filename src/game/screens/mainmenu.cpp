@@ -13,6 +13,7 @@
 #include "game/level/saved_progress.h"
 #include "game/screens/level_selection.h"
 #include "game/screens/screen_sound.h"
+#include "game/screens/settings_menu.h"
 
 namespace game {
 
@@ -47,6 +48,8 @@ void Mainmenu::OnStarted() {
 
 void Mainmenu::OnFrame() {
   engine::Input* input = engine().services().input;
+  // While the settings screen is over the menu, the back key is its own.
+  if (SettingsMenu::OpenIn(scene())) return;
   if (input != nullptr && input->KeyPressed("Escape")) RateusExit();
 }
 

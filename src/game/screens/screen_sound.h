@@ -5,8 +5,10 @@
 
 #include "engine/audio/audio_clip.h"
 
+#include "engine/core/behaviour.h"
+
 namespace engine {
-class Behaviour;
+class Button;
 }
 
 namespace game {
@@ -14,9 +16,25 @@ namespace game {
 // Plays `clip` once at the screen object's position (nothing without an audio service or a
 // clip).
 void PlayClickSound(engine::Behaviour& screen, const engine::ClipRef& clip);
-// The listener volume to 1.
+// The listener volume to 1. With the master volume of the settings at 0 the switch would
+// turn nothing on: the master volume then goes back to its default as well (stored).
 void SoundOn(engine::Behaviour& screen);
 // The listener volume to 0, when it is above 0.
 void SoundOff(engine::Behaviour& screen);
+
+// Shows the sound switch in step with what is heard: the "on" button lit while the listener
+// volume and the master volume are both above 0, the "off" button lit otherwise.
+class SoundSwitchLook : public engine::Behaviour {
+ public:
+  engine::Button* on = nullptr;
+  engine::Button* off = nullptr;
+  bool sound_heard() const { return heard_; }
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  bool heard_ = true;
+};
 
 }  // namespace game

@@ -23,9 +23,12 @@
 #include "game/level/target_finder.h"
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
+#include "game/screens/settings_menu.h"
+#include "game/settings/handed_layout.h"
 #include "game/settings/key_bindings.h"
 #include "scenes/action_buttons.h"
 #include "scenes/main_scene/main_scene_parts.h"
+#include "scenes/screens/settings_panel.h"
 #include "scenes/widgets.h"
 
 namespace scenes {
@@ -328,8 +331,9 @@ void BuildMainScene(engine::Scene& scene) {
   AddPanelButtons(pause_panel,
                   {{"Home", [&game] { game.Home(); }},
                    {"Restart", [&game] { game.Restart(); }},
+                   {"OpenSettings", [] {}},  // bound below, to the settings panel
                    {"Resume", [&game] { game.Resume(); }}},
-                  {"Home", "Restart", "Resume"});
+                  {"Home", "Restart", "Settings", "Resume"});
   game.Pause = &pause_panel;
 
   SceneObject& skip_panel = AddPanel(canvas, "Skip", "Skip this level?");
@@ -352,6 +356,19 @@ void BuildMainScene(engine::Scene& scene) {
                    {"VideoNotWatch", [&game] { game.VideoNotWatch(); }}},
                   {"Close", "OK"});
   game.VideoNot = &video_not;
+
+  // The settings screen, over the pause panel.
+  game::SettingsMenu* settings = &AddSettingsPanel(canvas);
+  pause_panel.FindChild("OpenSettingsButton")
+      ->Get<engine::Button>()
+      ->Bind("OpenSettings", [settings] { settings->OpenSettings(); });
+
+  // The left-handed layout swaps the joystick and the action buttons.
+  auto& handed = game_object.Add<game::HandedLayout>();
+  handed.mirrored.push_back(joystick.Get<engine::Joystick>());
+  for (SceneObject* group : button_groups)
+    handed.mirrored.push_back(group->Get<engine::UiElement>());
+  handed.mirrored.push_back(button_groups[4]->FindChild("EatAction")->Get<engine::Button>());
 
   // --- The parts that grow with later work.
   MainSceneParts parts{scene,       game,       player_button,     levels,       game.PlayerCols,

@@ -8,6 +8,7 @@
 #include "game/level/click_sound.h"
 #include "game/level/level_catalogue.h"
 #include "game/screens/level_selection.h"
+#include "game/screens/screen_sound.h"
 #include "scenes/screens/screens.h"
 #include "scenes/widgets.h"
 
@@ -68,10 +69,11 @@ void BuildLevelSelection(engine::Scene& scene) {
     AddPopIn(child, open);
   }
 
-  AddButton(
+  auto& sound_look = canvas.Add<game::SoundSwitchLook>();
+  sound_look.on = &AddButton(
       canvas, "SoundOn", "", "sound", RectLayout::Anchored({1.0f, 1.0f}, {-130, -30}, {76, 76}),
       "SoundPlay", [&selection] { selection.SoundPlay(); }, kQuietColour);
-  AddButton(
+  sound_look.off = &AddButton(
       canvas, "SoundOff", "", "mute", RectLayout::Anchored({1.0f, 1.0f}, {-30, -30}, {76, 76}),
       "SoundStop", [&selection] { selection.SoundStop(); }, kQuietColour);
   AddButton(

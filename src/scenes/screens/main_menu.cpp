@@ -10,8 +10,11 @@
 #include "game/cameras/car_rotate.h"
 #include "game/level/click_sound.h"
 #include "game/screens/mainmenu.h"
+#include "game/screens/screen_sound.h"
+#include "game/screens/settings_menu.h"
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/screens/screens.h"
+#include "scenes/screens/settings_panel.h"
 #include "scenes/widgets.h"
 
 namespace scenes {
@@ -120,12 +123,21 @@ void BuildMainMenu(engine::Scene& scene) {
   }
 
   // The sound switch.
-  AddButton(
+  auto& sound_look = canvas.Add<game::SoundSwitchLook>();
+  sound_look.on = &AddButton(
       canvas, "SoundOn", "", "sound", RectLayout::Anchored({1.0f, 1.0f}, {-130, -30}, {76, 76}),
       "SoundPlay", [&menu] { menu.SoundPlay(); }, kQuietColour);
-  AddButton(
+  sound_look.off = &AddButton(
       canvas, "SoundOff", "", "mute", RectLayout::Anchored({1.0f, 1.0f}, {-30, -30}, {76, 76}),
       "SoundStop", [&menu] { menu.SoundStop(); }, kQuietColour);
+
+  // The settings screen, over the menu (and its button).
+  engine::Button& open_settings = AddButton(
+      canvas, "SettingsButton", "Settings", "button",
+      RectLayout::Anchored({0.0f, 1.0f}, {30, -28}, {180, 64}), "OpenSettings", {}, kQuietColour);
+  open_settings.label_size = 26.0f;
+  game::SettingsMenu& settings = AddSettingsPanel(canvas);
+  open_settings.Bind("OpenSettings", [&settings] { settings.OpenSettings(); });
 
   // The exit path: rate us first, then confirm.
   SceneObject& rate_us = AddDialog(canvas, "RateUs", "Enjoying Scarnfold? Rate us before you go!",
