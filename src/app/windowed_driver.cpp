@@ -127,7 +127,7 @@ std::optional<std::string> WindowedGame::OpenWindowAndRenderer() {
   window_ = engine::GameWindow::Open(settings, &error);
   if (!window_) return "cannot open a window: " + error;
   try {
-    renderer_ = std::make_unique<engine::Renderer>();
+    renderer_ = std::make_unique<engine::Renderer>(&runtime_.cache());
   } catch (const std::exception& e) {
     return "the renderer cannot start on " + window_->gl_description() + ": " + e.what();
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -48,6 +50,33 @@ TEST(CacheFolder, TwoGamesAtOnceThenAWarmOnePlayTheSameHunt) {
   const GameRun warm = RunGame(args, "", data.str());
   ASSERT_EQ(warm.exit_status, 0) << warm.stderr_text;
   EXPECT_EQ(warm.trace_text, first.trace_text) << "the cached mesh plays the same game";
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The interface atlas and the patterns read back from the cache draw the very picture that
+// making them draws.
+TEST(CacheFolder, AWarmCacheDrawsTheSamePicture) {
+  TempDir data;
+  const std::vector<std::string> args = {"--offscreen", "--scene", "Showcase", "--seconds",
+                                         "1",           "--shots", "1"};
+  const GameRun cold = RunGame(args, "", data.str());
+  ASSERT_EQ(cold.exit_status, 0) << cold.stderr_text;
+  const std::string cold_picture = ReadBytes(data.path() / "shot-01.png");
+  ASSERT_FALSE(cold_picture.empty());
+  EXPECT_EQ(CountFiles(data.path() / "cache", "ui-atlas-"), 1);
+  EXPECT_EQ(CountFiles(data.path() / "cache", "patterns-"), 1);
+
+  const GameRun warm = RunGame(args, "", data.str());
+  ASSERT_EQ(warm.exit_status, 0) << warm.stderr_text;
+  EXPECT_EQ(ReadBytes(data.path() / "shot-01.png"), cold_picture);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/core/disk_cache.h"
 
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +37,51 @@ struct Header {
   uint64_t checksum;
 };
 static_assert(sizeof(Header) == 48, "the header layout is part of the file format");
+
+// The main program's GNU build id (a hash the linker writes of the whole program), or 0.
+int FindBuildId(dl_phdr_info* info, size_t /*size*/, void* out) {
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_NOTE) continue;
+    const auto* p = reinterpret_cast<const uint8_t*>(info->dlpi_addr + ph.p_vaddr);
+    const uint8_t* end = p + ph.p_memsz;
+    while (p + sizeof(ElfW(Nhdr)) <= end) {
+      const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(p);
+      const uint8_t* name = p + sizeof(ElfW(Nhdr));
+      const uint8_t* desc = name + ((note->n_namesz + 3) & ~3u);
+      if (desc + note->n_descsz > end) break;
+      if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 &&
+          std::memcmp(name, "GNU", 4) == 0) {
+        *static_cast<uint64_t*>(out) = HashBytes(desc, note->n_descsz);
+        return 1;
+      }
+      p = desc + ((note->n_descsz + 3) & ~3u);
+    }
+  }
+  return 1;  // only the first object, the program itself
+}
+
+uint64_t ProgramFingerprint() {
+  static const uint64_t fingerprint = [] {
+    uint64_t id = 0;
+    dl_iterate_phdr(FindBuildId, &id);
+    if (id != 0) return id;
+    // No build id: the program file's size and time stand in for it.
+    struct stat st {};
+    if (::stat("/proc/self/exe", &st) != 0) return uint64_t{0};
+    const int64_t parts[] = {static_cast<int64_t>(st.st_size), st.st_mtim.tv_sec,
+                             st.st_mtim.tv_nsec, static_cast<int64_t>(st.st_ino)};
+    return HashBytes(parts, sizeof parts);
+  }();
+  return fingerprint;
+}
+
+// An entry's key as stored: the caller's key and the program that made the entry, so a new
+// build never reads what an old one wrote (the code is an input too).
+uint64_t StoredKey(uint64_t key) {
+  const uint64_t program = ProgramFingerprint();
+  return HashBytes(&program, sizeof program, key);
+}
 
 uint64_t KindHash(const std::string& kind) {
   return HashBytes(kind.data(), kind.size());
@@ -77,7 +125,7 @@ DiskCache::DiskCache(fs::path folder) : folder_(std::move(folder)) {}
 
 fs::path DiskCache::PathOf(const std::string& kind, uint64_t key) const {
   char name[32];
-  std::snprintf(name, sizeof name, "-%016llx.bin", static_cast<unsigned long long>(key));
+  std::snprintf(name, sizeof name, "-%016llx.bin", static_cast<unsigned long long>(StoredKey(key)));
   return folder_ / (kind + name);
 }
 
@@ -89,7 +137,8 @@ std::optional<std::vector<uint8_t>> DiskCache::Read(const std::string& kind, uin
   Header header{};
   if (std::fread(&header, sizeof header, 1, file) == 1 &&
       std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.format == kFormat &&
-      header.kind == KindHash(kind) && header.key == key && header.length <= kLargestEntry) {
+      header.kind == KindHash(kind) && header.key == StoredKey(key) &&
+      header.length <= kLargestEntry) {
     std::vector<uint8_t> bytes(static_cast<size_t>(header.length));
     const bool whole = bytes.empty() || std::fread(bytes.data(), bytes.size(), 1, file) == 1;
     const bool nothing_after = std::fgetc(file) == EOF;
@@ -116,7 +165,7 @@ bool DiskCache::Write(const std::string& kind, uint64_t key, std::span<const uin
   std::memcpy(header.magic, kMagic, sizeof kMagic);
   header.format = kFormat;
   header.kind = KindHash(kind);
-  header.key = key;
+  header.key = StoredKey(key);
   header.length = bytes.size();
   header.checksum = HashBytes(bytes.data(), bytes.size());
   bool ok = WriteAll(fd, &header, sizeof header) && WriteAll(fd, bytes.data(), bytes.size());

@@ -2,7 +2,8 @@
 // folder so the next run starts faster: `$XDG_CACHE_HOME/scarnfold`, or `cache/` inside the
 // data folder given with --data-dir (DataFolder::CachePath).
 //
-// An entry is named by its kind and a 64-bit key, the hash of everything that went into it
+// An entry is named by its kind and a 64-bit key, the hash of everything that went into it,
+// mixed with the program's build id so a new build never reads what an old one made
 // ("navmesh-0123456789abcdef.bin"). Its file carries a header (magic, format, kind, key,
 // length) and a checksum of the bytes, so a file that is missing, cut short, overwritten, of
 // another key or another format reads as absent: the caller makes the thing again and

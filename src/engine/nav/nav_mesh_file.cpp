@@ -3,39 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/byte_stream.h"
+
 namespace engine::nav_build {
 
 namespace {
 
 constexpr uint32_t kMostTiles = 1u << 16;
-
-void Put(std::vector<uint8_t>* out, const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  out->insert(out->end(), p, p + size);
-}
-
-template <class T>
-void Put(std::vector<uint8_t>* out, T value) {
-  Put(out, &value, sizeof value);
-}
-
-// Reads from the front of the bytes; any read past the end fails and stays failed.
-struct Reader {
-  std::span<const uint8_t> rest;
-  bool ok = true;
-  bool Take(void* data, size_t size) {
-    if (!ok || rest.size() < size) return ok = false;
-    std::memcpy(data, rest.data(), size);
-    rest = rest.subspan(size);
-    return true;
-  }
-  template <class T>
-  T Get() {
-    T value{};
-    Take(&value, sizeof value);
-    return value;
-  }
-};
 
 uint64_t Align4(uint64_t size) {
   return (size + 3) & ~uint64_t{3};
@@ -60,22 +34,22 @@ uint64_t TileSize(const dtMeshHeader& h) {
 }  // namespace
 
 std::vector<uint8_t> EncodeTiles(const Tiles& tiles) {
-  std::vector<uint8_t> out;
+  ByteWriter out;
   const dtNavMeshParams& p = tiles.params;
-  for (float f : {p.orig[0], p.orig[1], p.orig[2], p.tileWidth, p.tileHeight}) Put(&out, f);
-  Put(&out, static_cast<int32_t>(p.maxTiles));
-  Put(&out, static_cast<int32_t>(p.maxPolys));
-  Put(&out, static_cast<int32_t>(tiles.polygons));
-  Put(&out, static_cast<uint32_t>(tiles.data.size()));
+  for (float f : {p.orig[0], p.orig[1], p.orig[2], p.tileWidth, p.tileHeight}) out.Put(f);
+  out.Put(static_cast<int32_t>(p.maxTiles));
+  out.Put(static_cast<int32_t>(p.maxPolys));
+  out.Put(static_cast<int32_t>(tiles.polygons));
+  out.Put(static_cast<uint32_t>(tiles.data.size()));
   for (const auto& blob : tiles.data) {
-    Put(&out, static_cast<uint32_t>(blob.size()));
-    Put(&out, blob.data(), blob.size());
+    out.Put(static_cast<uint32_t>(blob.size()));
+    out.PutBytes(blob.data(), blob.size());
   }
-  return out;
+  return std::move(out.bytes());
 }
 
 bool DecodeTiles(std::span<const uint8_t> bytes, Tiles* tiles) {
-  Reader in{bytes};
+  ByteReader in(bytes);
   Tiles t;
   dtNavMeshParams& p = t.params;
   for (float* f : {&p.orig[0], &p.orig[1], &p.orig[2], &p.tileWidth, &p.tileHeight}) {
@@ -86,17 +60,17 @@ bool DecodeTiles(std::span<const uint8_t> bytes, Tiles* tiles) {
   p.maxPolys = in.Get<int32_t>();
   t.polygons = in.Get<int32_t>();
   const uint32_t count = in.Get<uint32_t>();
-  if (!in.ok || p.tileWidth <= 0.0f || p.tileHeight <= 0.0f || p.maxTiles <= 0 || p.maxPolys <= 0 ||
-      t.polygons < 0 || count == 0 || count > kMostTiles ||
+  if (!in.ok() || p.tileWidth <= 0.0f || p.tileHeight <= 0.0f || p.maxTiles <= 0 ||
+      p.maxPolys <= 0 || t.polygons < 0 || count == 0 || count > kMostTiles ||
       count > static_cast<uint32_t>(p.maxTiles)) {
     return false;
   }
   t.data.resize(count);
   for (auto& blob : t.data) {
     const uint32_t size = in.Get<uint32_t>();
-    if (!in.ok || size < sizeof(dtMeshHeader) || size > in.rest.size()) return false;
+    if (!in.ok() || size < sizeof(dtMeshHeader) || size > in.remaining()) return false;
     blob.resize(size);
-    in.Take(blob.data(), size);
+    in.TakeBytes(blob.data(), size);
     dtMeshHeader header;
     std::memcpy(&header, blob.data(), sizeof header);
     if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION ||
@@ -104,7 +78,7 @@ bool DecodeTiles(std::span<const uint8_t> bytes, Tiles* tiles) {
       return false;
     }
   }
-  if (!in.ok || !in.rest.empty()) return false;
+  if (!in.ok() || in.remaining() != 0) return false;
   *tiles = std::move(t);
   return true;
 }

@@ -126,6 +126,7 @@ bool NavigationSystem::Build(const NavBuildSettings& settings) {
   DiskCache* disk = settings.use_cache ? scene_.engine().services().cache : nullptr;
   const uint64_t disk_key =
       HashBytes(&nav_build::kFileVersion, sizeof nav_build::kFileVersion, stats_.input_hash);
+  stats_.cache_key = disk_key;
   if (!tiles && disk != nullptr) {
     if (auto bytes = disk->Read(kCacheKind, disk_key)) {
       auto decoded = std::make_shared<nav_build::Tiles>();

@@ -70,6 +70,7 @@ struct NavBuildStats {
   bool from_cache = false;  // from memory or from the disk
   bool from_disk = false;
   uint64_t input_hash = 0;
+  uint64_t cache_key = 0;  // the key of the mesh in the disk cache (kind "navmesh")
 };
 
 class NavigationSystem : public SceneSystem {

@@ -5,6 +5,8 @@
 
 #include <stb_perlin.h>
 
+#include "engine/core/disk_cache.h"
+
 namespace engine {
 
 namespace {
@@ -91,6 +93,25 @@ std::vector<uint8_t> PatternPixels(Pattern pattern, int size) {
     }
   }
   return out;
+}
+
+std::vector<uint8_t> PatternLayers(int size, const DiskCache* cache) {
+  const int layers = static_cast<int>(Pattern::kCount) - 1;
+  const size_t bytes = static_cast<size_t>(size) * size * layers;
+  const uint64_t key = HashBytes(&size, sizeof size);
+  if (cache != nullptr) {
+    if (auto stored = cache->Read("patterns", key); stored && stored->size() == bytes) {
+      return std::move(*stored);
+    }
+  }
+  std::vector<uint8_t> all;
+  all.reserve(bytes);
+  for (int layer = 0; layer < layers; ++layer) {
+    const std::vector<uint8_t> one = PatternPixels(static_cast<Pattern>(layer + 1), size);
+    all.insert(all.end(), one.begin(), one.end());
+  }
+  if (cache != nullptr) cache->Write("patterns", key, all);
+  return all;
 }
 
 }  // namespace engine

@@ -351,6 +351,24 @@ GLuint MakeTexture2D(GLenum internal, GLenum format, int w, int h, const void* d
   return tex;
 }
 
+// The next mipmap level of `layers` square single-channel images of `size` (even) pixels:
+// each pixel the rounded mean of the four under it.
+std::vector<uint8_t> HalveLayers(const std::vector<uint8_t>& src, int size, int layers) {
+  const int half = size / 2;
+  std::vector<uint8_t> out(static_cast<size_t>(half) * half * layers);
+  for (int l = 0; l < layers; ++l) {
+    const uint8_t* in = src.data() + static_cast<size_t>(l) * size * size;
+    uint8_t* to = out.data() + static_cast<size_t>(l) * half * half;
+    for (int y = 0; y < half; ++y) {
+      for (int x = 0; x < half; ++x) {
+        const uint8_t* p = in + static_cast<size_t>(2 * y) * size + 2 * x;
+        to[y * half + x] = static_cast<uint8_t>((p[0] + p[1] + p[size] + p[size + 1] + 2) / 4);
+      }
+    }
+  }
+  return out;
+}
+
 void SetInstancePointers(size_t first) {
   const size_t base = first * sizeof(InstanceData);
   for (GLuint k = 0; k < 4; ++k) {
@@ -380,7 +398,7 @@ ViewSetup MakeView(Camera& camera, glm::ivec2 target, float draw_distance) {
 
 }  // namespace
 
-Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+Renderer::Renderer(const DiskCache* cache) : impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (version == nullptr) throw std::runtime_error("no current OpenGL context");
@@ -417,7 +435,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
   }
   glBindVertexArray(0);
 
-  const UiAtlas& atlas = UiAtlas::Get();
+  const UiAtlas& atlas = UiAtlas::Get(cache);
   d.atlas_texture = MakeTexture2D(GL_R8, GL_RED, UiAtlas::kWidth, UiAtlas::kHeight,
                                   atlas.pixels().data(), false, GL_CLAMP_TO_EDGE);
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -427,19 +445,20 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
   const int layers = static_cast<int>(Pattern::kCount) - 1;
   glGenTextures(1, &d.pattern_texture);
   glBindTexture(GL_TEXTURE_2D_ARRAY, d.pattern_texture);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kPatternSize, kPatternSize, layers, 0, GL_RED,
-               GL_UNSIGNED_BYTE, nullptr);
-  for (int layer = 0; layer < layers; ++layer) {
-    const std::vector<uint8_t> pixels =
-        PatternPixels(static_cast<Pattern>(layer + 1), kPatternSize);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, kPatternSize, kPatternSize, 1, GL_RED,
-                    GL_UNSIGNED_BYTE, pixels.data());
+  // The smaller levels are averaged here rather than by glGenerateMipmap, which costs a
+  // shader compile on software GL (a tenth of a second of the level load).
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<uint8_t> level = PatternLayers(kPatternSize, cache);
+  int mip = 0;
+  for (int size = kPatternSize; size >= 1; size /= 2, ++mip) {
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, mip, GL_R8, size, size, layers, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 level.data());
+    if (size > 1) level = HalveLayers(level, size, layers);
   }
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
 
   d.EnsureShadowMap(d.quality.shadow_map_size);
 

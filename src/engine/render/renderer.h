@@ -30,6 +30,7 @@
 
 namespace engine {
 
+class DiskCache;
 class Scene;
 class LocalAdNetwork;
 class UiElement;
@@ -57,9 +58,10 @@ struct RenderFrame {
 
 class Renderer {
  public:
-  // Compiles the shaders and builds the textures. Throws std::runtime_error with the reason
+  // Compiles the shaders and builds the textures; the interface atlas and the patterns come
+  // from `cache` when it has them (see DiskCache). Throws std::runtime_error with the reason
   // when the context cannot run them.
-  Renderer();
+  explicit Renderer(const DiskCache* cache = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

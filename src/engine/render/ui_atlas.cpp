@@ -6,6 +6,8 @@
 
 #include <stb_truetype.h>
 
+#include "engine/core/byte_stream.h"
+#include "engine/core/disk_cache.h"
 #include "engine/render/embedded_font.h"
 #include "engine/render/icons.h"
 
@@ -13,6 +15,7 @@ namespace engine {
 
 namespace {
 
+constexpr const char* kCacheKind = "ui-atlas";
 constexpr int kGlyphPadding = 6;
 constexpr int kIconCell = 96;
 constexpr int kIconSpread = 8;
@@ -108,12 +111,74 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text) {
   return out;
 }
 
-const UiAtlas& UiAtlas::Get() {
-  static const UiAtlas atlas;
+const UiAtlas& UiAtlas::Get(const DiskCache* cache) {
+  static const UiAtlas atlas = [cache] {
+    // The font's bytes are the input; the program's build id (mixed in by the cache) stands
+    // for the code that draws the icons and lays out the atlas.
+    const uint64_t key = HashBytes(scarnfold_embedded_font, scarnfold_embedded_font_size);
+    UiAtlas made;
+    if (cache != nullptr) {
+      if (auto bytes = cache->Read(kCacheKind, key); bytes && made.Decode(*bytes)) return made;
+    }
+    made.Bake();
+    if (cache != nullptr) cache->Write(kCacheKind, key, made.Encode());
+    return made;
+  }();
   return atlas;
 }
 
-UiAtlas::UiAtlas() : pixels_(static_cast<size_t>(kWidth) * kHeight, 0) {
+std::vector<uint8_t> UiAtlas::Encode() const {
+  ByteWriter out;
+  out.Put(static_cast<uint32_t>(pixels_.size()));
+  out.PutBytes(pixels_.data(), pixels_.size());
+  out.Put(static_cast<uint32_t>(glyphs_.size()));
+  for (const auto& [cp, g] : glyphs_) {
+    out.Put(cp);
+    out.Put(g);
+  }
+  out.Put(static_cast<uint32_t>(kerning_.size()));
+  for (const auto& [pair, k] : kerning_) {
+    out.Put(pair);
+    out.Put(k);
+  }
+  out.Put(static_cast<uint32_t>(icons_.size()));
+  for (const Region& r : icons_) out.Put(r);
+  for (float f : {icon_inner_share_, ascent_, descent_, line_gap_}) out.Put(f);
+  return std::move(out.bytes());
+}
+
+bool UiAtlas::Decode(std::span<const uint8_t> bytes) {
+  ByteReader in(bytes);
+  UiAtlas a;
+  if (in.Get<uint32_t>() != a.pixels_.size()) return false;
+  in.TakeBytes(a.pixels_.data(), a.pixels_.size());
+  const uint32_t glyphs = in.Get<uint32_t>();
+  if (glyphs > in.remaining()) return false;
+  for (uint32_t i = 0; i < glyphs && in.ok(); ++i) {
+    const auto cp = in.Get<uint32_t>();
+    a.glyphs_[cp] = in.Get<Glyph>();
+  }
+  const uint32_t pairs = in.Get<uint32_t>();
+  if (pairs > in.remaining()) return false;
+  for (uint32_t i = 0; i < pairs && in.ok(); ++i) {
+    const auto pair = in.Get<uint64_t>();
+    a.kerning_[pair] = in.Get<float>();
+  }
+  const uint32_t icons = in.Get<uint32_t>();
+  if (icons != IconNames().size()) return false;
+  for (uint32_t i = 0; i < icons; ++i) a.icons_.push_back(in.Get<Region>());
+  for (float* f : {&a.icon_inner_share_, &a.ascent_, &a.descent_, &a.line_gap_}) {
+    *f = in.Get<float>();
+  }
+  // Every text falls back to '?', so an atlas without it is no atlas of ours.
+  if (!in.ok() || in.remaining() != 0 || a.glyphs_.count('?') == 0) return false;
+  *this = std::move(a);
+  return true;
+}
+
+UiAtlas::UiAtlas() : pixels_(static_cast<size_t>(kWidth) * kHeight, 0) {}
+
+void UiAtlas::Bake() {
   Packer packer(kWidth, kHeight);
   auto blit = [this](const unsigned char* src, int w, int h, int x, int y) {
     for (int row = 0; row < h; ++row) {

@@ -1,12 +1,14 @@
 // The interface atlas: one single-channel texture holding signed distance fields of the
 // embedded font's glyphs and of the procedural icons, so text of any size and icons of any
-// size draw sharp from one texture in one draw call. Built once per process, on the CPU (no
-// GPU needed: tests measure text with it).
+// size draw sharp from one texture in one draw call. Made once per process, on the CPU (no
+// GPU needed: tests measure text with it), or read from the cache folder when the first call
+// passes one (it is the same for every run of one build).
 //
 // Distance values: 0.5 (128) is the outline, higher is inside.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +17,8 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+
+class DiskCache;
 
 class UiAtlas {
  public:
@@ -33,8 +37,10 @@ class UiAtlas {
     float advance = 0.0f;    // px at the base size
   };
 
-  // The process's atlas (built on first use, about a tenth of a second).
-  static const UiAtlas& Get();
+  // The process's atlas. Made on the first call (about a tenth of a second), or read from
+  // `cache` when that call passes one that has it (and then written there); later calls
+  // ignore `cache`.
+  static const UiAtlas& Get(const DiskCache* cache = nullptr);
 
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // The glyph of a code point, or of '?' when the font has none.
@@ -73,6 +79,9 @@ class UiAtlas {
 
  private:
   UiAtlas();
+  void Bake();  // draws the icons and the glyphs
+  std::vector<uint8_t> Encode() const;
+  bool Decode(std::span<const uint8_t> bytes);
 
   std::vector<uint8_t> pixels_;
   std::unordered_map<uint32_t, Glyph> glyphs_;

@@ -115,7 +115,7 @@ TEST_P(DamagedMeshFile, IsBuiltAgainAndReplaced) {
   const Build fresh = BuildWith(&cache);
   ASSERT_EQ(Entries(dir.path()).size(), 1u);
   const fs::path file = Entries(dir.path())[0];
-  const uint64_t key = std::stoull(file.stem().string().substr(8), nullptr, 16);
+  const uint64_t key = fresh.stats.cache_key;
   ASSERT_EQ(cache.PathOf("navmesh", key), file);
   GetParam().apply(file, cache, key);
 
