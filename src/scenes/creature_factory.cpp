@@ -1,5 +1,6 @@
 #include "scenes/creature_factory.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -13,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/minimap.h"
 #include "engine/ui/image.h"
+#include "game/creatures/creature_body.h"
 #include "game/creatures/hunted_creatures.h"
 
 namespace scenes {
@@ -54,6 +56,23 @@ void BuildPlaceholderBody(engine::SceneObject& creature, const HuntedCreatureSet
       engine::Material::Colored(glm::vec4(glm::vec3(setup.colour) * 0.7f, 1.0f)));
 }
 
+// A head that reaches past the body: the capsule lies along the creature from its rump to its
+// snout instead of standing up, so nothing walks into the head and a strike touches with the
+// jaws; the agent keeps capsules in front of it as far off as the snout reaches.
+void FitBodyToModel(engine::SceneObject& creature, engine::CapsuleCollider& capsule,
+                    engine::NavAgent& agent) {
+  engine::SceneObject* snout = creature.FindDescendant("Snout");
+  if (snout == nullptr) return;
+  // In the creature's own space (it stands unscaled): the tip of the snout.
+  const glm::vec3 tip = creature.InverseTransformPoint(snout->TransformPoint({0.0f, 0.0f, 0.5f}));
+  const float r = capsule.radius;
+  if (tip.z <= r) return;
+  capsule.axis = 2;
+  capsule.height = tip.z + r;
+  capsule.center = glm::vec3(0.0f, std::max(r, capsule.center.y), 0.5f * (tip.z - r));
+  agent.front_reach = tip.z;
+}
+
 }  // namespace
 
 BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetup& setup) {
@@ -88,6 +107,7 @@ BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetu
   } else {
     BuildPlaceholderBody(o, setup);
   }
+  FitBodyToModel(o, capsule, agent);
 
   engine::SceneObject& bar = o.AddChild("HealthBar");
   bar.local().position = glm::vec3(0.0f, setup.height + 0.6f, 0.0f);
@@ -108,6 +128,9 @@ BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetu
   creature->HealthBar = &bar;
   creature->set_life_image(&life);
   creature->cameraRotate = setup.camera_rotate;
+  // Strikes in a cycle once it reaches its target; pterosaurs fly while they chase.
+  auto& moves = o.Add<game::CreatureBody>();
+  moves.flies = member->species == "Ptera";
 
   if (setup.minimap != nullptr) setup.minimap->AddMarker(&o, {"marker"}, {0.9f, 0.2f, 0.15f, 1.0f});
   return {&o, creature, &life, &bar};

@@ -6,7 +6,8 @@
 //
 // The object's origin is at the creature's feet; the capsule and the body stand on it.
 //
-//   Creature (tag)        NavAgent, RigidBody, CapsuleCollider, Animator, <class>Collision
+//   Creature (tag)        NavAgent, RigidBody, CapsuleCollider, Animator, <class>Collision,
+//                         CreatureBody (the strike cycle; flight for the pterosaurs)
 //     Model               the body (a placeholder unless `build_model` makes one)
 //     HealthBar           floats above the head
 //       HealthBarBack     Image

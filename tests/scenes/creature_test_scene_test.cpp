@@ -149,7 +149,8 @@ TEST_F(CreatureTestScene, NoticesInside24UnitsAndChasesRoundTheWall) {
       [&] {
         const glm::vec3 p = anky_->position();
         if (p.z > 13.0f && p.z < 17.0f) widest = std::max(widest, std::abs(p.x));
-        return Distance() < 2.0f;
+        // Its snout at the character's capsule: well inside the attack band.
+        return Distance() < 3.5f;
       },
       15.0);
   ASSERT_GE(reached, 0.0) << "never reached the character";

@@ -48,6 +48,10 @@ class NavAgent : public Behaviour {
   float stopping_distance = 0.0f;
   // Gap kept between this agent's body and any movement controller's capsule (metres).
   float clearance = 0.05f;
+  // How far the body reaches forward of its centre (a head and jaws), when that is further
+  // than `radius`: a capsule straight ahead is kept this far off, one to the side `radius`,
+  // and in between in proportion to how far ahead it is. 0: the body is round.
+  float front_reach = 0.0f;
   // Whether the agent is kept clear of movement controllers at all.
   bool solid = true;
 

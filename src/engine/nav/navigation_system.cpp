@@ -400,9 +400,18 @@ void NavigationSystem::KeepAgentsClearOfControllers() {
       // The agent's body stands on its object's origin, `height` tall.
       const glm::vec3 base = agent->object().position();
       if (base.y > centre.y + half || base.y + agent->height < centre.y - half) continue;
-      const float reach = controller->radius + agent->radius + std::max(agent->clearance, 0.0f);
       glm::vec2 apart(base.x - centre.x, base.z - centre.z);
       const float distance = glm::length(apart);
+      float extent = agent->radius;
+      if (agent->front_reach > agent->radius && distance > 1e-4f) {
+        const glm::vec3 f = agent->object().forward();
+        const glm::vec2 forward(f.x, f.z);
+        const float ahead = glm::length(forward) > 1e-4f
+                                ? glm::dot(glm::normalize(forward), -apart / distance)
+                                : 0.0f;
+        extent += (agent->front_reach - agent->radius) * std::max(ahead, 0.0f);
+      }
+      const float reach = controller->radius + extent + std::max(agent->clearance, 0.0f);
       if (distance >= reach) continue;
       // Straight on top of each other: push out to the side the controller is not going.
       glm::vec2 away = distance > 1e-4f ? apart / distance : glm::vec2(1.0f, 0.0f);

@@ -72,8 +72,10 @@ void PlayerMovement::OnPhysicsStep() {
   const float vy = m_Controller->grounded() ? 0.0f : v_movement.y - gravity * step;
   v_movement = glm::vec3(stick.x * moveSpeed, vy, stick.y * moveSpeed);
   m_Controller->Move(v_movement);
-  // Only a diagonal push turns the model; along one axis it keeps its facing.
-  if (stick.x != 0.0f && stick.y != 0.0f && meshPlayer) {
+  // Any push turns the model to face its travel, along one axis too: a key or a d-pad gives
+  // an exact 0 on the other axis, and the model must not slide sideways. At rest it keeps
+  // its facing.
+  if ((stick.x != 0.0f || stick.y != 0.0f) && meshPlayer) {
     meshPlayer->set_rotation(
         engine::LookRotation(glm::vec3(v_movement.x, 0.0f, v_movement.z), engine::kWorldUp));
   }

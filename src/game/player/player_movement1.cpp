@@ -24,7 +24,8 @@ void PlayerMovement1::OnPhysicsStep() {
   const glm::vec2 stick = ReadStick(fixedjoystick);
   v_movement = glm::vec3(stick.x * kSpeed, _rigid->velocity().y, stick.y * kSpeed);
   _rigid->set_velocity(v_movement);
-  if (stick.x != 0.0f && stick.y != 0.0f && meshPlayer) {
+  // Any push turns the model (see PlayerMovement); at rest it keeps its facing.
+  if ((stick.x != 0.0f || stick.y != 0.0f) && meshPlayer) {
     meshPlayer->LookAt(meshPlayer->position() + glm::vec3(v_movement.x, 0.0f, v_movement.z));
   }
 }

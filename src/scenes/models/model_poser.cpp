@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "game/creatures/creature_body.h"
 
 namespace scenes {
 
@@ -66,6 +67,7 @@ void CreaturePoser::OnStarted() {
   for (auto* p : rig.legs) remember(p);
   for (auto* p : rig.arms) remember(p);
   remember(rig.root);
+  if (object().parent() != nullptr) body_ = object().parent()->Get<game::CreatureBody>();
 }
 
 void CreaturePoser::OnFrame() {
@@ -109,11 +111,19 @@ void CreaturePoser::OnFrame() {
     rig.arms[i]->local().rotation = RestOf(rig.arms[i]) * AboutX(i % 2 ? wave : -wave);
   }
   // The jaw opens and snaps shut through an attack; the head lunges forward and down.
-  const float bite = attacking ? std::max(0.0f, std::sin(attack_phase_ * kTau)) : 0.0f;
+  float bite = attacking ? std::max(0.0f, std::sin(attack_phase_ * kTau)) : 0.0f;
+  // A creature striking at its target: the jaw gapes as it draws back and snaps shut as the
+  // lunge lands, the head thrust forward with it.
+  const bool striking = body_ != nullptr && body_->striking();
+  if (striking) bite = game::StrikeOffset(body_->strike_phase());
   if (rig.jaw) rig.jaw->local().rotation = RestOf(rig.jaw) * AboutX(bite * 35.0f);
   if (rig.head) {
     float nod = 4.0f * std::sin(phase_ * kTau * 2.0f);
-    if (attacking) nod += 18.0f * bite;
+    if (striking) {
+      nod += 22.0f * (1.0f - bite) - 12.0f * bite;  // reared back, then thrust down
+    } else if (attacking) {
+      nod += 18.0f * bite;
+    }
     if (pose_ == Pose::kEat) nod += 35.0f + 8.0f * std::sin(phase_ * kTau * 3.0f);
     rig.head->local().rotation = RestOf(rig.head) * AboutX(nod);
   }

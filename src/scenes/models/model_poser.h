@@ -16,6 +16,9 @@
 namespace engine {
 class Animator;
 }
+namespace game {
+class CreatureBody;
+}
 
 namespace scenes {
 
@@ -44,6 +47,7 @@ class CreaturePoser : public engine::Behaviour {
   glm::quat RestOf(const engine::SceneObject* part) const;
 
   engine::Animator* animator_ = nullptr;
+  const game::CreatureBody* body_ = nullptr;  // a hunted creature's strikes, if it has them
   std::vector<Rest> rest_;
   Pose pose_ = Pose::kIdle;
   float phase_ = 0.0f;

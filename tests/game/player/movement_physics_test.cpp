@@ -234,7 +234,9 @@ struct FacingCase {
 
 class Facing : public ::testing::TestWithParam<FacingCase> {};
 
-TEST_P(Facing, OnlyADiagonalPushTurnsTheModel) {
+// The model faces the way it travels whenever it moves, along one axis too (a key or a
+// gamepad's d-pad gives an exact 0 on the other axis); a stick at rest keeps its facing.
+TEST_P(Facing, EveryPushTurnsTheModelAlongItsTravelAndRestKeepsItsFacing) {
   const FacingCase& c = GetParam();
   auto add = c.body == Body::kController ? std::function<void(SceneObject&)>(AddPlayerMovement)
                                          : [](SceneObject& o) { o.Add<game::PlayerMovement1>(); };
@@ -245,8 +247,8 @@ TEST_P(Facing, OnlyADiagonalPushTurnsTheModel) {
   s.stick->set_pointer_axes(c.stick);
   s.Seconds(0.2);
   const glm::vec3 moved = s.player->position() - start;
-  EXPECT_GT(glm::length(glm::vec2(moved.x, moved.z)), 0.5f);  // it moved either way
   if (c.turns) {
+    EXPECT_GT(glm::length(glm::vec2(moved.x, moved.z)), 0.5f);
     const glm::vec3 forward = s.model->forward();
     const glm::vec3 along = glm::normalize(glm::vec3(c.stick.x, 0.0f, c.stick.y));
     EXPECT_NEAR(glm::dot(forward, along), 1.0f, 1e-4f);
@@ -257,13 +259,15 @@ TEST_P(Facing, OnlyADiagonalPushTurnsTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pushes, Facing,
-    ::testing::Values(FacingCase{"controller_forward_only", Body::kController, {0.0f, 1.0f}, false},
+    ::testing::Values(FacingCase{"controller_forward_only", Body::kController, {0.0f, 1.0f}, true},
                       FacingCase{
-                          "controller_sideways_only", Body::kController, {-1.0f, 0.0f}, false},
+                          "controller_sideways_only", Body::kController, {-1.0f, 0.0f}, true},
                       FacingCase{"controller_diagonal", Body::kController, {-0.6f, 0.8f}, true},
-                      FacingCase{"rigid_body_forward_only", Body::kRigidBody, {0.0f, -1.0f}, false},
-                      FacingCase{"rigid_body_sideways_only", Body::kRigidBody, {1.0f, 0.0f}, false},
-                      FacingCase{"rigid_body_diagonal", Body::kRigidBody, {0.5f, -0.5f}, true}),
+                      FacingCase{"controller_at_rest", Body::kController, {0.0f, 0.0f}, false},
+                      FacingCase{"rigid_body_forward_only", Body::kRigidBody, {0.0f, -1.0f}, true},
+                      FacingCase{"rigid_body_sideways_only", Body::kRigidBody, {1.0f, 0.0f}, true},
+                      FacingCase{"rigid_body_diagonal", Body::kRigidBody, {0.5f, -0.5f}, true},
+                      FacingCase{"rigid_body_at_rest", Body::kRigidBody, {0.0f, 0.0f}, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PlayerMovementPhysics, FallsWithGrowingStepsUntilGroundedAndThenStopsFalling) {
