@@ -1,5 +1,6 @@
 // The hunt as a fair fight, through the real binary: a crowd of creatures never holds the
-// character still, and a creature that reaches the character keeps biting it.
+// character still. (That their bites keep coming is played in-process in
+// tests/scenes/fair_fight_test.cpp, which steers at the creatures wherever a level puts them.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,47 +66,6 @@ TEST(FairFight, ACrowdThatGatheredRoundTheCharacterDoesNotHoldItWhenItWalksAway)
   EXPECT_GE(near, 2);
   // ... and it got away all the same.
   EXPECT_GE(Apart(stood, after), 10.0);
-}
-
-TEST(FairFight, AnAnkyThatReachesACharacterStandingStillKeepsBitingIt) {
-  // Level 0: run up to the first ankylosaur (north-north-west of the start) and stand still.
-  const GameRun run = RunLevel(0,
-                               "until-active Instruction 10\n"
-                               "click StartOk\n"
-                               "stick -0.334 0.942\n"
-                               "wait 2.3\n"
-                               "stick 0 0\n"
-                               "wait 0.5\n"
-                               "dump\n"
-                               "wait 10\n"
-                               "dump\n"
-                               "quit\n");
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  const auto dumps = run.Events("dump");
-  ASSERT_EQ(dumps.size(), 2u);
-  EXPECT_LT(Apart(Where(dumps[0], "Enemy"), Where(dumps[0], "Player")), 6.0);
-  const double before = dumps[0]["fills"]["playerLife"].number;
-  const double after = dumps[1]["fills"]["playerLife"].number;
-  // One bite of 0.04 a strike, a strike a second: a steady loss, not one bite and then none.
-  EXPECT_GE(before - after, 0.2);
-}
-
-TEST(FairFight, APlayerWhoDoesNothingAmongAttackingCreaturesIsKilledBeforeTheCountdownEnds) {
-  // Level 4 (240 s): run in among the raptors and pterosaurs and let them bite.
-  const GameRun run = RunLevel(4,
-                               "until-active Instruction 10\n"
-                               "click StartOk\n"
-                               "stick 0.174 0.985\n"
-                               "wait 2.2\n"
-                               "stick 0 0\n"
-                               "until-active Fail 235\n"
-                               "dump\n"
-                               "quit\n");
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text << run.trace_text.substr(0, 2000);
-  const auto dumps = run.Events("dump");
-  ASSERT_EQ(dumps.size(), 1u);
-  EXPECT_EQ(dumps[0]["fills"]["playerLife"].number, 0.0);
-  EXPECT_NE(dumps[0]["texts"]["Timer"].str(), " 00 : 00");
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ namespace crowd_sweep {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-glm::vec2 Flat(const glm::vec3& v) {
-  return {v.x, v.z};
-}
-
 glm::vec2 Turned(glm::vec2 v, float degrees) {
   const float a = glm::radians(degrees);
   return {v.x * std::cos(a) + v.y * std::sin(a), -v.x * std::sin(a) + v.y * std::cos(a)};
@@ -40,85 +34,83 @@ glm::vec2 Unit(glm::vec2 v) {
   return length > 1e-4f ? v / length : glm::vec2(0.0f, 1.0f);
 }
 
-class Level {
- public:
-  explicit Level(int level) : prefs_(engine::PreferenceStore::OpenInMemory()) {
-    game::InAppurchase::count = 0;
-    prefs_->SetInt("Level", level);
-    e_.services().prefs = prefs_.get();
-    e_.services().ads = &ads_;
-    e_.services().audio = &audio_;
-    scenes::RegisterScenes(e_);
-    e_.LoadNow("MainScene");
-    game_ = e_.scene()->FindFirst<game::GameManager>();
-    for (int i = 0; i < 121; ++i) e_.RunFrame(kFrame);
-    if (engine::Button* ok = engine::FindClickableButton(*e_.scene(), "StartOk")) ok->Click();
-    e_.RunFrame(kFrame);
-    player_ = game_->Player[0];
-    controller_ = player_->Get<engine::MovementController>();
-    stick_ = engine::FindActiveJoystick(*e_.scene());
-    for (game::HuntedCreature* c : e_.scene()->FindAll<game::HuntedCreature>()) {
-      creatures_.push_back(c);
-    }
-    agents_ = e_.scene()->FindAll<engine::NavAgent>();
-  }
-  ~Level() { e_.UnloadScene(); }
-
-  bool ready() const { return player_ && controller_ && stick_ && !creatures_.empty(); }
-  glm::vec3 player() const { return player_->position(); }
-  const std::vector<game::HuntedCreature*>& creatures() const { return creatures_; }
-
-  // One frame with the stick at `axes`; measures every body against the capsule.
-  void Frame(glm::vec2 axes, Outcome& outcome) {
-    stick_->set_pointer_axes(axes);
-    // The sweep is about bodies, not bites: the character is kept alive throughout.
-    if (game_->playerLife) game_->playerLife->set_fill_amount(1.0f);
-    e_.RunFrame(kFrame);
-    const glm::vec3 centre = controller_->world_center();
-    const float half = controller_->half_height();
-    for (engine::NavAgent* agent : agents_) {
-      if (!agent->is_active_and_enabled() || !agent->on_nav_mesh()) continue;
-      const glm::vec3 base = agent->object().position();
-      if (base.y > centre.y + half || base.y + agent->height < centre.y - half) continue;
-      const float gap =
-          glm::distance(Flat(base), Flat(centre)) - controller_->radius - agent->radius;
-      outcome.smallest_gap = std::min(outcome.smallest_gap, gap);
-    }
-  }
-  int CreaturesWithin(float distance) const {
-    int n = 0;
-    for (const game::HuntedCreature* c : creatures_) {
-      n += glm::distance(Flat(c->object().position()), Flat(player())) < distance ? 1 : 0;
-    }
-    return n;
-  }
-
- private:
-  std::unique_ptr<engine::PreferenceStore> prefs_;
-  engine::FakeAdSdk ads_;
-  engine::SilentAudioBackend backend_;
-  engine::Audio audio_{backend_, nullptr};
-  engine::Engine e_;
-  game::GameManager* game_ = nullptr;
-  engine::SceneObject* player_ = nullptr;
-  engine::MovementController* controller_ = nullptr;
-  engine::Joystick* stick_ = nullptr;
-  std::vector<game::HuntedCreature*> creatures_;
-  std::vector<engine::NavAgent*> agents_;
-};
-
 }  // namespace
+
+LevelRun::LevelRun(int level, bool keep_alive) : prefs_(engine::PreferenceStore::OpenInMemory()) {
+  keep_alive_ = keep_alive;
+  game::InAppurchase::count = 0;
+  prefs_->SetInt("Level", level);
+  e_.services().prefs = prefs_.get();
+  e_.services().ads = &ads_;
+  e_.services().audio = &audio_;
+  scenes::RegisterScenes(e_);
+  e_.LoadNow("MainScene");
+  game_ = e_.scene()->FindFirst<game::GameManager>();
+  for (int i = 0; i < 121; ++i) e_.RunFrame(kFrame);
+  if (engine::Button* ok = engine::FindClickableButton(*e_.scene(), "StartOk")) ok->Click();
+  e_.RunFrame(kFrame);
+  player_ = game_->Player[0];
+  controller_ = player_->Get<engine::MovementController>();
+  stick_ = engine::FindActiveJoystick(*e_.scene());
+  for (game::HuntedCreature* c : e_.scene()->FindAll<game::HuntedCreature>()) {
+    creatures_.push_back(c);
+  }
+  agents_ = e_.scene()->FindAll<engine::NavAgent>();
+}
+LevelRun::~LevelRun() {
+  e_.UnloadScene();
+}
+
+float LevelRun::life() const {
+  return game_->playerLife ? game_->playerLife->fill_amount() : 0.0f;
+}
+// Runs straight at `creature` (steering at where it is now) until within `distance`, for
+// at most `seconds`; returns whether it got there.
+bool LevelRun::RunAt(const game::HuntedCreature& creature, float distance, float seconds,
+                     Outcome& outcome) {
+  for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+    glm::vec2 to(creature.object().position().x - player().x,
+                 creature.object().position().z - player().z);
+    if (glm::length(to) < distance) return true;
+    Frame(to / glm::length(to), outcome);
+  }
+  return false;
+}
+
+// One frame with the stick at `axes`; measures every body against the capsule.
+void LevelRun::Frame(glm::vec2 axes, Outcome& outcome) {
+  stick_->set_pointer_axes(axes);
+  // The sweep is about bodies, not bites: the character is kept alive throughout.
+  if (keep_alive_ && game_->playerLife) game_->playerLife->set_fill_amount(1.0f);
+  e_.RunFrame(kFrame);
+  const glm::vec3 centre = controller_->world_center();
+  const float half = controller_->half_height();
+  for (engine::NavAgent* agent : agents_) {
+    if (!agent->is_active_and_enabled() || !agent->on_nav_mesh()) continue;
+    const glm::vec3 base = agent->object().position();
+    if (base.y > centre.y + half || base.y + agent->height < centre.y - half) continue;
+    const float gap = glm::distance(Flat(base), Flat(centre)) - controller_->radius - agent->radius;
+    outcome.smallest_gap = std::min(outcome.smallest_gap, gap);
+  }
+}
+int LevelRun::CreaturesWithin(float distance) const {
+  int n = 0;
+  for (const game::HuntedCreature* c : creatures_) {
+    n += glm::distance(Flat(c->object().position()), Flat(player())) < distance ? 1 : 0;
+  }
+  return n;
+}
 
 Outcome Run(const Try& t) {
   Outcome outcome;
-  Level level(t.level);
+  LevelRun level(t.level);
   if (!level.ready()) return outcome;
   const auto& creatures = level.creatures();
   const game::HuntedCreature* prey = creatures[static_cast<size_t>(t.creature) % creatures.size()];
 
   const glm::vec3 start = level.player();
-  // Run at it until close (or for six seconds), steering at where it is now.
-  for (int frame = 0; frame < 360; ++frame) {
+  // Run at it until close (or for thirty seconds), steering at where it is now.
+  for (int frame = 0; frame < 1800; ++frame) {
     const glm::vec2 to = Flat(prey->object().position()) - Flat(level.player());
     if (glm::length(to) < 3.0f) break;
     level.Frame(Turned(Unit(to), frame < 30 ? t.approach_degrees : 0.0f), outcome);

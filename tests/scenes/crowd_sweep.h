@@ -7,10 +7,29 @@
 // 9) runs with tools/crowd_sweep.sh and prints its figures.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/ads/fake_ad_sdk.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/movement_controller.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/joystick.h"
+#include "game/creatures/hunted_creature.h"
+#include "game/level/game_manager.h"
+
 namespace crowd_sweep {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+inline glm::vec2 Flat(const glm::vec3& v) {
+  return {v.x, v.z};
+}
 
 struct Try {
   int level = 1;
@@ -31,6 +50,41 @@ struct Outcome {
 // The tolerance on the gap between bodies: the capsule may press this far into a body for a
 // physics step before the body is pushed out.
 inline constexpr float kGapTolerance = 0.05f;
+
+// The level scene loaded in-process at `level`, its instruction panel confirmed, the stick
+// in hand; every frame measures the bodies (Outcome::smallest_gap).
+class LevelRun {
+ public:
+  // `keep_alive`: the life bar is filled again every frame (for tries about bodies only).
+  explicit LevelRun(int level, bool keep_alive = true);
+  ~LevelRun();
+
+  bool ready() const { return player_ && controller_ && stick_ && !creatures_.empty(); }
+  glm::vec3 player() const { return player_->position(); }
+  const std::vector<game::HuntedCreature*>& creatures() const { return creatures_; }
+  game::GameManager& game() const { return *game_; }
+  float life() const;
+  // One frame with the stick at `axes`; measures every body against the capsule.
+  void Frame(glm::vec2 axes, Outcome& outcome);
+  // Runs straight at `creature` (steering at where it is now) until within `distance`, for
+  // at most `seconds`; returns whether it got there.
+  bool RunAt(const game::HuntedCreature& creature, float distance, float seconds, Outcome& outcome);
+  int CreaturesWithin(float distance) const;
+
+ private:
+  bool keep_alive_ = true;
+  std::unique_ptr<engine::PreferenceStore> prefs_;
+  engine::FakeAdSdk ads_;
+  engine::SilentAudioBackend backend_;
+  engine::Audio audio_{backend_, nullptr};
+  engine::Engine e_;
+  game::GameManager* game_ = nullptr;
+  engine::SceneObject* player_ = nullptr;
+  engine::MovementController* controller_ = nullptr;
+  engine::Joystick* stick_ = nullptr;
+  std::vector<game::HuntedCreature*> creatures_;
+  std::vector<engine::NavAgent*> agents_;
+};
 
 Outcome Run(const Try& t);
 

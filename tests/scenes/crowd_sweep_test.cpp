@@ -31,6 +31,7 @@ TEST(CrowdSweep, DISABLED_FullSweep) {
   int pinned = 0;
   int overlapping = 0;
   int crowded = 0;
+  int touching = 0;
   float smallest = 1e9f;
   float least_moved = 1e9f;
   const auto tries = crowd_sweep::FullSweep();
@@ -39,15 +40,16 @@ TEST(CrowdSweep, DISABLED_FullSweep) {
     pinned += o.pinned() ? 1 : 0;
     overlapping += o.smallest_gap < -kGapTolerance ? 1 : 0;
     crowded += o.creatures_near >= 2 ? 1 : 0;
+    touching += o.creatures_near >= 1 ? 1 : 0;
     smallest = std::min(smallest, o.smallest_gap);
     least_moved = std::min(least_moved, o.moved_away);
     if (o.pinned() || o.smallest_gap < -kGapTolerance) ADD_FAILURE() << Describe(t, o);
   }
   std::printf(
       "crowd sweep: %zu tries, %d pinned, %d with bodies closer than the radii less %.2f, "
-      "%d with two or more creatures within 4 units at the turn; smallest gap %+.3f, least "
-      "distance walked away %.1f units\n",
-      tries.size(), pinned, overlapping, kGapTolerance, crowded, smallest, least_moved);
+      "%d with a creature and %d with two or more within 4 units at the turn; smallest gap "
+      "%+.3f, least distance walked away %.1f units\n",
+      tries.size(), pinned, overlapping, kGapTolerance, touching, crowded, smallest, least_moved);
 }
 
 }  // namespace
