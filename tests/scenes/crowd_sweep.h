@@ -13,7 +13,6 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/ads/fake_ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_agent.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/joystick.h"
 #include "game/creatures/hunted_creature.h"
 #include "game/level/game_manager.h"
+#include "support/fake_ad_sdk.h"
 
 namespace crowd_sweep {
 
