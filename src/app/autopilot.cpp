@@ -183,12 +183,19 @@ void Autopilot::FindLevel(engine::Scene& scene) {
   for (engine::SceneObject* water : scene.FindAllWithTag("WaterTrigger")) {
     level.keep_off.push_back({Flat(water->position()), ZoneRadius(*water) + kLakeMargin});
   }
-  scene.VisitActive([&](engine::SceneObject& o) {
-    if (o.CompareTag("AnimalRunFast") && o.parent() != nullptr &&
-        o.parent()->name().rfind("Village", 0) == 0) {
-      level.keep_off.push_back({Flat(o.position()), ZoneRadius(o) + kVillageMargin});
+  // The level's content is shown only when the level starts; its villages stand there already.
+  engine::SceneObject* content =
+      manager->Levels != nullptr && static_cast<size_t>(manager->level_no) <
+                                        manager->Levels->child_count()
+          ? manager->Levels->child(static_cast<size_t>(manager->level_no))
+          : nullptr;
+  for (size_t i = 0; content != nullptr && i < content->child_count(); ++i) {
+    const engine::SceneObject& village = *content->child(i);
+    if (village.name() != "Village") continue;
+    if (const engine::SceneObject* zone = village.FindChild("RunFast")) {
+      level.keep_off.push_back({Flat(zone->position()), ZoneRadius(*zone) + kVillageMargin});
     }
-  });
+  }
   level_ = std::move(level);
 }
 

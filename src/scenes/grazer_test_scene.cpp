@@ -35,6 +35,7 @@
 #include "game/settings/key_bindings.h"
 #include "scenes/action_buttons.h"
 #include "scenes/models/dinosaur_model.h"
+#include "scenes/models/wildlife_models.h"
 #include "scenes/widgets.h"
 #include "scenes/world/ground.h"
 
@@ -105,72 +106,11 @@ engine::NavAgent& AddRunner(SceneObject& o, float radius, float height, float sp
   return agent;
 }
 
-CreatureStyle ZebraStyle() {
-  CreatureStyle style;
-  style.plan = BodyPlan::kQuadruped;
-  style.skin = {0.92f, 0.92f, 0.88f, 1.0f};
-  style.belly = {0.95f, 0.95f, 0.93f, 1.0f};
-  style.accent = {0.08f, 0.08f, 0.08f, 1.0f};
-  style.pattern = Pattern::kBark;
-  style.body_size = {0.7f, 0.8f, 1.6f};
-  style.hip_height = 1.1f;
-  style.head_size = 0.45f;
-  style.neck_length = 0.7f;
-  style.tail_length = 0.6f;
-  style.leg_thickness = 0.14f;
-  return style;
-}
-
-// A person: a coat, a head and a hat, about 1.8 units tall.
-void BuildPerson(SceneObject& person) {
-  SceneObject& model = person.AddChild("Model");
-  SceneObject& coat = model.AddChild("Coat");
-  coat.local().position = {0.0f, 0.8f, 0.0f};
-  coat.Add<engine::MeshRenderer>(engine::shapes::Capsule(0.3f, 1.3f),
-                                 Material::Colored({0.35f, 0.22f, 0.18f, 1.0f}));
-  SceneObject& head = model.AddChild("Head");
-  head.local().position = {0.0f, 1.6f, 0.0f};
-  head.Add<engine::MeshRenderer>(engine::shapes::Sphere(0.2f),
-                                 Material::Colored({0.9f, 0.72f, 0.58f, 1.0f}));
-  SceneObject& hat = model.AddChild("Hat");
-  hat.local().position = {0.0f, 1.82f, 0.0f};
-  hat.Add<engine::MeshRenderer>(engine::shapes::Cylinder(0.26f, 0.12f),
-                                Material::Colored({0.12f, 0.12f, 0.14f, 1.0f}));
-}
-
-// The chapel around the church zone: walls, a roof and a bell tower, drawn only (the civilian
-// walks in).
-void BuildChapel(engine::Scene& scene) {
+// The chapel around the church zone.
+void BuildChapelAt(engine::Scene& scene) {
   SceneObject& chapel = scene.Create("Chapel");
   chapel.set_position(OnGround(L::kChurch));
-  const Material stone = Material::Colored({0.78f, 0.74f, 0.66f, 1.0f}, Pattern::kRock, 0.5f);
-  const Material roof = Material::Colored({0.45f, 0.16f, 0.12f, 1.0f});
-  const float s = L::kChurchSize;
-  struct Wall {
-    const char* name;
-    glm::vec3 position, size;
-  };
-  const Wall walls[] = {
-      {"BackWall", {0.0f, 2.0f, s * 0.5f}, {s, 4.0f, 0.4f}},
-      {"WestWall", {-s * 0.5f, 2.0f, 0.0f}, {0.4f, 4.0f, s}},
-      {"EastWall", {s * 0.5f, 2.0f, 0.0f}, {0.4f, 4.0f, s}},
-      {"FrontLeft", {-s * 0.35f, 2.0f, -s * 0.5f}, {s * 0.3f, 4.0f, 0.4f}},
-      {"FrontRight", {s * 0.35f, 2.0f, -s * 0.5f}, {s * 0.3f, 4.0f, 0.4f}},
-  };
-  for (const Wall& w : walls) {
-    SceneObject& o = chapel.AddChild(w.name);
-    o.local().position = w.position;
-    o.Add<engine::MeshRenderer>(engine::shapes::Box(w.size), stone);
-  }
-  SceneObject& top = chapel.AddChild("Roof");
-  top.local().position = {0.0f, 5.5f, 0.0f};
-  top.Add<engine::MeshRenderer>(engine::shapes::Cone(s * 0.75f, 3.0f, 4), roof);
-  SceneObject& tower = chapel.AddChild("Tower");
-  tower.local().position = {0.0f, 5.0f, s * 0.5f};
-  tower.Add<engine::MeshRenderer>(engine::shapes::Box({1.6f, 10.0f, 1.6f}), stone);
-  SceneObject& spire = chapel.AddChild("Spire");
-  spire.local().position = {0.0f, 11.5f, s * 0.5f};
-  spire.Add<engine::MeshRenderer>(engine::shapes::Cone(1.2f, 3.0f, 4), roof);
+  BuildChapel(chapel, L::kChurchSize);
 }
 
 // Shows the eat button group once play has begun: the player of this field may always eat.
@@ -214,7 +154,7 @@ void BuildGrazerTestScene(engine::Scene& scene) {
           {0.2f, 0.45f, 0.8f, 0.6f});
   AddZone(scene, "Church", "Church", L::kChurch, {L::kChurchSize - 1.0f, L::kChurchSize - 1.0f},
           {0.6f, 0.55f, 0.45f, 0.4f});
-  BuildChapel(scene);
+  BuildChapelAt(scene);
 
   // The character: model first (the movement turns the first child), then the controller.
   SceneObject& player = scene.Create("Player0");

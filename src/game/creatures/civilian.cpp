@@ -42,6 +42,7 @@ void Civilian::OnFrame() {
   engine::NavAgent* agent = _agent.get();
   const engine::SceneObject* character = grazing::SelectedCharacter(Player);
   if (agent == nullptr || character == nullptr) return;
+  if (!grazing::WithinFright(object().position(), character->position(), EnemyDistanceRun)) return;
   agent->set_destination(grazing::RunAwayDestination(object().position(), character->position()));
 }
 

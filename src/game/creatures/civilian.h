@@ -3,7 +3,8 @@
 // hurts them.
 //
 // Civilian_Female runs while PlayerCollision::isRunFast1 is set, Civilian_Male while
-// isRunFast is set; otherwise they are alike.
+// isRunFast is set, each only from a character within EnemyDistanceRun; otherwise they are
+// alike.
 //
 // The church step fails the level in the step the civilian enters the zone (GameManager's
 // fail, fail_canvas, and timecheck off) and starts Success, the end-of-level routine (despite
@@ -34,7 +35,7 @@ class Civilian : public engine::Behaviour {
   // Scene: one player character per shop index; InAppurchase::count picks the selected one.
   std::vector<engine::Ref<engine::SceneObject>> Player;
   engine::Ref<engine::NavAgent> _agent;
-  float EnemyDistanceRun = 24.0f;  // kept for the scene; not used by the behaviour
+  float EnemyDistanceRun = 24.0f;  // runs only from a character this close
   engine::Ref<PlayerCollision> playercol;
   engine::Ref<GameManager> Game;
 
@@ -48,7 +49,8 @@ class Civilian : public engine::Behaviour {
   explicit Civilian(bool PlayerCollision::*run_flag) : run_flag_(run_flag) {}
 
   void OnStarted() override;
-  // The run-away step: while the run flag is set the destination is renewed every frame.
+  // The run-away step: while the run flag is set and the character is near, the destination
+  // is renewed every frame.
   void OnFrame() override;
   // The church step.
   void OnZoneEntered(engine::SceneObject& zone) override;

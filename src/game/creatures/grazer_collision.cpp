@@ -82,6 +82,7 @@ void GrazerCollision::OnFrame() {
   engine::NavAgent* agent = _agent.get();
   const engine::SceneObject* character = grazing::SelectedCharacter(Player);
   if (agent == nullptr || character == nullptr) return;
+  if (!grazing::WithinFright(object().position(), character->position(), EnemyDistanceRun)) return;
   agent->set_destination(grazing::RunAwayDestination(object().position(), character->position()));
 }
 
@@ -105,5 +106,15 @@ CrocodileCollision::CrocodileCollision() : GrazerCollision(kMembers[2]) {}
 GazelleCollision::GazelleCollision() : GrazerCollision(kMembers[3]) {}
 GiraffeCollision::GiraffeCollision() : GrazerCollision(kMembers[4]) {}
 GorillaCollision1::GorillaCollision1() : GrazerCollision(kMembers[5]) {}
+
+GrazerCollision* AddGrazer(engine::SceneObject& object, std::string_view class_name) {
+  if (class_name == "ZebraCollision") return &object.Add<ZebraCollision>();
+  if (class_name == "BuffaloCollision") return &object.Add<BuffaloCollision>();
+  if (class_name == "CrocodileCollision") return &object.Add<CrocodileCollision>();
+  if (class_name == "GazelleCollision") return &object.Add<GazelleCollision>();
+  if (class_name == "GiraffeCollision") return &object.Add<GiraffeCollision>();
+  if (class_name == "GorillaCollision1") return &object.Add<GorillaCollision1>();
+  return nullptr;
+}
 
 }  // namespace game

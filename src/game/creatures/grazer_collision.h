@@ -1,6 +1,7 @@
 // Grazing animals: background creatures that never attack. Each shows its grazing (or
 // drinking) pose when it starts, runs away from the selected character for as long as its run
-// flag of PlayerCollision is set, and changes its gait when it wades into or out of water
+// flag of PlayerCollision is set and the character is within EnemyDistanceRun, and changes its
+// gait when it wades into or out of water
 // (a zone tagged "WaterTrigger").
 //
 // One behaviour, GrazerCollision, driven by a member table; the six members are their own
@@ -46,6 +47,14 @@ namespace grazing {
 // it, as far from it as the character is, on the side away from the character.
 inline glm::vec3 RunAwayDestination(const glm::vec3& position, const glm::vec3& character) {
   return position + (position - character);
+}
+
+// A creature runs only from a character within `distance` (its EnemyDistanceRun, on the
+// ground plan): the run flags are the player's and hold for the whole map, and an animal on
+// the far side of it has nothing to run from.
+inline bool WithinFright(const glm::vec3& position, const glm::vec3& character, float distance) {
+  const glm::vec2 d(position.x - character.x, position.z - character.z);
+  return glm::dot(d, d) <= distance * distance;
 }
 
 // The character a creature flees: players[InAppurchase::count], or nullptr when the scene has
@@ -94,7 +103,7 @@ class GrazerCollision : public engine::Behaviour {
   // Scene: one player character per shop index; InAppurchase::count picks the selected one.
   std::vector<engine::Ref<engine::SceneObject>> Player;
   engine::Ref<engine::NavAgent> _agent;
-  float EnemyDistanceRun = 24.0f;  // kept for the scene; not used by the behaviour
+  float EnemyDistanceRun = 24.0f;  // runs only from a character this close
   engine::Ref<PlayerCollision> playercol;
 
   const GrazerMember& member() const { return member_; }
@@ -103,8 +112,8 @@ class GrazerCollision : public engine::Behaviour {
   explicit GrazerCollision(const GrazerMember& member) : member_(member) {}
 
   void OnStarted() override;
-  // The run-away step: while the member's run flag is set, the destination is renewed every
-  // frame; otherwise the agent keeps its last destination.
+  // The run-away step: while the member's run flag is set and the character is near, the
+  // destination is renewed every frame; otherwise the agent keeps its last destination.
   void OnFrame() override;
   void OnZoneEntered(engine::SceneObject& zone) override;
   void OnZoneLeft(engine::SceneObject& zone) override;
@@ -139,5 +148,9 @@ class GorillaCollision1 final : public GrazerCollision {
  public:
   GorillaCollision1();
 };
+
+// Adds the grazing class named `class_name` ("ZebraCollision", ...) to `object`; nullptr (and
+// nothing added) for any other name.
+GrazerCollision* AddGrazer(engine::SceneObject& object, std::string_view class_name);
 
 }  // namespace game

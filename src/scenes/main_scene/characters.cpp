@@ -9,6 +9,7 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/movement_controller.h"
 #include "game/cameras/player_camera.h"
+#include "game/player/animal_alarm.h"
 #include "game/player/player_actions.h"
 #include "game/player/player_movement.h"
 #include "scenes/main_scene/main_scene_parts.h"
@@ -53,6 +54,8 @@ void BuildCharacters(MainSceneParts& parts) {
     controller.collides_with = engine::kAllLayers & ~engine::MaskOf(engine::layer::kCreature);
     controller.reports_touching = engine::MaskOf(engine::layer::kCreature);
     player.Add<game::PlayerMovement>();
+    // Herds and villagers take fright while the character is in their grounds.
+    player.Add<game::AnimalAlarm>();
   }
   // The action buttons (attack, walk, swim, creep, eat) drive the player's held flags.
   game::BindActionButtons(parts.scene, parts.player_button);

@@ -118,7 +118,8 @@ void BuildCreatures(MainSceneParts& parts) {
       setup.minimap = minimap;
       setup.radius = species->radius;
       setup.height = species->height;
-      setup.speed = 9.0f;
+      // The targets move at their level's prey speed from the start, as they do after a pause.
+      setup.speed = game::LevelOf(level).prey_speed;
       setup.build_model = [species](engine::SceneObject& creature) {
         engine::SceneObject& model = creature.AddChild("Model");
         model.local().scale = glm::vec3(species->model_scale);

@@ -8,7 +8,7 @@ namespace {
 
 // How far in from the map's edge an animal may stand (the ridges along the edge begin 25
 // units in and climb steeply).
-constexpr float kMapMargin = 32.0f;
+constexpr float kMapMargin = 40.0f;
 // A ground's animals keep this far apart.
 constexpr float kSpacing = 4.0f;
 
@@ -16,6 +16,111 @@ constexpr Ground G(float x, float z, float radius = 16.0f) {
   return {{x, z}, radius};
 }
 constexpr Ground kNone{};
+
+// The background life of each level: herds where each kind belongs (crocodiles in the lakes,
+// zebras, gazelles and giraffes on the plains, buffalo by the water, gorillas in the woods),
+// clear of the targets' grounds and the start point; villages on the long legs of some hunts,
+// each with its church on the far side from the way a hunter comes, so that charging through
+// scares its people into the church, while going round it costs a few seconds.
+constexpr Herd kHerds0[] = {
+    {"ZebraCollision", {{-60.0f, 40.0f}, 14.0f}, 5},
+    {"GazelleCollision", {{60.0f, -60.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{110.0f, -40.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{-165.0f, 35.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{-105.0f, 80.0f}, 8.0f}, 3},
+    {"GorillaCollision1", {{150.0f, 140.0f}, 10.0f}, 3},
+};
+constexpr Village kVillages0[] = {
+    {{{0.0f, 190.0f}, 12.0f}, {16.0f, 190.0f}, 3, 3},
+    {{{0.0f, 0.0f}, 12.0f}, {-11.0f, -11.0f}, 3, 3},
+};
+constexpr Herd kHerds1[] = {
+    {"ZebraCollision", {{140.0f, 40.0f}, 14.0f}, 5},
+    {"GazelleCollision", {{-100.0f, -40.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{-40.0f, 110.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{95.0f, -150.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{60.0f, 143.0f}, 6.0f}, 2},
+    {"GorillaCollision1", {{-150.0f, -150.0f}, 10.0f}, 3},
+};
+constexpr Herd kHerds2[] = {
+    {"ZebraCollision", {{-60.0f, 40.0f}, 14.0f}, 5},
+    {"GazelleCollision", {{60.0f, -60.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{110.0f, -40.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{-165.0f, 35.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{-105.0f, 80.0f}, 8.0f}, 3},
+    {"GorillaCollision1", {{150.0f, 140.0f}, 10.0f}, 3},
+};
+constexpr Village kVillages2[] = {
+    {{{-35.0f, 155.0f}, 12.0f}, {-19.0f, 158.0f}, 3, 3},
+    {{{128.0f, 20.0f}, 12.0f}, {132.0f, 5.0f}, 3, 3},
+};
+constexpr Herd kHerds3[] = {
+    {"ZebraCollision", {{-60.0f, 40.0f}, 14.0f}, 5},
+    {"GazelleCollision", {{-100.0f, -40.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{-40.0f, 110.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{95.0f, -150.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{-105.0f, 80.0f}, 8.0f}, 3},
+    {"GorillaCollision1", {{150.0f, 140.0f}, 10.0f}, 3},
+};
+constexpr Herd kHerds4[] = {
+    {"ZebraCollision", {{140.0f, 40.0f}, 14.0f}, 5},
+    {"GazelleCollision", {{60.0f, -60.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{110.0f, -40.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{95.0f, -150.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{60.0f, 143.0f}, 6.0f}, 2},
+    {"GorillaCollision1", {{150.0f, 140.0f}, 10.0f}, 3},
+};
+constexpr Village kVillages4[] = {
+    {{{0.0f, 190.0f}, 12.0f}, {-16.0f, 190.0f}, 3, 3},
+    {{{-190.0f, 0.0f}, 12.0f}, {-190.0f, -16.0f}, 3, 3},
+};
+constexpr Herd kHerds5[] = {
+    {"ZebraCollision", {{30.0f, -140.0f}, 14.0f}, 4},
+    {"GazelleCollision", {{-100.0f, -40.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{-40.0f, 110.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{95.0f, -150.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{140.0f, -100.0f}, 8.0f}, 3},
+    {"GorillaCollision1", {{-150.0f, -150.0f}, 10.0f}, 3},
+};
+constexpr Herd kHerds6[] = {
+    {"ZebraCollision", {{-60.0f, 40.0f}, 14.0f}, 5},
+    {"GazelleCollision", {{60.0f, -60.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{-40.0f, 110.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{95.0f, -150.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{-105.0f, 80.0f}, 8.0f}, 3},
+    {"GorillaCollision1", {{150.0f, 140.0f}, 10.0f}, 3},
+};
+constexpr Village kVillages6[] = {
+    {{{126.0f, -2.0f}, 12.0f}, {131.0f, -17.0f}, 3, 3},
+    {{{-190.0f, 0.0f}, 12.0f}, {-189.0f, 16.0f}, 3, 3},
+};
+constexpr Herd kHerds7[] = {
+    {"ZebraCollision", {{140.0f, 40.0f}, 14.0f}, 5},
+    {"GazelleCollision", {{-100.0f, -40.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{-40.0f, 110.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{95.0f, -150.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{60.0f, 143.0f}, 6.0f}, 2},
+    {"GorillaCollision1", {{150.0f, 140.0f}, 10.0f}, 3},
+};
+constexpr Herd kHerds8[] = {
+    {"ZebraCollision", {{30.0f, -140.0f}, 14.0f}, 4},
+    {"GazelleCollision", {{60.0f, -60.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{110.0f, -40.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{-165.0f, 35.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{140.0f, -100.0f}, 8.0f}, 3},
+    {"GorillaCollision1", {{150.0f, 140.0f}, 10.0f}, 3},
+};
+constexpr Herd kHerds9[] = {
+    {"ZebraCollision", {{-60.0f, 40.0f}, 14.0f}, 5},
+    {"GiraffeCollision", {{-40.0f, 110.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{95.0f, -150.0f}, 12.0f}, 4},
+    {"CrocodileCollision", {{-105.0f, 80.0f}, 8.0f}, 3},
+    {"GorillaCollision1", {{-140.0f, 165.0f}, 10.0f}, 3},
+};
+constexpr Village kVillages9[] = {
+    {{{88.0f, -75.0f}, 12.0f}, {76.0f, -65.0f}, 3, 3},
+    {{{-110.0f, -83.0f}, 12.0f}, {-120.0f, -96.0f}, 3, 3},
+};
 
 // The map, for reading the table: lakes in the west (-120, 90), the south-east (140, -110) and
 // the north-east (60, 150); low ground in the south-west and north-east corners and a long
@@ -28,37 +133,35 @@ constexpr Ground kNone{};
 // of a hunt crosses a good part of the map.
 const std::array<LevelGrounds, game::kLevelCount> kGrounds{{
     // 0: two Anky, each grazing its own low ground, in the corners either side of the start.
-    {{-200.0f, 200.0f}, {G(200, 195), G(-195, -195), kNone, kNone, kNone}, {}, {}},
+    {{-200.0f, 200.0f}, {G(192, 192), G(-192, -192), kNone, kNone, kNone}, kHerds0, kVillages0},
     // 1: three Comps among the rocks of the other three corners.
-    {{-200.0f, -200.0f}, {G(-200, 200), G(200, 200), G(200, -200), kNone, kNone}, {}, {}},
+    {{-200.0f, -200.0f}, {G(-192, 192), G(192, 192), G(192, -192), kNone, kNone}, kHerds1, {}},
     // 2: three Dimes, one on the far shore of each lake.
     {{-180.0f, -205.0f},
      {G(-155, 130, 10), G(85, 180, 10), G(170, -140, 10), kNone, kNone},
-     {},
-     {}},
+     kHerds2, kVillages2},
     // 3: three Dilos at the forest edges of the other three corners.
-    {{200.0f, -200.0f}, {G(-200, -200), G(-200, 200), G(200, 200), kNone, kNone}, {}, {}},
+    {{200.0f, -200.0f}, {G(-192, -192), G(-192, 192), G(192, 192), kNone, kNone}, kHerds3, {}},
     // 4: a pack of two Raptors in the north-eastern woods, Pterous over the north-western
     // heights and the south-western hills.
-    {{205.0f, -180.0f}, {G(200, 195), G(-200, 200), G(200, 195), G(-195, -195), kNone}, {}, {}},
+    {{205.0f, -180.0f}, {G(192, 192), G(-192, 192), G(192, 192), G(-192, -192), kNone}, kHerds4, kVillages4},
     // 5: the Anky in the western valley and the north-eastern low ground, a Comp among the
     // north-western rocks.
-    {{180.0f, -205.0f}, {G(-200, -105), G(200, 195), G(-200, 200), kNone, kNone}, {}, {}},
+    {{180.0f, -205.0f}, {G(-192, -105), G(192, 192), G(-192, 192), kNone, kNone}, kHerds5, {}},
     // 6: Dimes basking on the south-eastern hills, the north-western rocks and the shore of the
     // north-eastern lake.
-    {{-205.0f, -180.0f}, {G(200, -200), G(-200, 200), G(60, 188, 10), kNone, kNone}, {}, {}},
+    {{-205.0f, -180.0f}, {G(192, -192), G(-192, 192), G(60, 188, 10), kNone, kNone}, kHerds6, kVillages6},
     // 7: from the middle of the map: Oviks on the rocky south-west and south-east, Pterous over
     // the north-eastern woods and the north-western heights.
-    {{0.0f, 0.0f}, {G(-200, -200), G(200, 200), G(200, -200), G(-200, 200), kNone}, {}, {}},
+    {{0.0f, 0.0f}, {G(-192, -192), G(192, 192), G(192, -192), G(-192, 192), kNone}, kHerds7, {}},
     // 8: Raptors in the north-east and south-west woods, Trics on the central and the
     // south-eastern plains.
-    {{-185.0f, 205.0f}, {G(200, 200), G(-10, -10), G(-200, -200), G(200, -200), kNone}, {}, {}},
+    {{-185.0f, 205.0f}, {G(192, 192), G(-10, -10), G(-192, -192), G(192, -192), kNone}, kHerds8, {}},
     // 9: Dimes by the west, north-east and south-east lakes, Pterous over the central rise and
     // the south-western hills.
     {{0.0f, -205.0f},
-     {G(-172, 95, 10), G(0, 0), G(90, 180, 10), G(-200, -200), G(175, -150, 10)},
-     {},
-     {}},
+     {G(-172, 95, 10), G(0, 0), G(90, 180, 10), G(-192, -192), G(175, -150, 10)},
+     kHerds9, kVillages9},
 }};
 
 }  // namespace
@@ -67,13 +170,17 @@ const LevelGrounds& GroundsOf(int level_no) {
   return kGrounds[static_cast<size_t>(game::IsLevelNumber(level_no) ? level_no : 0)];
 }
 
-bool GroundPlacer::Free(glm::vec2 p, float clearance) const {
+bool GroundPlacer::Free(glm::vec2 p, float clearance, Footing footing) const {
   const float limit = OutdoorWorld::kSize * 0.5f - kMapMargin;
   if (std::abs(p.x) > limit || std::abs(p.y) > limit) return false;
+  bool in_water = false;
   for (const OutdoorWorld::Lake& lake : lakes_) {
-    // The water reaches a little past the lake's radius.
-    if (glm::length(p - lake.centre) < lake.radius * 1.05f + 3.0f) return false;
+    // The water reaches a little past the lake's radius; its zone a little short of it.
+    const float d = glm::length(p - lake.centre);
+    if (footing == Footing::kDryLand && d < lake.radius * 1.05f + 3.0f) return false;
+    in_water = in_water || d < lake.radius * 0.8f;
   }
+  if (footing == Footing::kWater && !in_water) return false;
   for (const glm::vec2& o : obstacles_) {
     if (glm::length(p - o) < clearance) return false;
   }
@@ -83,14 +190,14 @@ bool GroundPlacer::Free(glm::vec2 p, float clearance) const {
   return true;
 }
 
-Placement GroundPlacer::Place(const Ground& ground, float clearance) {
+Placement GroundPlacer::Place(const Ground& ground, float clearance, Footing footing) {
   Placement placement{ground.centre, random_.Range(0.0f, 360.0f)};
   for (int attempt = 0; attempt < 40; ++attempt) {
     // Uniform over the disc.
     const float r = ground.radius * std::sqrt(random_.Value());
     const float a = random_.Range(0.0f, 6.2831853f);
     const glm::vec2 p = ground.centre + r * glm::vec2(std::cos(a), std::sin(a));
-    if (Free(p, clearance)) {
+    if (Free(p, clearance, footing)) {
       placement.at = p;
       break;
     }

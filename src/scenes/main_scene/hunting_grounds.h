@@ -73,12 +73,15 @@ class GroundPlacer {
   GroundPlacer(uint64_t seed, std::vector<OutdoorWorld::Lake> lakes,
                std::vector<glm::vec2> obstacles)
       : random_(seed), lakes_(std::move(lakes)), obstacles_(std::move(obstacles)) {}
+  // Where an animal may stand: on dry land, or in a lake's water (a crocodile).
+  enum class Footing { kDryLand, kWater };
   // A spot for one animal (its heading is random too). When the ground has no free spot left
   // the animal stands at the ground's centre.
-  Placement Place(const Ground& ground, float clearance = 3.0f);
+  Placement Place(const Ground& ground, float clearance = 3.0f,
+                  Footing footing = Footing::kDryLand);
 
  private:
-  bool Free(glm::vec2 p, float clearance) const;
+  bool Free(glm::vec2 p, float clearance, Footing footing) const;
 
   engine::Random random_;
   std::vector<OutdoorWorld::Lake> lakes_;

@@ -377,6 +377,7 @@ void BuildMainScene(engine::Scene& scene) {
   BuildWorld(parts);
   BuildCharacters(parts);
   BuildCreatures(parts);
+  BuildWildlife(parts);
   PlaceCharacterCameras(game);
 }
 

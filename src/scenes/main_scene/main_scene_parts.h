@@ -60,5 +60,7 @@ void BuildWorld(MainSceneParts& parts);
 void BuildCharacters(MainSceneParts& parts);
 // The creatures of the ten levels, under parts.levels, and PlayerCollision's slots.
 void BuildCreatures(MainSceneParts& parts);
+// The herds and villages of the ten levels, under parts.levels.
+void BuildWildlife(MainSceneParts& parts);
 
 }  // namespace scenes
