@@ -185,8 +185,8 @@ void Autopilot::FindLevel(engine::Scene& scene) {
   }
   // The level's content is shown only when the level starts; its villages stand there already.
   engine::SceneObject* content =
-      manager->Levels != nullptr && static_cast<size_t>(manager->level_no) <
-                                        manager->Levels->child_count()
+      manager->Levels != nullptr &&
+              static_cast<size_t>(manager->level_no) < manager->Levels->child_count()
           ? manager->Levels->child(static_cast<size_t>(manager->level_no))
           : nullptr;
   for (size_t i = 0; content != nullptr && i < content->child_count(); ++i) {

@@ -136,4 +136,18 @@ BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetu
   return {&o, creature, &life, &bar};
 }
 
+engine::NavAgent& AddRunner(engine::SceneObject& o, float radius, float height, float speed) {
+  auto& body = o.Add<engine::CapsuleCollider>();
+  body.radius = radius;
+  body.height = height;
+  body.center = glm::vec3(0.0f, height * 0.5f, 0.0f);
+  body.layer = engine::layer::kCreature;
+  body.follow_object = true;
+  auto& agent = o.Add<engine::NavAgent>();
+  agent.radius = radius;
+  agent.height = height;
+  agent.set_speed(speed);
+  return agent;
+}
+
 }  // namespace scenes

@@ -24,6 +24,7 @@
 namespace engine {
 class Image;
 class MinimapOverlay;
+class NavAgent;
 class Scene;
 class SceneObject;
 }  // namespace engine
@@ -76,5 +77,10 @@ struct BuiltCreature {
 
 // Builds the creature; an unknown class name gives an empty result and builds nothing.
 BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetup& setup);
+
+// What a creature that only runs away carries (a grazing animal, a villager): an upright
+// capsule on the creature layer that follows the object, so zones notice it, and the
+// navigation agent that walks it at `speed`.
+engine::NavAgent& AddRunner(engine::SceneObject& o, float radius, float height, float speed);
 
 }  // namespace scenes

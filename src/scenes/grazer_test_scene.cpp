@@ -34,6 +34,7 @@
 #include "game/player/player_movement.h"
 #include "game/settings/key_bindings.h"
 #include "scenes/action_buttons.h"
+#include "scenes/creature_factory.h"
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/models/wildlife_models.h"
 #include "scenes/widgets.h"
@@ -88,22 +89,6 @@ SceneObject& AddZone(engine::Scene& scene, const char* name, const char* tag, gl
                                                    Material::Colored(colour));
   surface.shadows = engine::MeshRenderer::Shadows::kOff;
   return zone;
-}
-
-// Something a fleeing creature carries: a collider the zones notice (it follows the agent) and
-// the agent itself.
-engine::NavAgent& AddRunner(SceneObject& o, float radius, float height, float speed) {
-  auto& body = o.Add<engine::CapsuleCollider>();
-  body.radius = radius;
-  body.height = height;
-  body.center = {0.0f, height * 0.5f, 0.0f};
-  body.layer = engine::layer::kCreature;
-  body.follow_object = true;
-  auto& agent = o.Add<engine::NavAgent>();
-  agent.radius = radius;
-  agent.height = height;
-  agent.set_speed(speed);
-  return agent;
 }
 
 // The chapel around the church zone.
@@ -187,7 +172,7 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   SceneObject& zebra = scene.Create("Zebra");
   zebra.set_position(OnGround(L::kZebra));
   zebra.LookAt(OnGround(L::kZebra + glm::vec2(0.0f, 1.0f)));
-  BuildCreatureModel(zebra, ZebraStyle());
+  BuildCreatureModel(zebra, GrazerStyle("ZebraCollision"));
   zebra.Add<engine::Animator>();
   AddRunner(zebra, 0.6f, 1.8f, 5.0f);
   zebra.Add<game::ZebraCollision>().Player = characters;

@@ -139,29 +139,40 @@ const std::array<LevelGrounds, game::kLevelCount> kGrounds{{
     // 2: three Dimes, one on the far shore of each lake.
     {{-180.0f, -205.0f},
      {G(-155, 130, 10), G(85, 180, 10), G(170, -140, 10), kNone, kNone},
-     kHerds2, kVillages2},
+     kHerds2,
+     kVillages2},
     // 3: three Dilos at the forest edges of the other three corners.
     {{200.0f, -200.0f}, {G(-192, -192), G(-192, 192), G(192, 192), kNone, kNone}, kHerds3, {}},
     // 4: a pack of two Raptors in the north-eastern woods, Pterous over the north-western
     // heights and the south-western hills.
-    {{205.0f, -180.0f}, {G(192, 192), G(-192, 192), G(192, 192), G(-192, -192), kNone}, kHerds4, kVillages4},
+    {{205.0f, -180.0f},
+     {G(192, 192), G(-192, 192), G(192, 192), G(-192, -192), kNone},
+     kHerds4,
+     kVillages4},
     // 5: the Anky in the western valley and the north-eastern low ground, a Comp among the
     // north-western rocks.
     {{180.0f, -205.0f}, {G(-192, -105), G(192, 192), G(-192, 192), kNone, kNone}, kHerds5, {}},
     // 6: Dimes basking on the south-eastern hills, the north-western rocks and the shore of the
     // north-eastern lake.
-    {{-205.0f, -180.0f}, {G(192, -192), G(-192, 192), G(60, 188, 10), kNone, kNone}, kHerds6, kVillages6},
+    {{-205.0f, -180.0f},
+     {G(192, -192), G(-192, 192), G(60, 188, 10), kNone, kNone},
+     kHerds6,
+     kVillages6},
     // 7: from the middle of the map: Oviks on the rocky south-west and south-east, Pterous over
     // the north-eastern woods and the north-western heights.
     {{0.0f, 0.0f}, {G(-192, -192), G(192, 192), G(192, -192), G(-192, 192), kNone}, kHerds7, {}},
     // 8: Raptors in the north-east and south-west woods, Trics on the central and the
     // south-eastern plains.
-    {{-185.0f, 205.0f}, {G(192, 192), G(-10, -10), G(-192, -192), G(192, -192), kNone}, kHerds8, {}},
+    {{-185.0f, 205.0f},
+     {G(192, 192), G(-10, -10), G(-192, -192), G(192, -192), kNone},
+     kHerds8,
+     {}},
     // 9: Dimes by the west, north-east and south-east lakes, Pterous over the central rise and
     // the south-western hills.
     {{0.0f, -205.0f},
      {G(-172, 95, 10), G(0, 0), G(90, 180, 10), G(-192, -192), G(175, -150, 10)},
-     kHerds9, kVillages9},
+     kHerds9,
+     kVillages9},
 }};
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/physics/layers.h"
 #include "game/creatures/civilian.h"
 #include "game/creatures/grazer_collision.h"
+#include "scenes/creature_factory.h"
 #include "scenes/main_scene/hunting_grounds.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/wildlife_models.h"
@@ -67,10 +68,10 @@ constexpr float kVillageAlarmReach = 16.0f;
 constexpr float kChurchSize = 9.0f;
 constexpr float kCivilianSpeed = 5.0f;
 
-const glm::vec4 kCoats[] = {{0.35f, 0.22f, 0.18f, 1.0f}, {0.2f, 0.3f, 0.45f, 1.0f},
-                            {0.3f, 0.35f, 0.2f, 1.0f}};
-const glm::vec4 kDresses[] = {{0.6f, 0.15f, 0.2f, 1.0f}, {0.75f, 0.6f, 0.25f, 1.0f},
-                              {0.4f, 0.25f, 0.5f, 1.0f}};
+const glm::vec4 kCoats[] = {
+    {0.35f, 0.22f, 0.18f, 1.0f}, {0.2f, 0.3f, 0.45f, 1.0f}, {0.3f, 0.35f, 0.2f, 1.0f}};
+const glm::vec4 kDresses[] = {
+    {0.6f, 0.15f, 0.2f, 1.0f}, {0.75f, 0.6f, 0.25f, 1.0f}, {0.4f, 0.25f, 0.5f, 1.0f}};
 const glm::vec4 kHouseWalls[] = {{0.85f, 0.8f, 0.7f, 1.0f}, {0.75f, 0.62f, 0.5f, 1.0f}};
 
 // A zone tagged `tag`, a sphere of `radius` around its object's origin.
@@ -82,21 +83,6 @@ SceneObject& AddZone(SceneObject& parent, const char* name, const char* tag, flo
   sphere.is_zone = true;
   sphere.layer = engine::layer::kZone;
   return zone;
-}
-
-// A body the zones notice (it follows the agent) and the agent that walks it.
-void AddRunner(SceneObject& o, float radius, float height, float speed) {
-  auto& body = o.Add<engine::CapsuleCollider>();
-  body.radius = radius;
-  body.height = height;
-  body.center = {0.0f, height * 0.5f, 0.0f};
-  body.layer = engine::layer::kCreature;
-  body.follow_object = true;
-  auto& agent = o.Add<engine::NavAgent>();
-  agent.radius = radius;
-  agent.height = height;
-  agent.set_speed(speed);
-  agent.set_acceleration(30.0f);
 }
 
 void BuildHerd(SceneObject& content, const Herd& herd, GroundPlacer& placer,
@@ -117,7 +103,7 @@ void BuildHerd(SceneObject& content, const Herd& herd, GroundPlacer& placer,
     model.local().scale = glm::vec3(kind.model_scale);
     BuildCreatureModel(model, GrazerStyle(kind.class_name));
     animal.Add<engine::Animator>();
-    AddRunner(animal, kind.radius, kind.height, kind.speed);
+    AddRunner(animal, kind.radius, kind.height, kind.speed).set_acceleration(30.0f);
     if (game::GrazerCollision* grazer = game::AddGrazer(animal, kind.class_name)) {
       grazer->Player = players;
     }
@@ -130,8 +116,8 @@ void BuildVillage(SceneObject& content, const Village& village, GroundPlacer& pl
   SceneObject& root = content.AddChild("Village");
   root.set_position(OnGround(centre.x, centre.y));
   const float reach = glm::length(village.church - centre) + kChurchSize * 0.5f;
-  AddZone(root, "RunFast", "AnimalRunFast", std::max(village.ground.radius, reach) +
-                                                kVillageAlarmReach);
+  AddZone(root, "RunFast", "AnimalRunFast",
+          std::max(village.ground.radius, reach) + kVillageAlarmReach);
 
   // The church: a zone inside the chapel, its open front towards the village.
   SceneObject& church = root.AddChild("Church");
@@ -171,7 +157,7 @@ void BuildVillage(SceneObject& content, const Village& village, GroundPlacer& pl
     o.set_euler_degrees({0.0f, place.yaw_degrees, 0.0f});
     BuildPerson(o, coat);
     o.Add<engine::Animator>();
-    AddRunner(o, 0.4f, 1.8f, kCivilianSpeed);
+    AddRunner(o, 0.4f, 1.8f, kCivilianSpeed).set_acceleration(30.0f);
     return o;
   };
   for (int i = 0; i < village.men; ++i) {

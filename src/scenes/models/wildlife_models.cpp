@@ -11,108 +11,68 @@ using engine::Material;
 using engine::Pattern;
 using engine::SceneObject;
 
-CreatureStyle ZebraStyle() {
+namespace {
+
+// A quadruped grazer's look; the fields it leaves alone keep CreatureStyle's defaults.
+constexpr CreatureStyle Grazer(glm::vec4 skin, glm::vec4 belly, glm::vec4 accent, Pattern pattern,
+                               glm::vec3 body, float hip, float head, float neck, float tail,
+                               float legs, bool horns = false, bool studs = false) {
   CreatureStyle style;
   style.plan = BodyPlan::kQuadruped;
-  style.skin = {0.92f, 0.92f, 0.88f, 1.0f};
-  style.belly = {0.95f, 0.95f, 0.93f, 1.0f};
-  style.accent = {0.08f, 0.08f, 0.08f, 1.0f};
-  style.pattern = Pattern::kBark;
-  style.body_size = {0.7f, 0.8f, 1.6f};
-  style.hip_height = 1.1f;
-  style.head_size = 0.45f;
-  style.neck_length = 0.7f;
-  style.tail_length = 0.6f;
-  style.leg_thickness = 0.14f;
+  style.skin = skin;
+  style.belly = belly;
+  style.accent = accent;
+  style.pattern = pattern;
+  style.body_size = body;
+  style.hip_height = hip;
+  style.head_size = head;
+  style.neck_length = neck;
+  style.tail_length = tail;
+  style.leg_thickness = legs;
+  style.horns = horns;
+  style.armour_studs = studs;
   return style;
 }
 
-CreatureStyle BuffaloStyle() {
-  CreatureStyle style = ZebraStyle();
-  style.skin = {0.22f, 0.17f, 0.13f, 1.0f};
-  style.belly = {0.3f, 0.24f, 0.18f, 1.0f};
-  style.accent = {0.12f, 0.1f, 0.08f, 1.0f};
-  style.pattern = Pattern::kNoise;
-  style.body_size = {1.1f, 1.1f, 1.9f};
-  style.hip_height = 1.0f;
-  style.head_size = 0.6f;
-  style.neck_length = 0.3f;
-  style.leg_thickness = 0.22f;
-  style.horns = true;
-  return style;
-}
-
-CreatureStyle CrocodileStyle() {
+struct GrazerLook {
+  std::string_view class_name;
   CreatureStyle style;
-  style.plan = BodyPlan::kQuadruped;
-  style.skin = {0.25f, 0.35f, 0.18f, 1.0f};
-  style.belly = {0.6f, 0.6f, 0.42f, 1.0f};
-  style.accent = {0.18f, 0.24f, 0.12f, 1.0f};
-  style.pattern = Pattern::kScales;
-  style.body_size = {0.7f, 0.4f, 1.8f};
-  style.hip_height = 0.35f;
-  style.head_size = 0.45f;
-  style.neck_length = 0.2f;
-  style.tail_length = 1.8f;
-  style.leg_thickness = 0.14f;
-  style.armour_studs = true;
-  return style;
-}
+};
 
-CreatureStyle GazelleStyle() {
-  CreatureStyle style = ZebraStyle();
-  style.skin = {0.72f, 0.5f, 0.28f, 1.0f};
-  style.belly = {0.93f, 0.88f, 0.8f, 1.0f};
-  style.accent = {0.2f, 0.14f, 0.1f, 1.0f};
-  style.pattern = Pattern::kNoise;
-  style.body_size = {0.45f, 0.55f, 1.1f};
-  style.hip_height = 0.95f;
-  style.head_size = 0.32f;
-  style.neck_length = 0.55f;
-  style.tail_length = 0.25f;
-  style.leg_thickness = 0.08f;
-  style.horns = true;
-  return style;
-}
+// clang-format off
+const GrazerLook kLooks[] = {
+    //                    skin                        belly                       accent                      pattern          body                 hip   head  neck  tail  legs
+    {"ZebraCollision",    Grazer({0.92f, 0.92f, 0.88f, 1}, {0.95f, 0.95f, 0.93f, 1}, {0.08f, 0.08f, 0.08f, 1}, Pattern::kBark,   {0.7f, 0.8f, 1.6f},  1.1f, 0.45f, 0.7f, 0.6f, 0.14f)},
+    {"BuffaloCollision",  Grazer({0.22f, 0.17f, 0.13f, 1}, {0.3f, 0.24f, 0.18f, 1},  {0.12f, 0.1f, 0.08f, 1},  Pattern::kNoise,  {1.1f, 1.1f, 1.9f},  1.0f, 0.6f,  0.3f, 0.6f, 0.22f, true)},
+    {"CrocodileCollision",Grazer({0.25f, 0.35f, 0.18f, 1}, {0.6f, 0.6f, 0.42f, 1},   {0.18f, 0.24f, 0.12f, 1}, Pattern::kScales, {0.7f, 0.4f, 1.8f},  0.35f, 0.45f, 0.2f, 1.8f, 0.14f, false, true)},
+    {"GazelleCollision",  Grazer({0.72f, 0.5f, 0.28f, 1},  {0.93f, 0.88f, 0.8f, 1},  {0.2f, 0.14f, 0.1f, 1},   Pattern::kNoise,  {0.45f, 0.55f, 1.1f}, 0.95f, 0.32f, 0.55f, 0.25f, 0.08f, true)},
+    {"GiraffeCollision",  Grazer({0.86f, 0.66f, 0.3f, 1},  {0.93f, 0.85f, 0.65f, 1}, {0.45f, 0.25f, 0.1f, 1},  Pattern::kScales, {0.8f, 0.9f, 1.5f},  2.0f, 0.38f, 2.2f, 0.7f, 0.14f)},
+};
+// clang-format on
 
-CreatureStyle GiraffeStyle() {
-  CreatureStyle style = ZebraStyle();
-  style.skin = {0.86f, 0.66f, 0.3f, 1.0f};
-  style.belly = {0.93f, 0.85f, 0.65f, 1.0f};
-  style.accent = {0.45f, 0.25f, 0.1f, 1.0f};
-  style.pattern = Pattern::kScales;
-  style.body_size = {0.8f, 0.9f, 1.5f};
-  style.hip_height = 2.0f;
-  style.head_size = 0.38f;
-  style.neck_length = 2.2f;
-  style.tail_length = 0.7f;
-  style.leg_thickness = 0.14f;
-  return style;
-}
-
-CreatureStyle GorillaStyle() {
-  CreatureStyle style;
-  style.plan = BodyPlan::kBiped;
-  style.skin = {0.12f, 0.12f, 0.13f, 1.0f};
-  style.belly = {0.3f, 0.28f, 0.27f, 1.0f};
-  style.accent = {0.5f, 0.5f, 0.52f, 1.0f};
-  style.pattern = Pattern::kNoise;
-  style.body_size = {1.0f, 1.2f, 0.9f};
-  style.hip_height = 0.8f;
-  style.head_size = 0.45f;
-  style.neck_length = 0.1f;
-  style.tail_length = 0.0f;
-  style.leg_thickness = 0.24f;
-  return style;
-}
+}  // namespace
 
 CreatureStyle GrazerStyle(std::string_view class_name) {
-  if (class_name == "BuffaloCollision") return BuffaloStyle();
-  if (class_name == "CrocodileCollision") return CrocodileStyle();
-  if (class_name == "GazelleCollision") return GazelleStyle();
-  if (class_name == "GiraffeCollision") return GiraffeStyle();
-  if (class_name == "GorillaCollision1") return GorillaStyle();
-  return ZebraStyle();
+  if (class_name == "GorillaCollision1") {
+    // Upright, heavy-shouldered and tailless.
+    CreatureStyle style;
+    style.plan = BodyPlan::kBiped;
+    style.skin = {0.12f, 0.12f, 0.13f, 1.0f};
+    style.belly = {0.3f, 0.28f, 0.27f, 1.0f};
+    style.accent = {0.5f, 0.5f, 0.52f, 1.0f};
+    style.pattern = Pattern::kNoise;
+    style.body_size = {1.0f, 1.2f, 0.9f};
+    style.hip_height = 0.8f;
+    style.head_size = 0.45f;
+    style.neck_length = 0.1f;
+    style.tail_length = 0.0f;
+    style.leg_thickness = 0.24f;
+    return style;
+  }
+  for (const GrazerLook& look : kLooks) {
+    if (look.class_name == class_name) return look.style;
+  }
+  return kLooks[0].style;
 }
 
 void BuildPerson(SceneObject& person, glm::vec4 coat) {

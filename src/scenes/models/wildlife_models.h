@@ -14,14 +14,8 @@ class SceneObject;
 
 namespace scenes {
 
-// The grazing animals, by species.
-CreatureStyle ZebraStyle();
-CreatureStyle BuffaloStyle();
-CreatureStyle CrocodileStyle();
-CreatureStyle GazelleStyle();
-CreatureStyle GiraffeStyle();
-CreatureStyle GorillaStyle();
-// The style of a grazer class ("ZebraCollision", ...); a zebra for any other name.
+// The look of a grazing class ("ZebraCollision", "GorillaCollision1", ...); a zebra for any
+// other name.
 CreatureStyle GrazerStyle(std::string_view class_name);
 
 // A person, about 1.8 units tall, in a coat of `coat`, under a child "Model" of `person`.

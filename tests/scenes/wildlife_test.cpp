@@ -1,0 +1,194 @@
+// The background life of the level scene, where the level design puts it: each of the six
+// grazing kinds stands in its grounds and bolts from the character when it comes through the
+// herd's run-fast zone; crocodiles lie in the water; a village's people run from a character
+// who charges in, and one that reaches the church fails the level, while a character who keeps
+// clear of the village never scares them. None of it is a target.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "game/creatures/civilian.h"
+#include "game/creatures/grazer_collision.h"
+#include "game/level/game_manager.h"
+#include "game/level/target_finder.h"
+#include "game/player/animal_alarm.h"
+#include "game/player/player_collision.h"
+#include "level_scene_rig.h"
+#include "scenes/main_scene/hunting_grounds.h"
+#include "scenes/world/outdoor_world.h"
+
+namespace {
+
+using engine::SceneObject;
+using testing_support::LevelSceneRig;
+
+float Plan(const glm::vec3& a, const glm::vec3& b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// Level 0 holds a herd of every kind and two villages.
+class Level0 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(rig_.loaded());
+    ASSERT_TRUE(rig_.StartPlaying());
+    content_ = rig_.game().Levels->child(0);
+    character_ = rig_.game().Player[0];
+    player_ = character_->Get<game::PlayerCollision>();
+  }
+  SceneObject* Herd(const std::string& name) { return content_->FindChild("Herd" + name); }
+  std::vector<SceneObject*> Villages() {
+    std::vector<SceneObject*> found;
+    for (size_t i = 0; i < content_->child_count(); ++i) {
+      if (content_->child(i)->name() == "Village") found.push_back(content_->child(i));
+    }
+    return found;
+  }
+  // Puts the character at (x, z) on the ground, still.
+  void Stand(glm::vec2 at) {
+    character_->set_position(scenes::OnGround(at.x, at.y) + glm::vec3(0.0f, 0.3f, 0.0f));
+  }
+
+  LevelSceneRig rig_{0, 5};
+  SceneObject* content_ = nullptr;
+  SceneObject* character_ = nullptr;
+  game::PlayerCollision* player_ = nullptr;
+};
+
+struct KindCase {
+  const char* name;        // the herd "Herd<name>" and each animal's object name
+  const char* class_name;  // its grazer class
+  bool PlayerCollision_run1;
+};
+
+class EveryKind : public Level0, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(EveryKind, GrazesInItsGroundsAndBoltsWhenTheCharacterComesThrough) {
+  const KindCase& kind = GetParam();
+  SceneObject* herd = Herd(kind.name);
+  ASSERT_NE(herd, nullptr);
+  EXPECT_TRUE(herd->active_in_hierarchy());
+  SceneObject* zone = herd->FindChild("RunFast");
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(zone->tag(), "AnimalRunFast");
+
+  const scenes::LevelGrounds& grounds = scenes::GroundsOf(0);
+  const scenes::Herd* plan = nullptr;
+  for (const scenes::Herd& h : grounds.herds) {
+    if (std::string(h.kind) == kind.class_name) plan = &h;
+  }
+  ASSERT_NE(plan, nullptr);
+  std::vector<SceneObject*> animals;
+  for (size_t i = 0; i < herd->child_count(); ++i) {
+    SceneObject* a = herd->child(i);
+    if (a->name() != kind.name) continue;
+    animals.push_back(a);
+    auto* grazer = a->Get<game::GrazerCollision>();
+    ASSERT_NE(grazer, nullptr);
+    EXPECT_EQ(grazer->member().class_name, kind.class_name);
+    EXPECT_EQ(a->tag(), "");  // never a target
+    EXPECT_LE(glm::length(glm::vec2(a->position().x, a->position().z) - plan->ground.centre),
+              plan->ground.radius + 1.0f);
+  }
+  ASSERT_EQ(static_cast<int>(animals.size()), plan->count);
+
+  // Calm while the character is far away.
+  const glm::vec3 before = animals[0]->position();
+  rig_.Frames(60);
+  EXPECT_LT(Plan(animals[0]->position(), before), 0.5f);
+  EXPECT_FALSE(player_->isRunFast);
+
+  // The character walks into the grounds, 14 units from the first animal, on the side of the
+  // herd's middle: the herd runs off.
+  const glm::vec2 at(before.x, before.z);
+  glm::vec2 from_middle = at - plan->ground.centre;
+  from_middle = glm::length(from_middle) > 0.5f ? glm::normalize(from_middle) : glm::vec2(1, 0);
+  Stand(at - from_middle * 14.0f);
+  rig_.Frames(3);
+  EXPECT_TRUE(player_->isRunFast);
+  EXPECT_TRUE(player_->isRunFast1);
+  const float start_gap = Plan(animals[0]->position(), character_->position());
+  rig_.Frames(150);
+  EXPECT_GT(Plan(animals[0]->position(), character_->position()), start_gap + 8.0f)
+      << kind.name << " did not bolt";
+
+  // Out of the grounds again, the alarm is over.
+  Stand(plan->ground.centre + glm::vec2(0.0f, zone->Get<engine::SphereCollider>()->radius + 30));
+  rig_.Frames(3);
+  EXPECT_FALSE(player_->isRunFast);
+  EXPECT_FALSE(player_->isRunFast1);
+  EXPECT_EQ(rig_.game().Minimap->Get<game::TargetFinder>()->open_targets(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wildlife, EveryKind,
+                         ::testing::Values(KindCase{"Zebra", "ZebraCollision", false},
+                                           KindCase{"Buffalo", "BuffaloCollision", false},
+                                           KindCase{"Crocodile", "CrocodileCollision", false},
+                                           KindCase{"Gazelle", "GazelleCollision", false},
+                                           KindCase{"Giraffe", "GiraffeCollision", true},
+                                           KindCase{"Gorilla", "GorillaCollision1", false}),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST_F(Level0, CrocodilesLieInTheLakeAndSwim) {
+  SceneObject* herd = Herd("Crocodile");
+  ASSERT_NE(herd, nullptr);
+  int in_water = 0;
+  for (size_t i = 0; i < herd->child_count(); ++i) {
+    SceneObject* croc = herd->child(i);
+    if (croc->name() != "Crocodile") continue;
+    auto* animator = croc->Get<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    in_water += animator->GetBool("isSwimTail") ? 1 : 0;
+  }
+  EXPECT_GT(in_water, 0);
+}
+
+TEST_F(Level0, AVillageHasItsPeopleAndItsChurch) {
+  const std::vector<SceneObject*> villages = Villages();
+  ASSERT_EQ(villages.size(), 2u);
+  for (SceneObject* village : villages) {
+    int men = 0;
+    int women = 0;
+    for (size_t i = 0; i < village->child_count(); ++i) {
+      men += village->child(i)->Get<game::Civilian_Male>() != nullptr ? 1 : 0;
+      women += village->child(i)->Get<game::Civilian_Female>() != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(men, 0);
+    EXPECT_GT(women, 0);
+    SceneObject* church = village->FindChild("Church");
+    ASSERT_NE(church, nullptr);
+    EXPECT_EQ(church->tag(), "Church");
+    EXPECT_EQ(village->FindChild("RunFast")->tag(), "AnimalRunFast");
+  }
+}
+
+TEST_F(Level0, ChargingIntoAVillageFromAcrossItsSquareScaresItsPeopleIntoTheChurch) {
+  SceneObject* village = Villages().front();
+  const glm::vec3 middle = village->position();
+  const glm::vec3 church = village->FindChild("Church")->position();
+  const glm::vec2 to_church = glm::normalize(glm::vec2(church.x - middle.x, church.z - middle.z));
+  // In the square, on the side away from the church: the people flee towards it.
+  Stand(glm::vec2(middle.x, middle.z) - to_church * 9.0f);
+  for (int i = 0; i < 40 && !rig_.game().fail_canvas; ++i) rig_.Frames(15);
+  EXPECT_TRUE(rig_.game().fail_canvas) << "nobody reached the church";
+  EXPECT_FALSE(rig_.game().timecheck);
+}
+
+TEST_F(Level0, ACarefulHunterWhoKeepsOutOfTheVillageNeverScaresItsPeople) {
+  SceneObject* village = Villages().front();
+  const float alarm = village->FindChild("RunFast")->Get<engine::SphereCollider>()->radius;
+  const glm::vec3 middle = village->position();
+  const glm::vec3 church = village->FindChild("Church")->position();
+  const glm::vec2 to_church = glm::normalize(glm::vec2(church.x - middle.x, church.z - middle.z));
+  Stand(glm::vec2(middle.x, middle.z) - to_church * (alarm + 4.0f));
+  rig_.Frames(600);
+  EXPECT_FALSE(player_->isRunFast);
+  EXPECT_FALSE(rig_.game().fail_canvas);
+  EXPECT_TRUE(rig_.game().timecheck);
+}
+
+}  // namespace
