@@ -123,7 +123,9 @@ struct Level {
     Gpu& gpu = Gpu::Get();
     engine::RenderFrame f;
     f.scene = runtime->engine().scene();
-    f.ads = &runtime->ads();
+    runtime->set_screen(kScreen);
+    runtime->LayOutInterface();
+    f.interface = &runtime->interface();
     f.screen = kScreen;
     f.time = runtime->engine().clock().unscaled_time();
     gpu.renderer->Render(f);

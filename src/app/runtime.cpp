@@ -1,16 +1,41 @@
 #include "app/runtime.h"
 
 #include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/crash_note.h"
 #include "app/dump.h"
 #include "engine/core/utf8.h"
+#include "game/settings/action_table.h"
 #include "engine/platform/data_folder.h"
 #include "game/screens/settings_menu.h"
 #include "game/settings/game_settings.h"
 #include "scenes/scene_catalogue.h"
 
 namespace app {
+
+namespace {
+
+std::vector<std::string> Names(std::span<const std::string_view> ops) {
+  return {ops.begin(), ops.end()};
+}
+
+// Each action's default key and gamepad button press or click its on-screen controls (a
+// remapped key arrives under the default's name). Scripts reach them as a keyboard does.
+void BindGameKeys(engine::CanvasLayer& canvases) {
+  for (const game::ActionEntry& a : game::PlayerActions()) {
+    for (std::string_view key : {a.key, a.pad}) {
+      if (key.empty()) continue;
+      if (!a.hold_ops.empty()) canvases.BindHold(std::string(key), Names(a.hold_ops));
+      if (!a.click_ops.empty()) canvases.BindClick(std::string(key), Names(a.click_ops));
+    }
+  }
+}
+
+}  // namespace
 
 GameRuntime::GameRuntime(Options options) : options_(std::move(options)), engine_(options_.seed) {}
 
@@ -47,6 +72,11 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
       engine_.trace(), engine_.clock(), mode.value_or(engine::LocalAdNetwork::Mode::kOnline),
       options_.ad_latency, options_.seed);
   platform_ = std::make_unique<engine::Platform>(engine_, folder.path, windowed);
+  ad_layer_ = std::make_unique<engine::AdOverlayLayer>(*ads_);
+  notice_layer_ = std::make_unique<engine::NoticeLayer>([this] { return platform_->notice(); });
+  interface_.Add(*ad_layer_);
+  interface_.Add(*notice_layer_);
+  BindGameKeys(interface_.canvases());
 
   engine::Services& services = engine_.services();
   services.prefs = prefs_.get();

@@ -17,6 +17,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/ad_overlay_layer.h"
+#include "engine/ui/interface_stack.h"
+#include "engine/ui/notice_layer.h"
 
 namespace app {
 
@@ -42,6 +45,14 @@ class GameRuntime {
   engine::PreferenceStore& prefs() { return *prefs_; }
   // The cache folder's files (navigation mesh, baked textures); see DataFolder::CachePath.
   engine::DiskCache& cache() { return *cache_; }
+  // The interface's layers: the scene's canvases, the ad views, the share notice.
+  engine::InterfaceStack& interface() { return interface_; }
+  // The screen the interface is laid out for: the window's drawable size, or 1280 x 720
+  // headless.
+  glm::ivec2 screen() const { return screen_; }
+  void set_screen(glm::ivec2 screen) { screen_ = screen; }
+  // Lays the interface out for screen().
+  void LayOutInterface() { interface_.LayOut(screen_); }
 
   // Writes the trace's `dump` event for the running scene.
   void WriteDump();
@@ -71,6 +82,10 @@ class GameRuntime {
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<InputRecorder> recorder_;
   double autopilot_finished_at_ = -1.0;
+  engine::InterfaceStack interface_{engine_};
+  std::unique_ptr<engine::AdOverlayLayer> ad_layer_;
+  std::unique_ptr<engine::NoticeLayer> notice_layer_;
+  glm::ivec2 screen_{1280, 720};
 };
 
 }  // namespace app

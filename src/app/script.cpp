@@ -9,6 +9,7 @@
 #include "engine/core/utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/interface_stack.h"
 #include "engine/ui/joystick.h"
 
 namespace app {
@@ -172,13 +173,28 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     runtime_.recorder().Loaded(a[0]);
     return Outcome::kFinished;
   }
-  const bool ad_covers = runtime_.ads().covers_screen();
+  // What a person would meet: the interface as it stands now, on the screen it is shown on.
+  runtime_.LayOutInterface();
+  engine::InterfaceStack& interface = runtime_.interface();
+  const bool ad_covers = interface.TakingAllInput() != nullptr;
   if (c.verb == "ad") {
     if (!ad_covers) return Fail(c, "no ad covers the screen", error);
     runtime_.ads().CloseFullscreen();
     return Outcome::kFinished;
   }
-  if (ad_covers) return Fail(c, "an ad covers the screen; only 'ad close' reaches it", error);
+  if (c.verb == "key" && ad_covers) {
+    // The back key closes a full-screen ad, as on a phone; no other key reaches anything.
+    const std::vector<std::string> names = interface.Names(a[0]);
+    if (std::find(names.begin(), names.end(), "Escape") == names.end() || a[1] == "up") {
+      return Fail(c, "an ad covers the screen; only 'ad close' and the back key reach it", error);
+    }
+    interface.KeyDown(a[0]);
+    interface.KeyUp(a[0]);
+    return Outcome::kFinished;
+  }
+  if (ad_covers) {
+    return Fail(c, "an ad covers the screen; only 'ad close' and the back key reach it", error);
+  }
   engine::Scene* scene = engine.scene();
   if (scene == nullptr) return Fail(c, "no scene is loaded", error);
   if (c.verb == "click") {
@@ -188,12 +204,23 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
       ToInt(a[1], &n);
       arg = n;
     }
-    engine::Button* button = engine::FindClickableButton(*scene, a[0], arg);
-    if (button == nullptr) {
-      return Fail(c, "no active, interactable button bound to " + engine::Shorten(a[0]), error);
+    // The first such button a pointer can reach; one under an ad or a panel cannot be pressed.
+    bool found = false;
+    for (engine::Button* button : scene->FindAll<engine::Button>()) {
+      if (!button->CanClick() || !button->operation.Matches(a[0], arg)) continue;
+      found = true;
+      if (interface.PressPoint(*button)) {
+        button->Click();
+        return Outcome::kFinished;
+      }
     }
-    button->Click();
-    return Outcome::kFinished;
+    if (found) {
+      return Fail(c,
+                  "the button bound to " + engine::Shorten(a[0]) +
+                      " is covered: no pointer can reach it",
+                  error);
+    }
+    return Fail(c, "no active, interactable button bound to " + engine::Shorten(a[0]), error);
   }
   if (c.verb == "down" || c.verb == "up") {
     engine::HoldButton* button = c.verb == "down" ? engine::FindHoldButtonByPress(*scene, a[0])
@@ -220,15 +247,23 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     return Outcome::kFinished;
   }
   if (c.verb == "key") {
-    // A key on the keyboard, as the player has mapped it.
+    // A key on the keyboard, as the player has mapped it, through the interface: bound
+    // controls and the focus act at once, and the game's input sees the key (a tap for one
+    // frame).
     engine::Input& input = runtime_.input();
     if (a[1] != "up") input.NotePhysicalPress(a[0]);
     const std::string logical = input.Logical(a[0]);
     if (logical.empty()) return Outcome::kFinished;
+    if (a[1] == "up") {
+      for (const std::string& n : interface.KeyUp(logical)) input.QueueKey(n, false);
+      return Outcome::kFinished;
+    }
+    const std::vector<std::string> names = interface.KeyDown(logical);
     if (a[1] == "tap") {
-      input.QueueTap(logical);
+      interface.KeyUp(logical);
+      for (const std::string& n : names) input.QueueTap(n);
     } else {
-      input.QueueKey(logical, a[1] == "down");
+      for (const std::string& n : names) input.QueueKey(n, true);
     }
     return Outcome::kFinished;
   }

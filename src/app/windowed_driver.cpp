@@ -56,22 +56,6 @@ glm::ivec2 WindowSize(const Options& o, const game::GameSettings& settings) {
   return {1280, 720};
 }
 
-std::vector<std::string> Names(std::span<const std::string_view> ops) {
-  return {ops.begin(), ops.end()};
-}
-
-// Each action's default key and gamepad button press or click its on-screen controls (a
-// remapped key arrives under the default's name).
-void BindGameKeys(engine::SdlInput& input) {
-  for (const game::ActionEntry& a : game::PlayerActions()) {
-    for (std::string_view key : {a.key, a.pad}) {
-      if (key.empty()) continue;
-      if (!a.hold_ops.empty()) input.BindHold(std::string(key), Names(a.hold_ops));
-      if (!a.click_ops.empty()) input.BindClick(std::string(key), Names(a.click_ops));
-    }
-  }
-}
-
 // Where the sound is heard from: the first active camera that draws to the screen.
 void PlaceListener(engine::Engine& engine, engine::Audio& audio) {
   engine::Scene* scene = engine.scene();
@@ -152,8 +136,8 @@ void WindowedGame::OpenSound() {
 }
 
 void WindowedGame::OpenInput() {
-  input_ = std::make_unique<engine::SdlInput>(runtime_.engine(), runtime_.input(), &runtime_.ads());
-  BindGameKeys(*input_);
+  input_ =
+      std::make_unique<engine::SdlInput>(runtime_.engine(), runtime_.input(), runtime_.interface());
   input_->on_toggle_fullscreen = [this] { window_->ToggleFullscreen(); };
 }
 
@@ -230,6 +214,7 @@ bool WindowedGame::RunFrame() {
     return false;
   }
   input_->set_screen(window_->window_size(), window_->drawable_size());
+  runtime_.set_screen(window_->drawable_size());
   double dt = o.step;
   const auto now = std::chrono::steady_clock::now();
   // A recorded run keeps the fixed frame duration in a window too, so its script replays
@@ -251,13 +236,12 @@ bool WindowedGame::RunFrame() {
 
 void WindowedGame::DrawFrame() {
   engine::Engine& engine = runtime_.engine();
+  runtime_.LayOutInterface();
   engine::RenderFrame frame;
   frame.scene = engine.scene();
-  frame.ads = &runtime_.ads();
-  frame.notice = runtime_.platform().notice();
+  frame.interface = &runtime_.interface();
   frame.time = engine.clock().unscaled_time();
   frame.screen = window_->drawable_size();
-  frame.focus = input_->focused();
   renderer_->Render(frame);
   PlaceListener(engine, runtime_.audio());
   TakeDueShots();

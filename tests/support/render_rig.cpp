@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/render/screen_capture.h"
+#include "engine/ui/interface_stack.h"
 
 namespace render_test {
 
@@ -39,7 +40,7 @@ engine::Renderer* SharedRenderer() {
 }
 
 engine::CapturedImage RenderFrame(engine::Engine& engine, glm::ivec2 size,
-                                  const engine::LocalAdNetwork* ads) {
+                                  engine::InterfaceStack* interface) {
   engine::GameWindow* w = Window();
   engine::CapturedImage image;
   if (w == nullptr) return image;
@@ -47,7 +48,8 @@ engine::CapturedImage RenderFrame(engine::Engine& engine, glm::ivec2 size,
   engine.RunFrame(1.0 / 60.0, [&] {
     engine::RenderFrame frame;
     frame.scene = engine.scene();
-    frame.ads = ads;
+    if (interface != nullptr) interface->LayOut(w->drawable_size());
+    frame.interface = interface;
     frame.screen = w->drawable_size();
     frame.time = engine.clock().unscaled_time();
     renderer->Render(frame);

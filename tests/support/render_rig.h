@@ -19,8 +19,9 @@ engine::GameWindow* Window(std::string* why = nullptr);
 engine::Renderer* SharedRenderer();
 
 // Renders the engine's scene at `size` as one frame of 1/60 s and reads the screen back.
+// With `interface`, its layers are laid out and drawn over the scene.
 engine::CapturedImage RenderFrame(engine::Engine& engine, glm::ivec2 size,
-                                  const engine::LocalAdNetwork* ads = nullptr);
+                                  engine::InterfaceStack* interface = nullptr);
 
 // Where tests leave pictures to look at: $SCARNFOLD_SHOTS_DIR, or nothing when unset.
 void KeepPicture(const engine::CapturedImage& image, const std::string& name);

@@ -208,9 +208,11 @@ void LocalAdNetwork::CreateView(AdFormat format, std::string_view unit, AdPositi
     view.created = true;
     view.unit.assign(unit);
   }
-  // Creating the same view again (every screen with a banner does) keeps what it shows and
-  // whether it is shown, and fetches a fresh ad, unless one is already on its way.
+  // Creating the same banner again (every screen with a banner does) keeps what it shows and
+  // whether it is shown, and fetches a fresh ad, unless one is already on its way. A medium
+  // rectangle is created hidden: the screen that creates it shows it when it wants it.
   view.position = position;
+  if (format == AdFormat::kMrec) view.shown = false;
   const bool in_flight = std::any_of(loads_.begin(), loads_.end(),
                                      [format](const PendingLoad& l) { return l.format == format; });
   if (in_flight) return;
@@ -231,6 +233,52 @@ void LocalAdNetwork::QueueViewImpression(AdFormat format) {
     const ViewState& view = View(format);
     ViewEvents(format).revenue_paid.Fire({view.unit, Info(format, view.unit)});
   });
+}
+
+// --- The interface's view of the ads
+
+namespace {
+
+// A position as a share of the free room on each axis (AdViews).
+glm::vec2 Place(AdPosition position) {
+  switch (position) {
+    case AdPosition::kTopLeft:
+      return {0.0f, 1.0f};
+    case AdPosition::kTopCentre:
+      return {0.5f, 1.0f};
+    case AdPosition::kTopRight:
+      return {1.0f, 1.0f};
+    case AdPosition::kCentreLeft:
+      return {0.0f, 0.5f};
+    case AdPosition::kCentred:
+      return {0.5f, 0.5f};
+    case AdPosition::kCentreRight:
+      return {1.0f, 0.5f};
+    case AdPosition::kBottomLeft:
+      return {0.0f, 0.0f};
+    case AdPosition::kBottomCentre:
+      return {0.5f, 0.0f};
+    case AdPosition::kBottomRight:
+      return {1.0f, 0.0f};
+  }
+  return {0.5f, 0.5f};
+}
+
+}  // namespace
+
+AdViews LocalAdNetwork::ad_views() const {
+  AdViews v;
+  if (fullscreen_) {
+    v.fullscreen = fullscreen_->format == AdFormat::kRewarded ? AdViews::Fullscreen::kRewardedVideo
+                                                              : AdViews::Fullscreen::kInterstitial;
+  }
+  v.banner = banner_.visible();
+  v.banner_place = Place(banner_.position);
+  const AdColour& c = banner_.background;
+  v.banner_background = {c.r, c.g, c.b, c.a};
+  v.mrec = mrec_.visible();
+  v.mrec_place = Place(mrec_.position);
+  return v;
 }
 
 // --- Frame

@@ -2,7 +2,8 @@
 // real network. The renderer draws what it shows (a full-screen interstitial or rewarded video
 // with a close control, a banner strip, a medium rectangle) above every scene.
 //
-// It lives for the whole run, so a banner shown on one screen stays shown on the next. All
+// It lives for the whole run, so a banner shown on one screen stays shown on the next. Creating
+// the medium rectangle leaves it hidden, also when a view of the same unit was showing. All
 // events are delivered in BeginFrame, first in the frame, in the order they arose; an event
 // that arises while handlers run (a show from a loaded handler) waits for the next frame.
 //
@@ -28,13 +29,14 @@
 #include "engine/core/engine_module.h"
 #include "engine/core/input_log.h"
 #include "engine/core/random.h"
+#include "engine/ui/ad_overlay_layer.h"
 
 namespace engine {
 
 class Clock;
 class Trace;
 
-class LocalAdNetwork : public AdSdk, public EngineModule {
+class LocalAdNetwork : public AdSdk, public AdViewSource, public EngineModule {
  public:
   enum class Mode {
     kOnline,   // every load succeeds after the latency
@@ -80,10 +82,12 @@ class LocalAdNetwork : public AdSdk, public EngineModule {
   // --- EngineModule: completes due loads, then delivers the waiting events.
   void BeginFrame(Engine& engine) override;
 
-  // The player closes the full-screen ad (the script's `ad close`, the window's close control).
-  // Received-reward (rewarded only) and hidden follow in the next BeginFrame. Returns false when
-  // no ad covers the screen.
-  bool CloseFullscreen();
+  // --- AdViewSource: what the interface's ad layer draws and where.
+  AdViews ad_views() const override;
+  // The player closes the full-screen ad (the script's `ad close`, the close control, the back
+  // key). Received-reward (rewarded only) and hidden follow in the next BeginFrame. Returns
+  // false when no ad covers the screen.
+  bool CloseFullscreen() override;
   // Told when the player closes a full-screen ad (may be null).
   void set_input_log(InputLog* log) { input_log_ = log; }
 

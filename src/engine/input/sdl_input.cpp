@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ads/local_ad_network.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "engine/render/ad_overlay.h"
 #include "engine/ui/button.h"
-#include "engine/ui/controls.h"
 #include "engine/ui/joystick.h"
 
 namespace engine {
@@ -17,29 +14,10 @@ namespace {
 
 constexpr float kStickDeadZone = 0.18f;
 
-bool IsArrow(const std::string& name) {
-  return name == "Left" || name == "Right" || name == "Up" || name == "Down";
-}
-
-glm::vec2 ArrowDirection(const std::string& name) {
-  if (name == "Left") return {-1, 0};
-  if (name == "Right") return {1, 0};
-  if (name == "Up") return {0, 1};
-  return {0, -1};
-}
-
 }  // namespace
 
-SdlInput::SdlInput(Engine& engine, Input& input, LocalAdNetwork* ads)
-    : engine_(engine), input_(input), ads_(ads) {
-  Alias("GamepadB", "Escape");
-  Alias("GamepadBack", "Escape");
-  Alias("GamepadLeft", "Left");
-  Alias("GamepadRight", "Right");
-  Alias("GamepadUp", "Up");
-  Alias("GamepadDown", "Down");
-  Alias("KeypadEnter", "Return");
-}
+SdlInput::SdlInput(Engine& engine, Input& input, InterfaceStack& interface)
+    : engine_(engine), input_(input), interface_(interface) {}
 
 SdlInput::~SdlInput() {
   for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
@@ -48,19 +26,6 @@ SdlInput::~SdlInput() {
 void SdlInput::set_screen(glm::ivec2 window_size, glm::ivec2 drawable_size) {
   window_size_ = glm::max(window_size, glm::ivec2(1));
   drawable_size_ = glm::max(drawable_size, glm::ivec2(1));
-}
-
-void SdlInput::BindHold(const std::string& key, std::vector<std::string> press_ops) {
-  hold_bindings_[key] = std::move(press_ops);
-}
-
-void SdlInput::BindClick(const std::string& key, std::vector<std::string> ops) {
-  click_bindings_[key] = std::move(ops);
-}
-
-void SdlInput::Alias(const std::string& from, const std::string& to) {
-  auto& list = aliases_[from];
-  if (std::find(list.begin(), list.end(), to) == list.end()) list.push_back(to);
 }
 
 std::string SdlInput::KeyName(const SDL_Keysym& key) {
@@ -137,10 +102,8 @@ glm::vec2 SdlInput::FromWindow(int x, int y) const {
           static_cast<float>(drawable_size_.y) - static_cast<float>(y) * k.y};
 }
 
-InterfaceLayout SdlInput::Layout() const {
-  Scene* scene = engine_.scene();
-  if (scene == nullptr) return {drawable_size_, {}};
-  return LayOutInterface(*scene, drawable_size_);
+void SdlInput::LayOut() {
+  interface_.LayOut(drawable_size_);
 }
 
 bool SdlInput::Handle(const SDL_Event& e) {
@@ -251,23 +214,21 @@ void SdlInput::UpdateGamepadAxes() {
     // Rescaled so that just outside the dead zone is just above zero.
     axes *= std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone)) / length;
   }
-  if (ads_ != nullptr && ads_->covers_screen()) axes = {0.0f, 0.0f};
+  if (interface_.TakingAllInput() != nullptr) axes = {0.0f, 0.0f};
   input_.set_gamepad_axes(axes);
 }
 
 void SdlInput::PointerDown(int64_t pointer, glm::vec2 at) {
   PointerUp(pointer, at);  // a lost release: drop the old capture first
-  if (ads_ != nullptr) {
-    const AdOverlayLayout ads = LayOutAds(*ads_, drawable_size_);
-    if (ads.fullscreen) {
-      if (ads.close.Contains(at)) ads_->CloseFullscreen();
-      return;
-    }
-    if (ads.Covers(at)) return;
+  LayOut();
+  const InterfaceStack::Hit hit = interface_.HitTest(at);
+  if (hit.layer == nullptr) return;
+  if (hit.layer != &interface_.canvases()) {
+    // A layer above the game took it (an ad): only its own controls act.
+    hit.layer->Press(at);
+    return;
   }
-  if (engine_.scene() == nullptr) return;
-  const InterfaceLayout layout = Layout();
-  const PointerTarget target = HitTest(layout, at);
+  const PointerTarget& target = hit.control;
   if (!target.any()) return;
   Capture c;
   c.rect = target.rect;
@@ -311,59 +272,8 @@ void SdlInput::PointerUp(int64_t pointer, glm::vec2 at) {
     button->pressed_look = false;
     // A click counts when the pointer comes up over the button it went down on (and no ad has
     // come up meanwhile).
-    if (c.rect.Contains(at) && !(ads_ != nullptr && ads_->covers_screen())) button->Click();
+    if (c.rect.Contains(at) && interface_.TakingAllInput() == nullptr) button->Click();
   }
-}
-
-bool SdlInput::FocusNavigationActive() const {
-  Scene* scene = engine_.scene();
-  return scene != nullptr && FindActiveJoystick(*scene) == nullptr;
-}
-
-void SdlInput::MoveFocus(glm::vec2 direction) {
-  const InterfaceLayout layout = Layout();
-  struct Candidate {
-    Button* button;
-    glm::vec2 centre;
-  };
-  std::vector<Candidate> candidates;
-  for (const LaidOutElement& e : layout.elements) {
-    auto* b = dynamic_cast<Button*>(e.element);
-    if (b != nullptr && b->CanClick() && e.alpha > 0.05f)
-      candidates.push_back({b, e.rect.centre()});
-  }
-  if (candidates.empty()) {
-    focus_.reset();
-    return;
-  }
-  const Candidate* current = nullptr;
-  for (const Candidate& c : candidates) {
-    if (c.button == focus_.get()) current = &c;
-  }
-  if (current == nullptr) {
-    // Start at the button nearest the top left.
-    const Candidate* best = &candidates.front();
-    for (const Candidate& c : candidates) {
-      if (c.centre.x - c.centre.y < best->centre.x - best->centre.y) best = &c;
-    }
-    focus_ = best->button;
-    return;
-  }
-  const Candidate* best = nullptr;
-  float best_score = 0.0f;
-  for (const Candidate& c : candidates) {
-    if (&c == current) continue;
-    const glm::vec2 d = c.centre - current->centre;
-    const float along = glm::dot(d, direction);
-    if (along <= 1.0f) continue;
-    const float across = std::abs(d.x * direction.y - d.y * direction.x);
-    const float score = along + 2.0f * across;
-    if (best == nullptr || score < best_score) {
-      best = &c;
-      best_score = score;
-    }
-  }
-  if (best != nullptr) focus_ = best->button;
 }
 
 void SdlInput::DeviceKeyDown(const std::string& physical) {
@@ -385,63 +295,13 @@ void SdlInput::DeviceKeyUp(const std::string& physical) {
 
 void SdlInput::KeyDown(const std::string& name) {
   if (!held_keys_.insert(name).second) return;
-  std::vector<std::string> names{name};
-  if (auto it = aliases_.find(name); it != aliases_.end()) {
-    names.insert(names.end(), it->second.begin(), it->second.end());
-  }
-  if (ads_ != nullptr && ads_->covers_screen()) {
-    // The back key closes the ad, as on a phone; nothing else reaches the game.
-    if (std::find(names.begin(), names.end(), "Escape") != names.end()) ads_->CloseFullscreen();
-    return;
-  }
-  Scene* scene = engine_.scene();
-  for (const std::string& n : names) {
-    input_.QueueKey(n, true);
-    if (scene == nullptr) continue;
-    if (auto hb = hold_bindings_.find(n); hb != hold_bindings_.end()) {
-      for (const std::string& op : hb->second) {
-        if (HoldButton* b = FindHoldButtonByPress(*scene, op)) {
-          if (b->Press()) key_holds_[name].push_back(b);
-          break;
-        }
-      }
-    }
-    if (auto cb = click_bindings_.find(n); cb != click_bindings_.end()) {
-      for (const std::string& op : cb->second) {
-        if (Button* b = FindClickableButton(*scene, op)) {
-          b->Click();
-          break;
-        }
-      }
-    }
-  }
-  if (FocusNavigationActive()) {
-    for (const std::string& n : names) {
-      if (IsArrow(n)) MoveFocus(ArrowDirection(n));
-      if (n == "Return" || n == "GamepadA") {
-        Button* b = focus_.get();
-        if (b != nullptr && b->CanClick()) {
-          b->Click();
-        } else {
-          MoveFocus({0.0f, 0.0f});
-        }
-      }
-    }
-  }
+  LayOut();
+  for (const std::string& n : interface_.KeyDown(name)) input_.QueueKey(n, true);
 }
 
 void SdlInput::KeyUp(const std::string& name) {
   if (held_keys_.erase(name) == 0) return;
-  input_.QueueKey(name, false);
-  if (auto it = aliases_.find(name); it != aliases_.end()) {
-    for (const std::string& n : it->second) input_.QueueKey(n, false);
-  }
-  if (auto it = key_holds_.find(name); it != key_holds_.end()) {
-    for (const Ref<HoldButton>& b : it->second) {
-      if (b && b->held()) b->Release();
-    }
-    key_holds_.erase(it);
-  }
+  for (const std::string& n : interface_.KeyUp(name)) input_.QueueKey(n, false);
 }
 
 void SdlInput::ReleaseAllKeys() {

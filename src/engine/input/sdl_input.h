@@ -17,8 +17,10 @@
 //   focus     on screens without a joystick, the arrows (or d-pad) move a focus between the
 //             clickable buttons and Return (or gamepad A) clicks the focused one.
 //
-// While an ad covers the screen only its close control (or Escape) reaches anything; a banner
-// or medium rectangle takes the pointers that land on it.
+// Pointers and keys go through the interface stack (engine/ui/interface_stack.h): a pointer
+// reaches the topmost layer that takes it, so a banner or medium rectangle takes the pointers
+// that land on it, and while a full-screen ad is up only its close control and the back key
+// reach anything. The key bindings and the focus are the canvases' (engine/ui/canvas_layer.h).
 #pragma once
 
 #include <cstdint>
@@ -32,21 +34,21 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
-#include "engine/render/ui_layout.h"
+#include "engine/ui/interface_stack.h"
+#include "engine/ui/ui_layout.h"
 
 namespace engine {
 
 class Engine;
 class Input;
-class LocalAdNetwork;
 class Button;
 class HoldButton;
 class Joystick;
 
 class SdlInput {
  public:
-  // `ads` may be null (no ad network).
-  SdlInput(Engine& engine, Input& input, LocalAdNetwork* ads);
+  // `interface` is the stack the pointers and keys go through.
+  SdlInput(Engine& engine, Input& input, InterfaceStack& interface);
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
@@ -56,11 +58,15 @@ class SdlInput {
 
   // While `key` is down, the first usable hold button whose press is one of `press_ops` is
   // held (released with the key).
-  void BindHold(const std::string& key, std::vector<std::string> press_ops);
+  void BindHold(const std::string& key, std::vector<std::string> press_ops) {
+    interface_.canvases().BindHold(key, std::move(press_ops));
+  }
   // When `key` goes down, the first clickable button bound to one of `ops` is clicked.
-  void BindClick(const std::string& key, std::vector<std::string> ops);
+  void BindClick(const std::string& key, std::vector<std::string> ops) {
+    interface_.canvases().BindClick(key, std::move(ops));
+  }
   // `from` also counts as the key `to` (gamepad B as Escape).
-  void Alias(const std::string& from, const std::string& to);
+  void Alias(const std::string& from, const std::string& to) { interface_.Alias(from, to); }
 
   // Handles one event; returns true when it was an input event this class uses.
   bool Handle(const SDL_Event& event);
@@ -71,7 +77,7 @@ class SdlInput {
   std::function<void()> on_toggle_fullscreen;
 
   // The button with the keyboard or gamepad focus, or nullptr.
-  Button* focused() const { return focus_.get(); }
+  Button* focused() const { return interface_.canvases().focused(); }
   size_t controller_count() const { return controllers_.size(); }
 
   // The names this class gives keys and gamepad buttons.
@@ -97,26 +103,19 @@ class SdlInput {
   void KeyDown(const std::string& name);
   void KeyUp(const std::string& name);
   void ReleaseAllKeys();
-  void MoveFocus(glm::vec2 direction);
-  bool FocusNavigationActive() const;
   void UpdateGamepadAxes();
-  InterfaceLayout Layout() const;
+  void LayOut();
 
   Engine& engine_;
   Input& input_;
-  LocalAdNetwork* ads_;
+  InterfaceStack& interface_;
   glm::ivec2 window_size_{1280, 720};
   glm::ivec2 drawable_size_{1280, 720};
   bool quit_requested_ = false;
 
   std::map<int64_t, Capture> captures_;
-  std::map<std::string, std::vector<std::string>> hold_bindings_;
-  std::map<std::string, std::vector<std::string>> click_bindings_;
-  std::map<std::string, std::vector<std::string>> aliases_;
   std::set<std::string> held_keys_;
   std::map<std::string, std::string> physical_to_logical_;  // device keys held, as pressed
-  std::map<std::string, std::vector<Ref<HoldButton>>> key_holds_;
-  Ref<Button> focus_;
 
   std::map<int32_t, SDL_GameController*> controllers_;  // by joystick instance id
   glm::vec2 stick_{0.0f};

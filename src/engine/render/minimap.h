@@ -91,6 +91,9 @@ class MinimapOverlay : public UiElement {
   // (from the map camera's orthographic half height); 0 without a camera.
   float range() const;
 
+  // The map takes the pointer that lands on it.
+  bool BlocksPointer() const override { return true; }
+
  protected:
   void OnLateFrame() override;
 

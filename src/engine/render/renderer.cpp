@@ -23,6 +23,7 @@
 #include "engine/render/ui_atlas.h"
 #include "engine/render/ui_painter.h"
 #include "engine/render/view.h"
+#include "engine/ui/interface_stack.h"
 
 namespace engine {
 
@@ -205,7 +206,7 @@ struct Renderer::Impl {
   std::vector<std::vector<uint32_t>> groups;
 
   // The steps of a frame, in order (see renderer.h).
-  void FindViews(Scene* scene);
+  void FindViews(Scene* scene, const InterfaceStack* interface);
   void CollectInstances(Scene* scene);
   void BuildPasses();
   Pass BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 eye, Detail detail);
@@ -522,7 +523,7 @@ void Renderer::Render(const RenderFrame& frame) {
   d.screen = glm::max(frame.screen, glm::ivec2(1));
   d.now = {};
 
-  d.FindViews(frame.scene);
+  d.FindViews(frame.scene, frame.interface);
   d.CollectInstances(frame.scene);
   d.BuildPasses();
   d.UploadInstances();
@@ -543,7 +544,7 @@ void Renderer::Render(const RenderFrame& frame) {
 }
 
 // Step 1: the interface's layout, the cameras, the sun and the minimap overlay.
-void Renderer::Impl::FindViews(Scene* scene) {
+void Renderer::Impl::FindViews(Scene* scene, const InterfaceStack* interface) {
   const Light* light = nullptr;
   if (scene != nullptr) {
     RenderSet& set = scene->System<RenderSet>();
@@ -555,7 +556,11 @@ void Renderer::Impl::FindViews(Scene* scene) {
     });
   }
   now.sun = SunOf(light);
-  layout = scene ? LayOutInterface(*scene, screen) : InterfaceLayout{screen, {}};
+  if (interface != nullptr) {
+    layout = interface->canvases().layout();
+  } else {
+    layout = scene ? LayOutInterface(*scene, screen) : InterfaceLayout{screen, {}};
+  }
   for (const LaidOutElement& e : layout.elements) {
     if (auto* m = dynamic_cast<const MinimapOverlay*>(e.element)) {
       now.overlay = m;
@@ -848,11 +853,11 @@ void Renderer::Impl::DrawCameras() {
 void Renderer::Impl::DrawInterface(const RenderFrame& request) {
   UiFrame ui;
   ui.layout = &layout;
-  ui.ads = request.ads;
-  ui.notice = request.notice;
+  if (request.interface != nullptr) {
+    ui.layers.assign(request.interface->layers().begin(), request.interface->layers().end());
+  }
   ui.time = request.time;
   ui.minimap = now.minimap_info;
-  ui.focus = request.focus;
   const std::vector<UiVertex>& vertices = painter.Paint(ui);
   stats.ui_vertices = static_cast<int>(vertices.size());
   if (vertices.empty()) return;

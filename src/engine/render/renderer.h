@@ -2,14 +2,15 @@
 // current OpenGL context, then answers the frame's screen-capture requests.
 //
 // One frame, each step a function of its own:
-//   1. lays out the interface (ui_layout.h), finds the minimap overlay, and takes the cameras,
+//   1. takes the interface's layout (the stack's, or the scene's canvases alone), finds the
+//      minimap overlay, and takes the cameras,
 //      the sun and the mesh renderers from the scene's RenderSet (render_set.h; the scene is
 //      never searched); then groups what each view sees into instanced batches;
 //   2. the minimap camera draws into the minimap texture (no shadows, no fog);
 //   3. the sun's shadow map, around the main camera's view;
 //   4. every other active camera, in order of depth, into its viewport: sky (or clear colour),
 //      the opaque batches, then the translucent ones back to front;
-//   5. the interface, ads and notice in one draw call;
+//   5. the interface's layers in order (canvases, ad views, notice) in one draw call;
 //   6. the capture requests of ScreenCaptures.
 // Objects that share a MeshRef draw in one instanced call per pass; the draw calls of a frame
 // are about (meshes in view) x (passes) + 3.
@@ -26,13 +27,13 @@
 
 #include "engine/render/render_quality.h"
 #include "engine/render/screen_capture.h"
-#include "engine/render/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 
 namespace engine {
 
 class DiskCache;
 class Scene;
-class LocalAdNetwork;
+class InterfaceStack;
 class UiElement;
 
 // What the last frame drew.
@@ -48,12 +49,12 @@ struct RenderStats {
 };
 
 struct RenderFrame {
-  Scene* scene = nullptr;               // nullptr: just the overlays
-  const LocalAdNetwork* ads = nullptr;  // drawn above every scene
-  std::string notice;                   // the share notice, empty when none is up
-  double time = 0.0;                    // unscaled seconds (animations of the overlays)
-  glm::ivec2 screen{1280, 720};         // framebuffer pixels
-  const UiElement* focus = nullptr;     // the control with the keyboard or gamepad focus
+  Scene* scene = nullptr;  // nullptr: just the interface
+  // The interface's layers, drawn in order over the scene (laid out for `screen` by the
+  // caller). nullptr: the scene's canvases alone.
+  const InterfaceStack* interface = nullptr;
+  double time = 0.0;             // unscaled seconds (animations of the overlays)
+  glm::ivec2 screen{1280, 720};  // framebuffer pixels
 };
 
 class Renderer {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ads/local_ad_network.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/notice_layer.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/icons.h"
 #include "engine/render/minimap.h"
@@ -180,19 +181,30 @@ void UiPainter::Text(const std::string& text, const ScreenRect& rect, float size
 
 const std::vector<UiVertex>& UiPainter::Paint(const UiFrame& frame) {
   vertices_.clear();
-  if (frame.layout != nullptr) {
-    for (const LaidOutElement& e : frame.layout->elements) PaintElement(e, frame);
-    if (const LaidOutElement* focused = frame.focus ? frame.layout->Find(frame.focus) : nullptr) {
-      const ScreenRect ring = Inset(focused->rect, -6.0f * focused->scale);
-      Shape(ring, {1.0f, 0.85f, 0.2f, 0.95f}, RoundedRadius(ring, focused->scale),
-            4.0f * focused->scale);
+  if (frame.layers.empty() && frame.layout != nullptr) {
+    PaintCanvases(*frame.layout, frame.focus, frame.minimap);
+  }
+  for (const InterfaceLayer* layer : frame.layers) {
+    scale_ = 1.0f;
+    if (const auto* canvases = dynamic_cast<const CanvasLayer*>(layer)) {
+      PaintCanvases(canvases->layout(), canvases->focused(), frame.minimap);
+    } else if (const auto* ads = dynamic_cast<const AdOverlayLayer*>(layer)) {
+      PaintAds(ads->layout(), frame.time);
+    } else if (const auto* notice = dynamic_cast<const NoticeLayer*>(layer)) {
+      if (!notice->notice().empty()) PaintNotice(notice->notice(), notice->screen());
     }
   }
-  const glm::ivec2 screen = frame.layout ? frame.layout->screen : glm::ivec2(0);
-  scale_ = 1.0f;
-  if (frame.ads != nullptr) PaintAds(*frame.ads, screen, frame.time);
-  if (!frame.notice.empty()) PaintNotice(frame.notice, screen);
   return vertices_;
+}
+
+void UiPainter::PaintCanvases(const InterfaceLayout& layout, const UiElement* focus,
+                              const MinimapView& minimap) {
+  for (const LaidOutElement& e : layout.elements) PaintElement(e, minimap);
+  if (const LaidOutElement* focused = focus ? layout.Find(focus) : nullptr) {
+    const ScreenRect ring = Inset(focused->rect, -6.0f * focused->scale);
+    Shape(ring, {1.0f, 0.85f, 0.2f, 0.95f}, RoundedRadius(ring, focused->scale),
+          4.0f * focused->scale);
+  }
 }
 
 namespace {
@@ -209,12 +221,12 @@ struct ButtonLook {
 
 }  // namespace
 
-void UiPainter::PaintElement(const LaidOutElement& e, const UiFrame& frame) {
+void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap) {
   const UiElement* el = e.element;
   if (e.alpha <= 0.001f) return;
   scale_ = e.scale;
   if (const auto* map = dynamic_cast<const MinimapOverlay*>(el)) {
-    PaintMinimap(e, *map, frame.minimap);
+    PaintMinimap(e, *map, minimap);
     return;
   }
   const auto* button = dynamic_cast<const Button*>(el);
@@ -378,8 +390,8 @@ void UiPainter::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color)
   }
 }
 
-void UiPainter::PaintAds(const LocalAdNetwork& ads, glm::ivec2 screen, double time) {
-  const AdOverlayLayout l = LayOutAds(ads, screen);
+void UiPainter::PaintAds(const AdOverlayLayout& l, double time) {
+  const glm::ivec2 screen = l.screen;
   const float u = l.unit;
   const glm::vec4 white(1.0f);
   auto badge = [&](glm::vec2 top_left) {
@@ -388,9 +400,8 @@ void UiPainter::PaintAds(const LocalAdNetwork& ads, glm::ivec2 screen, double ti
     Text("Ad", b, 11.0f * u, {0.1f, 0.1f, 0.1f, 1.0f});
   };
   if (l.banner) {
-    const AdColour bc = ads.banner().background;
-    const glm::vec4 bg =
-        bc.a > 0.01f ? glm::vec4(bc.r, bc.g, bc.b, bc.a) : glm::vec4(0.10f, 0.11f, 0.13f, 0.96f);
+    const glm::vec4 bc = l.banner_background;
+    const glm::vec4 bg = bc.w > 0.01f ? bc : glm::vec4(0.10f, 0.11f, 0.13f, 0.96f);
     const ScreenRect& r = l.banner_rect;
     Shape(r, bg, 0.0f);
     const float h = r.size().y;
@@ -419,7 +430,7 @@ void UiPainter::PaintAds(const LocalAdNetwork& ads, glm::ivec2 screen, double ti
   if (l.fullscreen) {
     const glm::vec2 s(screen);
     Shape({{0, 0}, s}, {0.02f, 0.03f, 0.02f, 0.93f}, 0.0f);
-    const bool rewarded = l.fullscreen_format == AdFormat::kRewarded;
+    const bool rewarded = l.rewarded;
     const ScreenRect& card = l.card;
     Shape(card,
           rewarded ? glm::vec4(0.12f, 0.2f, 0.38f, 1.0f) : glm::vec4(0.16f, 0.32f, 0.15f, 1.0f),
@@ -449,7 +460,7 @@ void UiPainter::PaintAds(const LocalAdNetwork& ads, glm::ivec2 screen, double ti
 
 void UiPainter::PaintNotice(const std::string& notice, glm::ivec2 screen) {
   const glm::vec2 s(screen);
-  const float u = std::max(0.25f, 2.0f * CanvasScale({1280.0f, 720.0f}, screen));
+  const float u = AdUnit(screen);
   const float size = 14.0f * u;
   const float width = std::min(UiAtlas::Get().MeasureLine(notice, size) + 32.0f * u, s.x - 16.0f);
   const ScreenRect r{{s.x * 0.5f - width * 0.5f, 56.0f * u},

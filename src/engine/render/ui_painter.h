@@ -20,12 +20,12 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/ad_overlay.h"
-#include "engine/render/ui_layout.h"
+#include "engine/ui/ad_overlay_layer.h"
+#include "engine/ui/interface_layer.h"
+#include "engine/ui/ui_layout.h"
 
 namespace engine {
 
-class LocalAdNetwork;
 class MinimapOverlay;
 
 struct UiVertex {
@@ -48,13 +48,15 @@ struct MinimapView {
   glm::mat4 view_projection{1.0f};  // of the minimap camera, for the markers
 };
 
+// One frame of the interface: the layers of the interface stack, bottom to top, each painted
+// over the ones before (the canvases, the ad views, the share notice). With no layers, the
+// `layout` of a scene's canvases alone.
 struct UiFrame {
+  std::vector<const InterfaceLayer*> layers;
   const InterfaceLayout* layout = nullptr;
-  const LocalAdNetwork* ads = nullptr;
-  std::string notice;  // the platform's share notice, empty when none
-  double time = 0.0;   // unscaled seconds (animates the ads)
+  double time = 0.0;  // unscaled seconds (animates the ads)
   MinimapView minimap;
-  const UiElement* focus = nullptr;  // ringed, when it is on screen
+  const UiElement* focus = nullptr;  // ringed, when it is on screen (with `layout` alone)
 };
 
 class UiPainter {
@@ -79,7 +81,9 @@ class UiPainter {
  private:
   void Quad(const ScreenRect& rect, const ScreenRect& element, glm::vec2 uv_min, glm::vec2 uv_max,
             glm::vec4 color, glm::vec4 shape, glm::vec4 extra);
-  void PaintElement(const LaidOutElement& e, const UiFrame& frame);
+  void PaintCanvases(const InterfaceLayout& layout, const UiElement* focus,
+                     const MinimapView& minimap);
+  void PaintElement(const LaidOutElement& e, const MinimapView& minimap);
   void PaintMinimap(const LaidOutElement& e, const MinimapOverlay& overlay,
                     const MinimapView& view);
   // The rim arrow towards the overlay's pointer, when it lies outside the map.
@@ -87,7 +91,7 @@ class UiPainter {
                            const MinimapView& view, const LaidOutElement& e);
   // A flat triangle in `color`.
   void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color);
-  void PaintAds(const LocalAdNetwork& ads, glm::ivec2 screen, double time);
+  void PaintAds(const AdOverlayLayout& ads, double time);
   void PaintNotice(const std::string& notice, glm::ivec2 screen);
 
   std::vector<UiVertex> vertices_;

@@ -31,6 +31,8 @@ class Button : public UiElement {
 
   // Shown pressed while a pointer holds it (drawing only).
   bool pressed_look = false;
+  // The first arrow key on its screen focuses this button (the screen's main action).
+  bool focus_first = false;
 };
 
 // A button that reports its press and its release (the attack, walk, eat... buttons).

@@ -18,6 +18,8 @@ class Image : public UiElement {
     fill_amount_ = amount > 0.0f ? (amount < 1.0f ? amount : 1.0f) : 0.0f;
   }
   bool filled() const { return fill_method != Fill::kNone; }
+  // An image that can be seen takes the pointer; a fully transparent one lets it through.
+  bool BlocksPointer() const override { return color.w > 0.01f; }
 
  private:
   float fill_amount_ = 1.0f;

@@ -52,6 +52,10 @@ class UiElement : public Behaviour {
   // Where the element goes instead on a screen taller than wide (a phone held upright).
   std::optional<RectLayout> portrait_rect;
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
+
+  // Whether a pointer landing on this element stops here even when it is not a control (an
+  // image that can be seen, the minimap): nothing below it is reached.
+  virtual bool BlocksPointer() const { return false; }
 };
 
 // The root of an interface: every element below it is drawn in its space.

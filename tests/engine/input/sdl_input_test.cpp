@@ -12,6 +12,8 @@
 #include "engine/ads/local_ad_network.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/ad_overlay_layer.h"
+#include "engine/ui/interface_stack.h"
 #include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
 
@@ -36,6 +38,7 @@ const auto* const kSdl = ::testing::AddGlobalTestEnvironment(new SdlEvents);
 struct Rig {
   engine::Engine engine;
   engine::Input input;
+  engine::InterfaceStack stack{engine};
   std::vector<std::string> calls;
   engine::Button* tap = nullptr;
   engine::HoldButton* attack = nullptr;
@@ -129,7 +132,7 @@ engine::SdlInput& Bound(engine::SdlInput& sdl) {
 
 TEST(SdlInputKeyboard, BoundKeysHoldAndClickTheirControls) {
   Rig rig;
-  engine::SdlInput sdl(rig.engine, rig.input, nullptr);
+  engine::SdlInput sdl(rig.engine, rig.input, rig.stack);
   Bound(sdl);
   PushKey(SDLK_j, SDL_SCANCODE_J, true);
   PushKey(SDLK_j, SDL_SCANCODE_J, true, /*repeat=*/true);  // auto-repeat is not a new press
@@ -149,7 +152,7 @@ TEST(SdlInputKeyboard, BoundKeysHoldAndClickTheirControls) {
 
 TEST(SdlInputKeyboard, ArrowsAndWasdDriveTheJoystickAndKeysReachInputByName) {
   Rig rig;
-  engine::SdlInput sdl(rig.engine, rig.input, nullptr);
+  engine::SdlInput sdl(rig.engine, rig.input, rig.stack);
   Bound(sdl);
   PushKey(SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
   PushKey(SDLK_w, SDL_SCANCODE_W, true);
@@ -176,7 +179,7 @@ TEST(SdlInputKeyboard, ArrowsAndWasdDriveTheJoystickAndKeysReachInputByName) {
 
 TEST(SdlInputMouse, ButtonsClickOnReleaseOverThemHoldButtonsHoldAndTheStickFollows) {
   Rig rig;
-  engine::SdlInput sdl(rig.engine, rig.input, nullptr);
+  engine::SdlInput sdl(rig.engine, rig.input, rig.stack);
   Bound(sdl);
   // Click: down and up over the button.
   PushMouse(SDL_MOUSEBUTTONDOWN, 650, 550);
@@ -219,7 +222,7 @@ TEST(SdlInputMouse, ButtonsClickOnReleaseOverThemHoldButtonsHoldAndTheStickFollo
 
 TEST(SdlInputMouse, MouseEventsMadeFromTouchesAreIgnored) {
   Rig rig;
-  engine::SdlInput sdl(rig.engine, rig.input, nullptr);
+  engine::SdlInput sdl(rig.engine, rig.input, rig.stack);
   Bound(sdl);
   PushMouse(SDL_MOUSEBUTTONDOWN, 650, 550, SDL_TOUCH_MOUSEID);
   PushMouse(SDL_MOUSEBUTTONUP, 650, 550, SDL_TOUCH_MOUSEID);
@@ -229,7 +232,7 @@ TEST(SdlInputMouse, MouseEventsMadeFromTouchesAreIgnored) {
 
 TEST(SdlInputTouch, TwoFingersSteerAndAttackAtOnce) {
   Rig rig;
-  engine::SdlInput sdl(rig.engine, rig.input, nullptr);
+  engine::SdlInput sdl(rig.engine, rig.input, rig.stack);
   Bound(sdl);
   PushFinger(SDL_FINGERDOWN, 1, 200, 150);   // stick, pulled down
   PushFinger(SDL_FINGERDOWN, 2, 1150, 150);  // attack
@@ -251,7 +254,7 @@ TEST(SdlInputTouch, TwoFingersSteerAndAttackAtOnce) {
 
 TEST(SdlInputGamepad, AVirtualPadIsOpenedAndDrivesStickAndActions) {
   Rig rig;
-  engine::SdlInput sdl(rig.engine, rig.input, nullptr);
+  engine::SdlInput sdl(rig.engine, rig.input, rig.stack);
   Bound(sdl);
   const int device = SDL_JoystickAttachVirtual(
       SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -303,7 +306,9 @@ TEST(SdlInputAds, AFullScreenAdTakesEveryPointerAndTheBackKeyClosesIt) {
   rig.engine.RunFrame(1.0 / 60);
   ads.ShowInterstitial("unit");
   ASSERT_TRUE(ads.covers_screen());
-  engine::SdlInput sdl(rig.engine, rig.input, &ads);
+  engine::AdOverlayLayer ad_layer(ads);
+  rig.stack.Add(ad_layer);
+  engine::SdlInput sdl(rig.engine, rig.input, rig.stack);
   Bound(sdl);
   PushMouse(SDL_MOUSEBUTTONDOWN, 650, 550);
   PushMouse(SDL_MOUSEBUTTONUP, 650, 550);
@@ -329,7 +334,9 @@ TEST(SdlInputAds, TheCloseControlClosesTheAd) {
   rig.engine.RunFrame(1.0 / 60);
   ads.ShowInterstitial("unit");
   ASSERT_TRUE(ads.covers_screen());
-  engine::SdlInput sdl(rig.engine, rig.input, &ads);
+  engine::AdOverlayLayer ad_layer(ads);
+  rig.stack.Add(ad_layer);
+  engine::SdlInput sdl(rig.engine, rig.input, rig.stack);
   Bound(sdl);
   // A press beside the close control leaves the ad up; the control in the corner closes it.
   PushMouse(SDL_MOUSEBUTTONDOWN, 640, 360);
@@ -343,7 +350,7 @@ TEST(SdlInputAds, TheCloseControlClosesTheAd) {
 
 TEST(SdlInputFocus, ArrowsMoveTheFocusAndReturnClicksWhereThereIsNoJoystick) {
   Rig rig(/*with_joystick=*/false);
-  engine::SdlInput sdl(rig.engine, rig.input, nullptr);
+  engine::SdlInput sdl(rig.engine, rig.input, rig.stack);
   Bound(sdl);
   PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, true);  // no focus yet: takes the first button
   PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, false);

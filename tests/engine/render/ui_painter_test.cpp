@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/ads/local_ad_network.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ad_overlay_layer.h"
+#include "engine/ui/interface_stack.h"
+#include "engine/ui/notice_layer.h"
 
 namespace {
 
@@ -44,11 +49,14 @@ struct Screen {
     engine.LoadNow("Ui");
     engine.RunFrame(1.0 / 60);
   }
-  std::vector<UiVertex> Paint(const engine::LocalAdNetwork* ads = nullptr) {
-    const engine::InterfaceLayout layout = engine::LayOutInterface(*engine.scene(), {1280, 720});
+  // The scene's canvases and, when given, the ad views above them.
+  std::vector<UiVertex> Paint(engine::LocalAdNetwork* ads = nullptr) {
+    engine::InterfaceStack stack(engine);
+    std::optional<engine::AdOverlayLayer> ad_layer;
+    if (ads != nullptr) stack.Add(ad_layer.emplace(*ads));
+    stack.LayOut({1280, 720});
     engine::UiFrame f;
-    f.layout = &layout;
-    f.ads = ads;
+    f.layers.assign(stack.layers().begin(), stack.layers().end());
     engine::UiPainter p;
     return p.Paint(f);
   }
@@ -182,11 +190,22 @@ namespace {
 TEST(UiPainter, TheShareNoticeIsAToastAtTheBottomAndTheFocusIsRinged) {
   Screen s;
   const engine::InterfaceLayout layout = engine::LayOutInterface(*s.engine.scene(), {1280, 720});
+  engine::NoticeLayer notice([] { return std::string("Copied"); });
+  notice.LayOut({1280, 720});
   engine::UiFrame f;
   f.layout = &layout;
-  f.notice = "Copied";
   f.focus = s.button;
   engine::UiPainter p;
+  p.Paint(f);
+  const size_t canvases = p.vertices().size();
+  f.layers = {};
+  engine::InterfaceStack stack(s.engine);
+  stack.Add(notice);
+  stack.LayOut({1280, 720});
+  stack.canvases().MoveFocus({0.0f, 0.0f});
+  ASSERT_EQ(stack.canvases().focused(), s.button);
+  f.layers.assign(stack.layers().begin(), stack.layers().end());
+  EXPECT_GT(p.Paint(f).size(), canvases);
   const auto all = p.Paint(f);
   // Six glyphs of white text in the lower part of the screen, centred.
   const auto text = WithColor(all, {1, 1, 1, 1});

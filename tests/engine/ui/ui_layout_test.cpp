@@ -1,6 +1,6 @@
 // Interface layout: anchors, the canvas scale at any window shape, animation looks, and what a
 // pointer reaches.
-#include "engine/render/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 
 #include <gtest/gtest.h>
 

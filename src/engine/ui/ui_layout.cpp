@@ -1,10 +1,9 @@
-#include "engine/render/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 
 #include <algorithm>
 
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
-#include "engine/render/minimap.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
@@ -140,8 +139,7 @@ PointerTarget HitTest(const InterfaceLayout& layout, glm::vec2 point) {
     const UiElement* el = e.element;
     const bool control = dynamic_cast<const Button*>(el) || dynamic_cast<const HoldButton*>(el) ||
                          dynamic_cast<const Joystick*>(el);
-    const bool blocks = control || dynamic_cast<const MinimapOverlay*>(el) ||
-                        (dynamic_cast<const Image*>(el) && el->color.w > 0.01f);
+    const bool blocks = control || el->BlocksPointer();
     if (!blocks) continue;
     // Up from the element's object to the nearest control.
     for (SceneObject* o = &el->object(); o != nullptr; o = o->parent()) {

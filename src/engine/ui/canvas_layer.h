@@ -1,0 +1,58 @@
+// The running scene's canvases as the bottom layer of the interface stack: their layout, what
+// a pointer reaches on them, the keys bound to their controls and the keyboard and gamepad
+// focus.
+//
+//   bindings  a key bound with BindClick clicks the first clickable button bound to one of its
+//             operations when it goes down; one bound with BindHold holds the first usable hold
+//             button until the key comes up. Controls the player cannot see are left alone.
+//   focus     on screens without a joystick the arrows move a focus between the clickable
+//             buttons and Return (or gamepad A) clicks the focused one. The first arrow
+//             focuses the screen's main button: one marked `focus_first`, else the largest.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/interface_layer.h"
+#include "engine/ui/ui_layout.h"
+
+namespace engine {
+
+class Engine;
+
+class CanvasLayer : public InterfaceLayer {
+ public:
+  explicit CanvasLayer(const Engine& engine) : engine_(engine) {}
+
+  void LayOut(glm::ivec2 screen) override;
+  Hit HitTest(glm::vec2 point) const override;
+  bool KeyDown(const std::vector<std::string>& names) override;
+  void KeyUp(const std::vector<std::string>& names) override;
+
+  // The layout of the last LayOut.
+  const InterfaceLayout& layout() const { return layout_; }
+
+  void BindHold(const std::string& key, std::vector<std::string> press_ops);
+  void BindClick(const std::string& key, std::vector<std::string> ops);
+
+  // The button with the keyboard or gamepad focus, or nullptr.
+  Button* focused() const { return focus_.get(); }
+  // Moves the focus one step in `direction` (screen axes); the zero vector focuses the
+  // screen's main button when nothing is focused.
+  void MoveFocus(glm::vec2 direction);
+
+ private:
+  bool FocusNavigationActive() const;
+
+  const Engine& engine_;
+  InterfaceLayout layout_;
+  std::map<std::string, std::vector<std::string>> hold_bindings_;
+  std::map<std::string, std::vector<std::string>> click_bindings_;
+  std::map<std::string, std::vector<Ref<HoldButton>>> key_holds_;  // by the key that holds them
+  Ref<Button> focus_;
+};
+
+}  // namespace engine
