@@ -1,6 +1,8 @@
 #include "scenes/scene_catalogue.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "game/cameras/take_screenshot_urp.h"
 #include "game/game_statics.h"
 #include "scenes/creature_test_scene.h"
 #include "scenes/grazer_test_scene.h"
@@ -11,20 +13,35 @@
 
 namespace scenes {
 
+namespace {
+
+// Every scene carries the screenshot component: T saves a capture on any screen.
+engine::SceneRegistry::Builder WithScreenshots(engine::SceneRegistry::Builder build) {
+  return [build = std::move(build)](engine::Scene& scene) {
+    build(scene);
+    scene.Create("Screenshots").Add<game::TakeScreenshotURP>();
+  };
+}
+
+}  // namespace
+
 void RegisterScenes(engine::Engine& engine) {
   game::RegisterGameStatics(engine.statics());
   engine::SceneRegistry& registry = engine.registry();
-  registry.Register(kMainSceneName, BuildMainScene);
-  registry.Register(kPhysicsTestSceneName, BuildPhysicsTestScene);
-  registry.Register(kGrazerTestSceneName, BuildGrazerTestScene);
-  registry.Register(kSplashSceneName, BuildSplashScreen);
-  registry.Register(kLoadingSceneName, BuildLoadingScreen);
-  registry.Register(kMainMenuSceneName, BuildMainMenu);
-  registry.Register(kShopSceneName, BuildShop);
-  registry.Register(kLevelSelectionSceneName, BuildLevelSelection);
-  registry.Register(kCreatureTestSceneName, BuildCreatureTestScene);
+  auto add = [&registry](const char* name, engine::SceneRegistry::Builder build) {
+    registry.Register(name, WithScreenshots(std::move(build)));
+  };
+  add(kMainSceneName, BuildMainScene);
+  add(kPhysicsTestSceneName, BuildPhysicsTestScene);
+  add(kGrazerTestSceneName, BuildGrazerTestScene);
+  add(kSplashSceneName, BuildSplashScreen);
+  add(kLoadingSceneName, BuildLoadingScreen);
+  add(kMainMenuSceneName, BuildMainMenu);
+  add(kShopSceneName, BuildShop);
+  add(kLevelSelectionSceneName, BuildLevelSelection);
+  add(kCreatureTestSceneName, BuildCreatureTestScene);
   // The renderer's own example: forty creatures, trees and rocks on a meadow.
-  registry.Register("Showcase", [](engine::Scene& scene) { scenes::BuildShowcaseScene(scene); });
+  add("Showcase", [](engine::Scene& scene) { scenes::BuildShowcaseScene(scene); });
 }
 
 }  // namespace scenes

@@ -78,9 +78,8 @@ engine::HoldButton& AddHoldButton(SceneObject& parent, const std::string& name,
 }
 
 // The medium-rectangle ad covers the middle of the screen (600 x 500 reference pixels) and the
-// banner the top centre, so a dialog keeps its title in the strip along the bottom and its
-// buttons in the columns left and right of the middle; its message sits in the middle, where
-// only a shown MREC covers it.
+// banner the top centre, so a dialog keeps its title and message in the strip along the bottom
+// and its buttons in the columns left and right of the middle.
 SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::string& title,
                        const std::string& message) {
   SceneObject& dialog = canvas.AddChild(name);
@@ -88,11 +87,13 @@ SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::
   backdrop.sprite = {"panel"};
   backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kPanelColour;
-  AddText(dialog, name + "Title", title, RectLayout::Anchored({0.5f, 0.0f}, {0, 40}, {880, 60}),
-          40.0f);
-  if (!message.empty()) {
+  const bool two_lines = !message.empty();
+  AddText(dialog, name + "Title", title,
+          RectLayout::Anchored({0.5f, 0.0f}, {0, two_lines ? 58.0f : 36.0f}, {1000, 48}), 38.0f);
+  if (two_lines) {
     AddText(dialog, name + "Message", message,
-            RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {580, 50}), 28.0f);
+            RectLayout::Anchored({0.5f, 0.0f}, {0, 22}, {1000, 36}), 26.0f,
+            {0.85f, 0.85f, 0.80f, 1.0f});
   }
   dialog.SetActive(false);
   return dialog;
@@ -115,7 +116,7 @@ SceneObject& AddMrecPanel(SceneObject& canvas, std::function<void()> hide) {
   SceneObject& panel = canvas.AddChild("MrecPanel");
   auto& frame = panel.Add<engine::Image>();
   frame.sprite = {"panel"};
-  frame.rect = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 520.0f});
+  frame.rect = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, 0.0f}, {612.0f, 510.0f});
   frame.color = {0.02f, 0.02f, 0.03f, 0.85f};
   // Beside the ad's top right corner, clear of the ad and of a banner at the top.
   auto& close = AddButton(panel, "MrecClose", "", "close",

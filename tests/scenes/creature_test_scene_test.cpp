@@ -108,9 +108,10 @@ class CreatureTestScene : public ::testing::Test {
     character().set_position({x, scenes::CreatureTestGround(x, z), z});
   }
 
+  // Before the engine: the scene, which goes with the engine, still talks to it.
+  engine::FakeAdSdk ads_;
   engine::Engine e_;
   std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
-  engine::FakeAdSdk ads_;
   SceneObject* anky_ = nullptr;
   game::AnkyCollision* creature_ = nullptr;
   engine::Joystick* stick_ = nullptr;

@@ -58,9 +58,10 @@ class GrazerField : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(s / kStep + 0.5); ++i) e_.RunFrame(kStep);
   }
 
+  // Before the engine: the scene, which goes with the engine, still talks to it.
+  engine::FakeAdSdk ads_;
   engine::Engine e_;
   std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
-  engine::FakeAdSdk ads_;
   GameManager* gm_ = nullptr;
 };
 

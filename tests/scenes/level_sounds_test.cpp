@@ -38,9 +38,10 @@ class LevelSoundsTest : public ::testing::Test {
     return static_cast<int>(std::count(played.begin(), played.end(), clip));
   }
 
+  // Before the engine: the scene, which goes with the engine, still talks to it.
+  engine::FakeAdSdk ads_;
   engine::Engine e_;
   std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
-  engine::FakeAdSdk ads_;
   engine::SilentAudioBackend backend_;
   engine::Audio audio_{backend_, nullptr};
   game::GameManager* gm_ = nullptr;

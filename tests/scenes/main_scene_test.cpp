@@ -121,9 +121,10 @@ class MainSceneTest : public ::testing::Test {
     Frames(60);
   }
 
+  // Before the engine: the scene, which goes with the engine, still talks to it.
+  engine::FakeAdSdk ads_;
   engine::Engine e_;
   std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
-  engine::FakeAdSdk ads_;
   engine::SilentAudioBackend backend_;
   engine::Audio audio_{backend_, nullptr};
   GameManager* gm_ = nullptr;

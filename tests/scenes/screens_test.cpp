@@ -68,9 +68,10 @@ class ScreensTest : public ::testing::Test {
     EXPECT_EQ(o->name(), field);
   }
 
+  // Before the engine: the scene, which goes with the engine, still talks to it.
+  engine::FakeAdSdk ads_;
   engine::Engine e_;
   std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
-  engine::FakeAdSdk ads_;
   engine::SilentAudioBackend backend_;
   engine::Audio audio_{backend_, nullptr};
 };

@@ -263,22 +263,19 @@ engine::Routine GameManager::SuccessIE() {
   totalscore = prefs.GetInt(kTotalScoreKey);
   if (score != nullptr) score->text = std::to_string(totalscore);
   SetActive(Success, true);
-  SetActive(MrecPanel, true);
-  engine().ads().ShowMrec(MrecAdUnitId);
+  mrec_.Show();
 }
 
 engine::Routine GameManager::FailIE() {
   co_await engine::Wait(1.0);
-  SetActive(MrecPanel, true);
-  engine().ads().ShowMrec(MrecAdUnitId);
+  mrec_.Show();
   SetActive(Fail, true);
 }
 
 engine::Routine GameManager::SkipIE() {
   co_await engine::Wait(1.0);
   SetActive(Skip, true);
-  SetActive(MrecPanel, true);
-  engine().ads().ShowMrec(MrecAdUnitId);
+  mrec_.Show();
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_placement.h"
+#include "game/ads/mrec_placement.h"
 
 namespace game {
 
@@ -131,6 +132,8 @@ class GameManager : public engine::Behaviour {
   void Restart();
   void Rateus();
   void Skiplevel();
+  // The skip offer's No: closes it and leaves the fail panel.
+  void No_Skip();
   void WatchVideo();
   void VideoNotWatched();
   void No_Video();
@@ -164,6 +167,7 @@ class GameManager : public engine::Behaviour {
   void OnCreated() override;
   void OnStarted() override;
   void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   // Timed routines.
@@ -183,7 +187,13 @@ class GameManager : public engine::Behaviour {
   void LeaveFor(const char* scene);
   void SetupAds();
 
+  // A won or lost level: pausing and resuming do nothing any more.
+  bool LevelEnded() const { return success_canvas || fail_canvas; }
+
   bool success_started_ = false;  // the success routine runs once per level run
+  // The skip video of WatchVideo: shown and not failed to display (LevelLeave leaves then).
+  bool skip_video_pending_ = false;
+  MrecPlacement mrec_;
 };
 
 }  // namespace game

@@ -55,7 +55,10 @@ void GameManager::LeaveFor(const char* scene_name) {
 
 // --- Pause ------------------------------------------------------------------------------------
 
+// Once the level is won or lost the end panels are the way on: pausing would start the
+// countdown again on resume (a second time-out, a second loss counted).
 void GameManager::PauseManu() {
+  if (LevelEnded()) return;
   Play_ButtonClickSound();
   SetActive(Pause, true);
   SetActive(PlayerControl, false);
@@ -73,11 +76,11 @@ void GameManager::PauseManu() {
     playercol->isPause = true;
   }
   timecheck = false;
-  SetActive(MrecPanel, true);
-  engine().ads().ShowMrec(MrecAdUnitId);
+  mrec_.Show();
 }
 
 void GameManager::Resume() {
+  if (LevelEnded()) return;
   Play_ButtonClickSound();
   engine::AdSdk& ads = engine().ads();
   if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
@@ -111,8 +114,7 @@ void GameManager::ResumePlay() {
 }
 
 void GameManager::HideMrecAds() {
-  SetActive(MrecPanel, false);
-  engine().ads().HideMrec(MrecAdUnitId);
+  mrec_.Hide();
 }
 
 void GameManager::ShowInterstitial() {
@@ -192,11 +194,18 @@ void GameManager::Skiplevel() {
   SetActive(Video, true);
 }
 
+void GameManager::No_Skip() {
+  Play_ButtonClickSound();
+  SetActive(Skip, false);
+  SetActive(Fail, true);
+}
+
 void GameManager::WatchVideo() {
   Play_ButtonClickSound();
   engine::AdSdk& ads = engine().ads();
   if (ads.IsRewardedAdReady(adUnitIdReward)) {
     ads.ShowRewardedAd(adUnitIdReward);
+    skip_video_pending_ = true;
     StartRoutine(LevelLeave());
     return;
   }
@@ -229,9 +238,12 @@ void GameManager::No_Rate() {
   SetActive(Fail, true);
 }
 
-// The skip is granted 2 s after the video was asked to show, however the video ends.
+// The skip is granted 2 s after the video was asked to show, however the video ends, unless
+// the video could not be shown at all.
 engine::Routine GameManager::LevelLeave() {
   co_await engine::Wait(2.0);
+  if (!skip_video_pending_) co_return;
+  skip_video_pending_ = false;
   engine().RequestLoad("LevelSelection");
   level_no = AdvanceLevel(engine().prefs(), level_no);
   engine().ads().HideBanner(bannerAdUnitId);

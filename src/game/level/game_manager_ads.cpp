@@ -34,9 +34,11 @@ void GameManager::Reward_Ads() {
 }
 
 void GameManager::InitializeMRec_Ads() {
-  engine::AdSdk& ads = engine().ads();
-  ads.CreateMrec(MrecAdUnitId, engine::AdPosition::kCentred);
-  ConnectViewEvents(ads.events().mrec, *this);
+  mrec_.Create(*this, MrecAdUnitId, MrecPanel);
+}
+
+void GameManager::OnDestroyed() {
+  mrec_.Leave();
 }
 
 void GameManager::LoadInterstitial() {
@@ -107,7 +109,13 @@ void GameManager::OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& /
 
 void GameManager::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
 
+// A skip video that could not be shown skips nothing: the no-video panel says so.
 void GameManager::OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
+  if (skip_video_pending_) {
+    skip_video_pending_ = false;
+    if (Video != nullptr) Video->SetActive(false);
+    if (VideoNot != nullptr) VideoNot->SetActive(true);
+  }
   LoadRewardedAd();
 }
 

@@ -213,8 +213,7 @@ void InAppurchase::BuyDialog() {
   SetActive(MainCanvas, false);
   SetActive(Nextbutton, false);
   SetActive(Backbutton, false);
-  SetActive(MrecPanel, true);
-  engine().ads().ShowMrec(MrecAdUnitId);
+  mrec_.Show();
 }
 
 void InAppurchase::UnLockCars() {
@@ -243,25 +242,52 @@ void InAppurchase::WatchVideo() {
   if (ads.IsRewardedAdReady(adUnitIdReward)) {
     ads.ShowRewardedAd(adUnitIdReward);
     b = 3;
+    video_ = {true, false, false};
     StartRoutine(AddScore());
     return;
   }
+  NoVideoDialog();
+  LoadRewardedAd();
+}
+
+void InAppurchase::NoVideoDialog() {
   StoreBalance(totalscore);
   SetActive(Watchvideo, false);
   SetActive(Notenoughcoins, true);
   SetActive(MainCanvas, true);
   RestoreBrowseButtons();
-  SetActive(MrecPanel, true);
-  ads.ShowMrec(MrecAdUnitId);
-  LoadRewardedAd();
+  mrec_.Show();
 }
 
+// A video that failed to show pays nothing; one whose displayed event is late pays when it
+// comes.
 engine::Routine InAppurchase::AddScore() {
   co_await engine::Wait(kVideoRewardDelay);
+  if (!video_.pending) co_return;
+  if (!video_.displayed) {
+    video_.due = true;
+    co_return;
+  }
+  PayVideoCoins();
+}
+
+void InAppurchase::PayVideoCoins() {
+  video_ = {};
   StoreBalance(AddCoins(totalscore, kVideoCoins));
   SetActive(Watchvideo, false);
   SetActive(MainCanvas, true);
   RestoreBrowseButtons();
+}
+
+void InAppurchase::OnDestroyed() {
+  mrec_.Leave();
+  // Leaving the shop before the 2 s are up keeps the coins of a video that was shown. Only the
+  // store is touched here: the shop's texts may already be gone.
+  if (video_.pending && video_.displayed) {
+    engine::PreferenceStore& prefs = engine().prefs();
+    prefs.SetInt(kTotalScoreKey, AddCoins(prefs.GetInt(kTotalScoreKey), kVideoCoins));
+    video_ = {};
+  }
 }
 
 // --- Dialog closers -----------------------------------------------------------------------------
@@ -304,8 +330,7 @@ void InAppurchase::Play() {
 }
 
 void InAppurchase::HideMrecAds() {
-  SetActive(MrecPanel, false);
-  engine().ads().HideMrec(MrecAdUnitId);
+  mrec_.Hide();
 }
 
 void InAppurchase::ShowInterstitial() {
@@ -335,9 +360,7 @@ void InAppurchase::Reward_Ads() {
 }
 
 void InAppurchase::InitializeMRec_Ads() {
-  engine::AdSdk& ads = engine().ads();
-  ads.CreateMrec(MrecAdUnitId, engine::AdPosition::kCentred);
-  ConnectViewEvents(ads.events().mrec, *this);
+  mrec_.Create(*this, MrecAdUnitId, MrecPanel);
 }
 
 void InAppurchase::LoadInterstitial() {
@@ -382,9 +405,20 @@ void InAppurchase::OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& 
   RetryLoadAfterBackoff(*this, retryAttemptReward, [this] { LoadRewardedAd(); });
 }
 
-void InAppurchase::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
+void InAppurchase::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {
+  if (!video_.pending) return;
+  video_.displayed = true;
+  if (video_.due) PayVideoCoins();
+}
 
+// The video of WatchVideo could not be shown: it pays nothing, and the player learns that no
+// video is ready, as when none had loaded.
 void InAppurchase::OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
+  if (video_.pending && !video_.displayed) {
+    video_ = {};
+    b = 0;
+    NoVideoDialog();
+  }
   LoadRewardedAd();
 }
 

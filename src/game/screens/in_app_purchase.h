@@ -17,6 +17,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
+#include "game/ads/mrec_placement.h"
 
 namespace game {
 
@@ -110,10 +111,15 @@ class InAppurchase : public engine::Behaviour {
 
  protected:
   void OnStarted() override;
+  void OnDestroyed() override;
 
  private:
-  // The 1500 coins of a rewarded video, 2 s after it was asked to show.
+  // The 1500 coins of a rewarded video, 2 s after it was asked to show, once it has shown.
   engine::Routine AddScore();
+  // Banks the coins of the video on screen, once per video.
+  void PayVideoCoins();
+  // What the player sees when no video can be shown: the missing-video dialog with the MREC.
+  void NoVideoDialog();
   // The buy dialog step of UnLock and of the interstitial's close.
   void BuyDialog();
   // Shows the buttons and price of the browsing table for `count` after Next or Back.
@@ -127,6 +133,16 @@ class InAppurchase : public engine::Behaviour {
   int OwnershipFlag(int index) const;
   void SetOwnershipFlag(int index, int value);
   int last_index() const { return static_cast<int>(Player.size()) - 1; }
+
+  MrecPlacement mrec_;
+  // The video of WatchVideo, from its show until its coins are banked (or it failed to show):
+  // it pays only once it has been displayed, exactly once, even when the shop is left first.
+  struct VideoReward {
+    bool pending = false;  // shown and not yet paid or failed
+    bool displayed = false;
+    bool due = false;  // the 2 s have passed before the displayed event came
+  };
+  VideoReward video_;
 };
 
 }  // namespace game

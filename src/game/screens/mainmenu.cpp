@@ -163,8 +163,7 @@ void Mainmenu::Yes() {
 void Mainmenu::ShowRateUs() {
   SetActive(RateUs, true);
   SetButtonsClickable(false);
-  SetActive(MrecPanel, true);
-  engine().ads().ShowMrec(MrecAdUnitId);
+  mrec_.Show();
 }
 
 // --- The other buttons --------------------------------------------------------------------------
@@ -207,8 +206,7 @@ void Mainmenu::SoundStop() {
 }
 
 void Mainmenu::HideMrecAds() {
-  SetActive(MrecPanel, false);
-  engine().ads().HideMrec(MrecAdUnitId);
+  mrec_.Hide();
 }
 
 void Mainmenu::ShowInterstitial() {
@@ -228,9 +226,11 @@ void Mainmenu::Interstitial_Ads() {
 }
 
 void Mainmenu::InitializeMRec_Ads() {
-  engine::AdSdk& ads = engine().ads();
-  ads.CreateMrec(MrecAdUnitId, engine::AdPosition::kCentred);
-  ConnectViewEvents(ads.events().mrec, *this);
+  mrec_.Create(*this, MrecAdUnitId, MrecPanel);
+}
+
+void Mainmenu::OnDestroyed() {
+  mrec_.Leave();
 }
 
 void Mainmenu::LoadInterstitial() {

@@ -16,6 +16,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "game/ads/mrec_placement.h"
 
 namespace game {
 
@@ -94,6 +95,7 @@ class Mainmenu : public engine::Behaviour {
  protected:
   void OnStarted() override;
   void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   engine::Routine ButtonsUp();
@@ -106,6 +108,8 @@ class Mainmenu : public engine::Behaviour {
   void ShowRateUs();
   // Makes the nine buttons clickable or not, in the menu's fixed order.
   void SetButtonsClickable(bool clickable);
+
+  MrecPlacement mrec_;
 };
 
 }  // namespace game

@@ -75,28 +75,35 @@ void PlaceCharacterCameras(GameManager& game) {
   }
 }
 
-// A centred panel with a title; inactive when the scene loads.
+// A panel over the whole screen with its title along the bottom; inactive when the scene
+// loads. The banner takes the top centre and the medium-rectangle ad the middle (600 x 500
+// reference pixels), so a panel keeps its title in the strip below the middle and its buttons
+// in the columns left and right of it.
 SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title) {
   SceneObject& panel = canvas.AddChild(name);
   auto& backdrop = panel.Add<engine::Image>();
   backdrop.sprite = {"panel"};
-  backdrop.rect = RectLayout::Stretch(40.0f);
+  backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kHudPanelColour;
-  AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {900, 80}),
-          56.0f, kWhite)
-      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {600, 80});
+  // Upright, the middle of the screen is free above the ad and the buttons.
+  AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 0.0f}, {0, 24}, {900, 72}),
+          52.0f, kWhite)
+      .portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 320}, {600, 80});
   panel.SetActive(false);
   return panel;
 }
 
-// Button `index` of `count` in the row along the bottom of a panel (the middle stays free for
-// the medium-rectangle ad).
+// Button `index` of `count` in the columns beside the middle of a panel: the first half (one
+// more when odd) on the left, top down, the rest on the right; one alone on the right.
 RectLayout RowSlot(int index, int count) {
-  const float width = 260.0f;
-  const float gap = 30.0f;
-  const float total = count * width + (count - 1) * gap;
-  const float x = -total / 2.0f + width / 2.0f + index * (width + gap);
-  return RectLayout::Anchored({0.5f, 0.0f}, {x, 50.0f}, {width, 90.0f});
+  const glm::vec2 size{260.0f, 90.0f};
+  const int left = count == 1 ? 0 : (count + 1) / 2;
+  const bool on_left = index < left;
+  const int in_column = on_left ? left : count - left;
+  const int row = on_left ? index : index - left;
+  const float y = (in_column - 1) * 60.0f - row * 120.0f;
+  return on_left ? RectLayout::Anchored({0.0f, 0.5f}, {40.0f, y}, size)
+                 : RectLayout::Anchored({1.0f, 0.5f}, {-40.0f, y}, size);
 }
 
 // The same on a phone held upright: rows of two from the bottom up (one alone in the middle).
@@ -289,25 +296,10 @@ void BuildMainScene(engine::Scene& scene) {
   game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
   game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
 
-  // Backdrop of the medium-rectangle ad, with its close control.
-  SceneObject& mrec = canvas.AddChild("MrecPanel");
-  {
-    auto& backdrop = mrec.Add<engine::Image>();
-    backdrop.sprite = {"mrec_backdrop"};
-    backdrop.rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {340, 290});
-    backdrop.color = {0.0f, 0.0f, 0.0f, 0.6f};
-    AddButton(
-        mrec, "MrecClose", "X", "button_panel",
-        RectLayout::Anchored({1.0f, 1.0f}, {10, 10}, {48, 48}), "HideMrecAds",
-        [&game] { game.HideMrecAds(); }, kWhite);
-    mrec.SetActive(false);
-  }
-  game.MrecPanel = &mrec;
-
   // Panels.
   SceneObject& instruction = AddPanel(canvas, "Instruction", "Mission");
   game.Ins_text = &AddText(instruction, "Ins_text", "",
-                           RectLayout::Anchored({0.5f, 0.5f}, {0, 30}, {1000, 240}), 40.0f, kWhite);
+                           RectLayout::Anchored({0.5f, 0.5f}, {0, 30}, {620, 300}), 40.0f, kWhite);
   game.Ins_text->portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 60}, {600, 480});
   AddRowButton(instruction, "OkButton", "OK", 0, 1, "StartOk", [&game] { game.StartOk(); });
   game.Instruction = &instruction;
@@ -339,7 +331,7 @@ void BuildMainScene(engine::Scene& scene) {
   SceneObject& skip_panel = AddPanel(canvas, "Skip", "Skip this level?");
   AddPanelButtons(
       skip_panel,
-      {{"No_Video", [&game] { game.No_Video(); }}, {"Skiplevel", [&game] { game.Skiplevel(); }}},
+      {{"No_Skip", [&game] { game.No_Skip(); }}, {"Skiplevel", [&game] { game.Skiplevel(); }}},
       {"No", "Skip"});
   game.Skip = &skip_panel;
 
@@ -369,6 +361,10 @@ void BuildMainScene(engine::Scene& scene) {
   for (SceneObject* group : button_groups)
     handed.mirrored.push_back(group->Get<engine::UiElement>());
   handed.mirrored.push_back(button_groups[4]->FindChild("EatAction")->Get<engine::Button>());
+
+  // The backdrop of the medium-rectangle ad and its close control, above every panel so the
+  // control can always be seen and pressed.
+  game.MrecPanel = &AddMrecPanel(canvas, [&game] { game.HideMrecAds(); });
 
   // --- The parts that grow with later work.
   MainSceneParts parts{scene,       game,       player_button,     levels,       game.PlayerCols,

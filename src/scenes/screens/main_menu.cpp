@@ -86,7 +86,7 @@ void BuildMainMenu(engine::Scene& scene) {
   const vec2 corner{200.0f, 70.0f};
   // clang-format off
   const MenuButton buttons[] = {
-      {"PlayButton",    "Play",       {0.5f, 0.0f}, {0, 40},    {340, 110}, "Play",       &M::Play,       &M::PlayButton},
+      {"PlayButton",    "Play",       {0.5f, 0.0f}, {0, 12},    {340, 90},  "Play",       &M::Play,       &M::PlayButton},
       {"RateusButton",  "Rate us",    {0.0f, 0.5f}, {40, 110},  side,       "Rateus",     &M::Rateus,     &M::RateusButton},
       {"MoreButton",    "More games", {0.0f, 0.5f}, {40, 10},   side,       "Moregames",  &M::Moregames,  &M::MoreButton},
       {"ShareButton",   "Share",      {0.0f, 0.5f}, {40, -90},  side,       "Share",      &M::Share,      &M::ShareButton},
@@ -115,6 +115,7 @@ void BuildMainMenu(engine::Scene& scene) {
     menu.*b.field = &o;
     if (b.field == &game::Mainmenu::PlayButton) {
       button.label_size = 44.0f;
+      button.focus_first = true;
       AddPopIn(o, false);
     } else {
       button.color = kQuietColour;

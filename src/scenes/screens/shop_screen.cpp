@@ -97,15 +97,18 @@ void BuildShop(engine::Scene& scene) {
   shop.MainCanvas = &main;
 
   SceneObject& balance = main.AddChild("Balance");
-  AddGroup(balance, RectLayout::Anchored({0.0f, 1.0f}, {30, -30}, {300, 64}));
+  AddGroup(balance, RectLayout::Anchored({0.0f, 1.0f}, {30, -30}, {280, 64}));
   AddImage(balance, "BalanceCoin", "coin", RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {60, 60}),
            {1.0f, 0.82f, 0.2f, 1.0f});
   shop.TotalscoreText = &AddText(balance, "TotalscoreText", "0",
-                                 RectLayout::Anchored({0.0f, 0.5f}, {74, 0}, {220, 60}), 42.0f);
+                                 RectLayout::Anchored({0.0f, 0.5f}, {74, 0}, {200, 60}), 42.0f);
   shop.TotalscoreText->align = engine::Text::Align::kStart;
 
+  // The name and the price tag stand in the left column, clear of the banner at the top centre
+  // and of the medium-rectangle ad in the middle.
   engine::Text& name = AddText(main, "CharacterName", kCharacters[0].shown_name,
-                               RectLayout::Anchored({0.5f, 1.0f}, {0, -140}, {700, 60}), 44.0f);
+                               RectLayout::Anchored({0.0f, 1.0f}, {30, -112}, {300, 50}), 36.0f);
+  name.align = engine::Text::Align::kStart;
   auto& name_label = scene.Create("CharacterNameLabel").Add<CharacterNameLabel>();
   name_label.shop = &shop;
   name_label.label = &name;
@@ -115,7 +118,7 @@ void BuildShop(engine::Scene& scene) {
   {
     auto& tag = price.Add<engine::Image>();
     tag.sprite = {"panel"};
-    tag.rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 165}, {240, 64});
+    tag.rect = RectLayout::Anchored({0.0f, 1.0f}, {30, -180}, {240, 64});
     tag.color = kPanelColour;
   }
   AddImage(price, "PriceCoin", "coin", RectLayout::Anchored({0.0f, 0.5f}, {14, 0}, {44, 44}),
@@ -125,7 +128,7 @@ void BuildShop(engine::Scene& scene) {
   price.SetActive(false);  // the first character is free: the index 0 row hides the tag
   shop.Pricebutton = &price;
 
-  const RectLayout action = RectLayout::Anchored({0.5f, 0.0f}, {0, 50}, {320, 100});
+  const RectLayout action = RectLayout::Anchored({0.5f, 0.0f}, {0, 12}, {320, 90});
   shop.Playbutton = &AddButton(main, "Playbutton", "Play", "button", action, "Play", [&shop] {
                        shop.Play();
                      }).object();
@@ -136,6 +139,7 @@ void BuildShop(engine::Scene& scene) {
 
   for (SceneObject* b : {shop.Playbutton, shop.Unlockbutton}) {
     b->Get<engine::Button>()->label_size = 40.0f;
+    b->Get<engine::Button>()->focus_first = true;
   }
   // The scene starts as the index 0 row of the browsing table has it: Play, Next, no tag.
   shop.Unlockbutton->SetActive(false);

@@ -46,7 +46,7 @@ TEST(OffscreenRun, FramesAreTheFixedStepAndScriptsWork) {
 
 TEST(OffscreenRun, TracesTheSameRunAsHeadless) {
   const std::string script =
-      "until-active Instruction 10\nclick StartOk\nwait 0.5\nstick 0.3 1\nkey T tap\nwait "
+      "until-active Instruction 10\nclick StartOk\nwait 0.5\nstick 0.3 1\nkey V tap\nwait "
       "2\ndump\n";
   testing_support::TempDir a;
   testing_support::TempDir b;

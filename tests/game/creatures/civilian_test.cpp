@@ -162,9 +162,10 @@ class Town {
            gm->PlayerCam->active_self() && !rig->active_self();
   }
 
+  // Before the engine: the scene, which goes with the engine, still talks to it.
+  engine::FakeAdSdk ads;
   engine::Engine e;
   std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::OpenInMemory();
-  engine::FakeAdSdk ads;
   GameManager* gm = nullptr;
   PlayerCollision* playercol = nullptr;
   SceneObject* character = nullptr;

@@ -173,9 +173,10 @@ class HuntRig {
     if (c.slot >= 0) player_->Animals[static_cast<size_t>(c.slot)] = &o;
   }
 
+  // Before the engine: the scene, which goes with the engine, still talks to it.
+  engine::FakeAdSdk ads_;
   engine::Engine engine_;
   std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
-  engine::FakeAdSdk ads_;
   game::GameManager* game_ = nullptr;
   game::PlayerButton* button_ = nullptr;
   game::PlayerCollision* player_ = nullptr;

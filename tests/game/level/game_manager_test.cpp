@@ -83,9 +83,10 @@ class ControllerRig : public ::testing::Test {
     return -1;
   }
 
+  // Before the engine: the scene, which goes with the engine, still talks to it.
+  FakeAdSdk ads_;
   engine::Engine e_;
   std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
-  FakeAdSdk ads_;
   engine::SilentAudioBackend backend_;
   engine::Audio audio_{backend_, nullptr};
   GameManager* gm_ = nullptr;

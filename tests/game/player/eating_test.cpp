@@ -189,9 +189,10 @@ class Level : public ::testing::Test {
     return {gm_->success_canvas, gm_->fail_canvas, gm_->timecheck};
   }
 
+  // Before the engine: the scene, which goes with the engine, still talks to it.
+  engine::FakeAdSdk ads_;
   engine::Engine e_;
   std::unique_ptr<engine::PreferenceStore> prefs_ = engine::PreferenceStore::OpenInMemory();
-  engine::FakeAdSdk ads_;
   GameManager* gm_ = nullptr;
   PlayerCollision* player_ = nullptr;
   PlayerButton* button_ = nullptr;

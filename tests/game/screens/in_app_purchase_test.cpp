@@ -311,6 +311,7 @@ TEST_F(ShopTest, AVideoAddsFifteenHundredCoinsTwoSecondsAfterItStarts) {
   const double shown_at = e_.clock().unscaled_time();
   EXPECT_EQ(ads_.Count("ShowRewardedAd", kRewarded), 1);
   EXPECT_EQ(InAppurchase::b, 3);
+  ads_.FireRewardedDisplayed(kRewarded);
   const auto paid_at = TimeWhen([&] { return shop_->totalscore != 300; }, 10.0);
   ASSERT_TRUE(paid_at.has_value());
   EXPECT_NEAR(*paid_at - shown_at, 2.0, 2 * kStep);
@@ -355,8 +356,40 @@ TEST_F(ShopTest, CoinsStopAtTheLargestBalance) {
   Browse("n");
   ads_.SetRewardedReady(kRewarded, true);
   shop_->WatchVideo();
+  ads_.FireRewardedDisplayed(kRewarded);
   RunUntil(3.0);
   EXPECT_EQ(prefs_->GetInt("TotalScore"), INT_MAX);
+}
+
+TEST_F(ShopTest, AVideoThatFailsToShowPaysNothingAndSaysNoVideoIsReady) {
+  prefs_->SetInt("TotalScore", 300);
+  Open();
+  Browse("n");
+  ASSERT_TRUE(Click("UnLock"));
+  ads_.SetRewardedReady(kRewarded, true);
+  ASSERT_TRUE(Click("WatchVideo"));
+  ads_.FireRewardedDisplayFailed(kRewarded);
+  EXPECT_TRUE(On(shop_->Notenoughcoins));
+  EXPECT_FALSE(On(shop_->Watchvideo));
+  RunUntil(5.0);
+  EXPECT_EQ(prefs_->GetInt("TotalScore"), 300);
+  EXPECT_EQ(InAppurchase::b, 0);
+}
+
+TEST_F(ShopTest, AVideoPaysWhenItsDisplayedEventComesLateAndOnceOnly) {
+  prefs_->SetInt("TotalScore", 300);
+  Open();
+  Browse("n");
+  ASSERT_TRUE(Click("UnLock"));
+  ads_.SetRewardedReady(kRewarded, true);
+  ASSERT_TRUE(Click("WatchVideo"));
+  RunUntil(e_.clock().unscaled_time() + 3.0);
+  EXPECT_EQ(prefs_->GetInt("TotalScore"), 300);  // not shown yet
+  ads_.FireRewardedDisplayed(kRewarded);
+  EXPECT_EQ(prefs_->GetInt("TotalScore"), 1800);
+  ads_.FireRewardedDisplayed(kRewarded);
+  RunUntil(e_.clock().unscaled_time() + 3.0);
+  EXPECT_EQ(prefs_->GetInt("TotalScore"), 1800);
 }
 
 TEST_F(ShopTest, DialogClosersRestoreTheControls) {

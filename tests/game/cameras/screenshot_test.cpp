@@ -1,6 +1,6 @@
 // TakeScreenshotURP on the real renderer (SDL's offscreen driver): the T key, the two capture
 // operations, replacing files, and the headless run that has no screen.
-#include "game/ads/take_screenshot_urp.h"
+#include "game/cameras/take_screenshot_urp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/ads/take_screenshot_urp.h"
+#include "game/cameras/take_screenshot_urp.h"
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -8,7 +8,8 @@
 namespace game {
 
 void TakeScreenshotURP::OnFrame() {
-  if (engine().input().KeyPressed("T")) Screenshot_URP();
+  const engine::Input* input = engine().services().input;
+  if (input != nullptr && input->KeyPressed("T")) Screenshot_URP();
 }
 
 void TakeScreenshotURP::Screenshot() {
@@ -20,6 +21,7 @@ void TakeScreenshotURP::Screenshot_URP() {
 }
 
 void TakeScreenshotURP::Capture(const char* file) {
+  if (engine().services().platform == nullptr) return;
   engine::Platform& platform = engine().platform();
   if (!platform.windowed()) {
     if (!no_screen_noted) {
