@@ -7,7 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/interface_stack.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_element.h"
 
@@ -28,7 +30,8 @@ bool UnderCanvas(const engine::SceneObject& o) {
 
 }  // namespace
 
-void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs) {
+void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs,
+                    const engine::InterfaceStack* interface) {
   engine::Trace& trace = engine.trace();
   if (!trace.enabled()) return;
   engine::Scene* scene = engine.scene();
@@ -87,6 +90,26 @@ void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs
   w.Key("prefs").BeginObject();
   for (const auto& [key, value] : prefs.All()) w.Key(key).Int(value);
   w.EndObject();
+
+  if (interface != nullptr) {
+    // Controls a player can see and use, but not wholly reach: an ad lies over some of them, or
+    // a panel over part of them. Controls wholly behind a dialog are not on show.
+    w.Key("covered").BeginArray();
+    for (const engine::LaidOutElement& e : interface->canvases().layout().elements) {
+      if (e.alpha <= 0.05f) continue;
+      const auto* button = dynamic_cast<const engine::Button*>(e.element);
+      const auto* hold = dynamic_cast<const engine::HoldButton*>(e.element);
+      const bool usable =
+          (button != nullptr && button->CanClick()) || (hold != nullptr && hold->CanUse());
+      if (!usable) continue;
+      const engine::InterfaceStack::Coverage c = interface->CoverageOf(*e.element);
+      if (c == engine::InterfaceStack::Coverage::kUnderAd ||
+          c == engine::InterfaceStack::Coverage::kPartly) {
+        w.String(e.element->object().name());
+      }
+    }
+    w.EndArray();
+  }
 
   w.Key("statics").BeginObject();
   for (const auto& [name, value] : engine.statics().Values()) w.Key(name).Int(value);

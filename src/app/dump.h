@@ -4,10 +4,14 @@
 namespace engine {
 class Engine;
 class PreferenceStore;
+class InterfaceStack;
 }  // namespace engine
 
 namespace app {
 
-void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs);
+// With `interface` (laid out as the player sees it), the dump also lists under "covered" the
+// controls that can be used but that something above covers, wholly or in part.
+void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs,
+                    const engine::InterfaceStack* interface = nullptr);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <span>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,11 @@ void BindGameKeys(engine::CanvasLayer& canvases) {
 
 }  // namespace
 
-GameRuntime::GameRuntime(Options options) : options_(std::move(options)), engine_(options_.seed) {}
+GameRuntime::GameRuntime(Options options)
+    : options_(std::move(options)),
+      engine_(options_.seed),
+      // Headless, the interface is laid out for the screen the run asks for.
+      screen_(AskedScreenSize(options_).value_or(glm::ivec2(1280, 720))) {}
 
 GameRuntime::~GameRuntime() {
   if (recorder_) recorder_->Finish();
@@ -129,7 +134,20 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
 }
 
 void GameRuntime::WriteDump() {
-  WriteDumpEvent(engine_, *prefs_);
+  LayOutInterface();
+  WriteDumpEvent(engine_, *prefs_, &interface_);
+}
+
+std::optional<glm::ivec2> AskedScreenSize(const Options& o) {
+  if (o.window) return glm::ivec2(o.window->first, o.window->second);
+  if (const char* s = std::getenv("SCARNFOLD_WINDOW_SIZE")) {
+    int w = 0;
+    int h = 0;
+    if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w >= 16 && h >= 16 && w <= 8192 && h <= 8192) {
+      return glm::ivec2(w, h);
+    }
+  }
+  return std::nullopt;
 }
 
 void GameRuntime::BeforeFrame() {

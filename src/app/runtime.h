@@ -23,6 +23,10 @@
 
 namespace app {
 
+// The screen size the run asks for: --window WxH, else SCARNFOLD_WINDOW_SIZE=WxH (older
+// scripts use it; 720x1280 for a phone held upright); nullopt when neither is given.
+std::optional<glm::ivec2> AskedScreenSize(const Options& options);
+
 class GameRuntime {
  public:
   explicit GameRuntime(Options options);
@@ -85,7 +89,7 @@ class GameRuntime {
   engine::InterfaceStack interface_{engine_};
   std::unique_ptr<engine::AdOverlayLayer> ad_layer_;
   std::unique_ptr<engine::NoticeLayer> notice_layer_;
-  glm::ivec2 screen_{1280, 720};
+  glm::ivec2 screen_;
 };
 
 }  // namespace app

@@ -44,14 +44,7 @@ bool HaveDisplay() {
 // else the size the window had when the game last closed (a real window only: pictures keep
 // their own size), else 1280 x 720.
 glm::ivec2 WindowSize(const Options& o, const game::GameSettings& settings) {
-  if (o.window) return {o.window->first, o.window->second};
-  if (const char* s = std::getenv("SCARNFOLD_WINDOW_SIZE")) {
-    int w = 0;
-    int h = 0;
-    if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w >= 16 && h >= 16 && w <= 8192 && h <= 8192) {
-      return {w, h};
-    }
-  }
+  if (const std::optional<glm::ivec2> asked = AskedScreenSize(o)) return *asked;
   if (!o.offscreen && settings.window_size) return *settings.window_size;
   return {1280, 720};
 }

@@ -286,7 +286,7 @@ TEST(FrontEnd, TheShopBrowsesBuysWithCoinsAndOffersAVideoWhenShort) {
   EXPECT_EQ(Text(d[4], "CharacterName"), "Spinosaurus");
   EXPECT_TRUE(HasActive(d[5], "Watchvideo"));
   EXPECT_TRUE(HasActive(d[6], "Notenoughcoins"));
-  EXPECT_TRUE(HasActive(d[6], "MainCanvas"));
+  EXPECT_FALSE(HasActive(d[6], "MainCanvas"));  // behind the dialog nothing stays live
   EXPECT_FALSE(HasActive(d[7], "Notenoughcoins"));
   EXPECT_TRUE(HasActive(d[7], "Backbutton"));
   EXPECT_FALSE(HasActive(d[7], "Nextbutton"));

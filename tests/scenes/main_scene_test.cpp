@@ -562,6 +562,24 @@ TEST_F(MainSceneTest, AWonLevelBanksSixHundredCoinsOneSecondLater) {
   EXPECT_FALSE(prefs_->HasKey("SavedLevel"));
 }
 
+TEST_F(MainSceneTest, AfterAWinPauseAndResumeDoNothingAndTheCountdownStaysStopped) {
+  GameManager& gm = Load();
+  StartPlaying();
+  gm.success = true;
+  gm.success_canvas = true;
+  gm.timecheck = false;
+  Frames(70);
+  ASSERT_TRUE(Active("Success"));
+  const float timer = gm.timer;
+  gm.PauseManu();
+  EXPECT_FALSE(Active("Pause"));
+  gm.Resume();
+  Frames(30);
+  EXPECT_FALSE(gm.timecheck);
+  EXPECT_EQ(gm.timer, timer);
+  EXPECT_EQ(ads_.Count("ShowMrec", kMrec), 1);
+}
+
 TEST_F(MainSceneTest, AWinDeclaredTwiceIsBankedOnce) {
   GameManager& gm = Load();
   StartPlaying();

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/canvas_layer.h"
-#include "engine/ui/notice_layer.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/icons.h"
 #include "engine/render/minimap.h"
 #include "engine/render/ui_atlas.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_layer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/notice_layer.h"
 #include "engine/ui/text.h"
 
 namespace engine {

@@ -110,7 +110,9 @@ void CanvasLayer::MoveFocus(glm::vec2 direction) {
   std::vector<Candidate> candidates;
   for (const LaidOutElement& e : layout_.elements) {
     auto* b = dynamic_cast<Button*>(e.element);
-    if (b != nullptr && b->CanClick() && e.alpha > 0.05f) {
+    // A button behind a dialog cannot take the focus: only one a pointer reaches can.
+    if (b != nullptr && b->CanClick() && e.alpha > 0.05f &&
+        engine::HitTest(layout_, e.rect.centre()).button == b) {
       const glm::vec2 size = e.rect.size();
       candidates.push_back({b, e.rect.centre(), size.x * size.y});
     }

@@ -14,9 +14,8 @@ constexpr glm::vec2 kPressPoints[] = {{0.5f, 0.5f},   {0.25f, 0.5f},  {0.75f, 0.
                                       {0.5f, 0.25f},  {0.5f, 0.75f},  {0.25f, 0.25f},
                                       {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
 // FullyUncovered also tries points near the corners.
-constexpr glm::vec2 kEdgePoints[] = {{0.04f, 0.04f}, {0.96f, 0.04f}, {0.04f, 0.96f},
-                                     {0.96f, 0.96f}, {0.5f, 0.04f},  {0.5f, 0.96f},
-                                     {0.04f, 0.5f},  {0.96f, 0.5f}};
+constexpr glm::vec2 kEdgePoints[] = {{0.04f, 0.04f}, {0.96f, 0.04f}, {0.04f, 0.96f}, {0.96f, 0.96f},
+                                     {0.5f, 0.04f},  {0.5f, 0.96f},  {0.04f, 0.5f},  {0.96f, 0.5f}};
 
 }  // namespace
 
@@ -64,10 +63,11 @@ InterfaceStack::Hit InterfaceStack::HitTest(glm::vec2 point) const {
 bool InterfaceStack::Reaches(const UiElement& control, glm::vec2 point) const {
   const Hit hit = HitTest(point);
   if (hit.layer != &canvases_) return false;
-  const UiElement* reached = hit.control.button    ? static_cast<const UiElement*>(hit.control.button)
-                             : hit.control.hold    ? static_cast<const UiElement*>(hit.control.hold)
-                             : hit.control.joystick ? static_cast<const UiElement*>(hit.control.joystick)
-                                                    : nullptr;
+  const UiElement* reached = hit.control.button ? static_cast<const UiElement*>(hit.control.button)
+                             : hit.control.hold ? static_cast<const UiElement*>(hit.control.hold)
+                             : hit.control.joystick
+                                 ? static_cast<const UiElement*>(hit.control.joystick)
+                                 : nullptr;
   return reached == &control;
 }
 
@@ -91,6 +91,26 @@ bool InterfaceStack::FullyUncovered(const UiElement& control) const {
     if (!Reaches(control, laid->rect.min + laid->rect.size() * share)) return false;
   }
   return true;
+}
+
+InterfaceStack::Coverage InterfaceStack::CoverageOf(const UiElement& control) const {
+  const LaidOutElement* laid = canvases_.layout().Find(&control);
+  if (laid == nullptr) return Coverage::kNotShown;
+  int reached = 0;
+  int tried = 0;
+  bool under_ad = false;
+  auto probe = [&](glm::vec2 share) {
+    const glm::vec2 p = laid->rect.min + laid->rect.size() * share;
+    ++tried;
+    const Hit hit = HitTest(p);
+    if (hit.layer != nullptr && hit.layer != &canvases_) under_ad = true;
+    if (Reaches(control, p)) ++reached;
+  };
+  for (glm::vec2 share : kPressPoints) probe(share);
+  for (glm::vec2 share : kEdgePoints) probe(share);
+  if (under_ad) return Coverage::kUnderAd;
+  if (reached == tried) return Coverage::kFree;
+  return reached > 0 ? Coverage::kPartly : Coverage::kBehind;
 }
 
 void InterfaceStack::Alias(const std::string& from, const std::string& to) {

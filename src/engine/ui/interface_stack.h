@@ -59,6 +59,15 @@ class InterfaceStack {
   // Whether a pointer reaches `control` at every point of its rectangle (nothing above
   // covers any part of it).
   bool FullyUncovered(const UiElement& control) const;
+  // How much of `control` a player can reach, tried at points spread over its rectangle.
+  enum class Coverage {
+    kFree,      // every point
+    kPartly,    // some points: part of it lies under something else of the interface
+    kUnderAd,   // a layer above the canvases (an ad) lies over some of it
+    kBehind,    // none: wholly behind the scene's own panels (a dialog in front of it)
+    kNotShown,  // not laid out
+  };
+  Coverage CoverageOf(const UiElement& control) const;
 
   // `from` also counts as the key `to`.
   void Alias(const std::string& from, const std::string& to);

@@ -250,12 +250,13 @@ void InAppurchase::WatchVideo() {
   LoadRewardedAd();
 }
 
+// The dialog covers the screen, so the main controls stay hidden behind it until its OK brings
+// them back: controls left live behind a dialog could be pressed through its edges or reached
+// by the keyboard's focus.
 void InAppurchase::NoVideoDialog() {
   StoreBalance(totalscore);
   SetActive(Watchvideo, false);
   SetActive(Notenoughcoins, true);
-  SetActive(MainCanvas, true);
-  RestoreBrowseButtons();
   mrec_.Show();
 }
 

@@ -438,6 +438,19 @@ TEST_F(AdNetworkTest, BannerAndMrecViews) {
   net_->HideBanner("ban");
   EXPECT_FALSE(net_->banner_visible());
   EXPECT_TRUE(net_->banner().loaded);
+
+  // Creating the MREC again (the next screen does) leaves it hidden, also when it was shown.
+  net_->ShowMrec("mr");
+  ASSERT_TRUE(net_->mrec_visible());
+  net_->CreateMrec("mr", AdPosition::kCentred);
+  EXPECT_FALSE(net_->mrec_visible());
+  EXPECT_TRUE(net_->mrec().loaded);
+  // What the interface's ad layer is told.
+  EXPECT_FALSE(net_->ad_views().mrec);
+  net_->ShowMrec("mr");
+  EXPECT_TRUE(net_->ad_views().mrec);
+  EXPECT_EQ(net_->ad_views().mrec_place, glm::vec2(0.5f, 0.5f));
+  EXPECT_EQ(net_->ad_views().banner_place, glm::vec2(0.5f, 1.0f));
 }
 
 TEST_F(AdNetworkTest, BannerStaysAsSetAcrossSceneChanges) {

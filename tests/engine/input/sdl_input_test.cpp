@@ -13,8 +13,8 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/ad_overlay_layer.h"
-#include "engine/ui/interface_stack.h"
 #include "engine/ui/button.h"
+#include "engine/ui/interface_stack.h"
 #include "engine/ui/joystick.h"
 
 namespace {

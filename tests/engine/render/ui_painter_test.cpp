@@ -8,13 +8,13 @@
 
 #include "engine/ads/local_ad_network.h"
 #include "engine/core/engine.h"
+#include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/joystick.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/interface_stack.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/notice_layer.h"
+#include "engine/ui/text.h"
 
 namespace {
 

@@ -340,12 +340,13 @@ TEST_F(ShopTest, NoVideoReadyOpensTheNoVideoDialogAndAsksForOne) {
   EXPECT_EQ(ads_.Count("LoadRewardedAd", kRewarded), 1);
   EXPECT_FALSE(On(shop_->Watchvideo));
   EXPECT_TRUE(On(shop_->Notenoughcoins));
-  EXPECT_TRUE(On(shop_->MainCanvas));
+  EXPECT_FALSE(On(shop_->MainCanvas));  // behind the dialog nothing stays live
   EXPECT_TRUE(On(shop_->MrecPanel));
   EXPECT_TRUE(ads_.mrec_shown());
   EXPECT_EQ(prefs_->GetInt("TotalScore"), 100);
   ASSERT_TRUE(Click("Ok"));
   EXPECT_FALSE(On(shop_->Notenoughcoins));
+  EXPECT_TRUE(On(shop_->MainCanvas));
   EXPECT_TRUE(On(shop_->Nextbutton));
   EXPECT_TRUE(On(shop_->Backbutton));
 }
