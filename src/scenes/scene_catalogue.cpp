@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/render/showcase_scene.h"
 #include "game/cameras/take_screenshot_urp.h"
 #include "game/game_statics.h"
 #include "scenes/creature_test_scene.h"

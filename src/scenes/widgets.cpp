@@ -88,12 +88,15 @@ SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::
   backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kPanelColour;
   const bool two_lines = !message.empty();
+  const float title_y = two_lines ? 58.0f : 36.0f;
   AddText(dialog, name + "Title", title,
-          RectLayout::Anchored({0.5f, 0.0f}, {0, two_lines ? 58.0f : 36.0f}, {1000, 48}), 38.0f);
+          RectLayout::Anchored({0.5f, 0.0f}, {0, title_y}, {1000, 48}), 38.0f)
+      .portrait_rect = RectLayout::Anchored({0.5f, 0.0f}, {0, title_y}, {680, 48});
   if (two_lines) {
     AddText(dialog, name + "Message", message,
             RectLayout::Anchored({0.5f, 0.0f}, {0, 22}, {1000, 36}), 26.0f,
-            {0.85f, 0.85f, 0.80f, 1.0f});
+            {0.85f, 0.85f, 0.80f, 1.0f})
+        .portrait_rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 22}, {680, 36});
   }
   dialog.SetActive(false);
   return dialog;
@@ -103,12 +106,18 @@ void AddDialogButtons(SceneObject& dialog, std::vector<DialogButton> buttons) {
   const glm::vec2 size{260.0f, 100.0f};
   const RectLayout left = RectLayout::Anchored({0.0f, 0.5f}, {40.0f, 0.0f}, size);
   const RectLayout right = RectLayout::Anchored({1.0f, 0.5f}, {-40.0f, 0.0f}, size);
+  // Upright, the ad leaves no columns beside it: the buttons stand side by side under it.
+  const RectLayout upright_left = RectLayout::Anchored({0.5f, 0.5f}, {-150.0f, -260.0f}, size);
+  const RectLayout upright_right = RectLayout::Anchored({0.5f, 0.5f}, {150.0f, -260.0f}, size);
+  const RectLayout upright_alone = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, -260.0f}, size);
   const size_t count = std::min<size_t>(buttons.size(), 2);
   for (size_t i = 0; i < count; ++i) {
     DialogButton& b = buttons[i];
     const bool on_left = count == 2 && i == 0;
-    AddButton(dialog, dialog.name() + b.op, b.label, "button", on_left ? left : right, b.op,
-              std::move(b.action), i == 0 ? kButtonColour : kQuietColour);
+    engine::Button& button =
+        AddButton(dialog, dialog.name() + b.op, b.label, "button", on_left ? left : right, b.op,
+                  std::move(b.action), i == 0 ? kButtonColour : kQuietColour);
+    button.portrait_rect = count == 1 ? upright_alone : (on_left ? upright_left : upright_right);
   }
 }
 
@@ -117,6 +126,8 @@ SceneObject& AddMrecPanel(SceneObject& canvas, std::function<void()> hide) {
   auto& frame = panel.Add<engine::Image>();
   frame.sprite = {"panel"};
   frame.rect = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, 0.0f}, {612.0f, 510.0f});
+  // Upright the interface turns, and the ad, sized by the screen's width, is smaller in it.
+  frame.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0.0f, 0.0f}, {350.0f, 292.0f});
   frame.color = {0.02f, 0.02f, 0.03f, 0.85f};
   // Beside the ad's top right corner, clear of the ad and of a banner at the top.
   auto& close = AddButton(panel, "MrecClose", "", "close",

@@ -10,10 +10,10 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/render/ui_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "scenes/scene_catalogue.h"
 #include "support/fake_ad_sdk.h"
 

@@ -103,11 +103,11 @@ void BuildMainMenu(engine::Scene& scene) {
                                        RectLayout::Anchored(b.anchor, b.position, b.size), b.op,
                                        [&menu, handler] { (menu.*handler)(); });
     button.interactable = false;
-    // On a phone held upright the side columns move up under the title, clear of the rex, and
-    // Play stands above Reset and Exit.
+    // On a phone held upright the side columns move up under the title, clear of the rex and
+    // of the medium-rectangle ad in the middle, and Play stands above Reset and Exit.
     if (b.anchor.y == 0.5f) {
       button.portrait_rect =
-          RectLayout::Anchored({b.anchor.x, 1.0f}, {b.position.x, b.position.y - 360.0f}, b.size);
+          RectLayout::Anchored({b.anchor.x, 1.0f}, {b.position.x, b.position.y - 320.0f}, b.size);
     } else if (b.anchor.x == 0.5f) {
       button.portrait_rect = RectLayout::Anchored(b.anchor, {0, 150}, b.size);
     }
