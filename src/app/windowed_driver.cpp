@@ -116,12 +116,14 @@ std::optional<std::string> WindowedGame::OpenWindowAndRenderer() {
 }
 
 void WindowedGame::OpenSound() {
-  // Sound in a window; an offscreen run stays silent, like a headless one.
-  if (runtime_.options().offscreen) return;
+  // Sound in a window; an offscreen run stays silent, like a headless one, unless it records
+  // what it sounds like into SDL's disk audio driver (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE).
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const bool to_disk = driver != nullptr && std::string(driver) == "disk";
+  if (runtime_.options().offscreen && !to_disk) return;
   std::string error;
   sound_ = engine::SdlAudioBackend::Open(&error);
   if (sound_) {
-    sound_->SetMasterGain(runtime_.audio().listener_volume());
     runtime_.audio().set_backend(*sound_);
   } else {
     std::fprintf(stderr, "scarnfold: %s; playing without sound\n", error.c_str());

@@ -71,6 +71,68 @@ void Audio::StopVoice(uint32_t voice) {
   backend_->Stop(voice);
 }
 
+void Audio::PlayMusic(const std::string& piece, const std::function<std::vector<ClipRef>()>& layers,
+                      const std::vector<float>& gains) {
+  if (piece == music_.piece) return;
+  StopMusic();
+  music_.piece = piece;
+  music_.gains = gains;
+  music_.layers = layers;
+  StartMusicVoices();
+  if (trace_ != nullptr && trace_->enabled()) trace_->Event("music", "piece", piece);
+}
+
+void Audio::StartMusicVoices() {
+  music_.voices.clear();
+  if (!backend_->audible() || !music_.layers) return;
+  const std::vector<ClipRef> clips = music_.layers();
+  for (size_t i = 0; i < clips.size(); ++i) {
+    const float g = i < music_.gains.size() ? music_.gains[i] : 1.0f;
+    music_.voices.push_back(StartVoice(clips[i], g * music_.duck, true, AudioBus::kMusic));
+  }
+}
+
+void Audio::set_backend(AudioBackend& backend) {
+  if (&backend == backend_) return;
+  backend_ = &backend;
+  voices_.clear();
+  backend_->SetMasterGain(listener_volume_ * master_volume_);
+  StartMusicVoices();
+}
+
+void Audio::StopMusic() {
+  for (uint32_t v : music_.voices) {
+    if (v != 0) StopVoice(v);
+  }
+  music_ = Music{};
+}
+
+void Audio::UpdateMusicGains() {
+  for (size_t i = 0; i < music_.voices.size(); ++i) {
+    const float g = i < music_.gains.size() ? music_.gains[i] : 1.0f;
+    if (music_.voices[i] != 0) SetVoiceGain(music_.voices[i], g * music_.duck);
+  }
+}
+
+void Audio::SetMusicLayerGain(size_t layer, float gain) {
+  if (layer >= music_.gains.size()) music_.gains.resize(layer + 1, 1.0f);
+  gain = std::clamp(gain, 0.0f, 1.0f);
+  if (music_.gains[layer] == gain) return;
+  music_.gains[layer] = gain;
+  UpdateMusicGains();
+}
+
+float Audio::music_layer_gain(size_t layer) const {
+  return layer < music_.gains.size() ? music_.gains[layer] : 0.0f;
+}
+
+void Audio::SetMusicDuck(float duck) {
+  duck = std::clamp(duck, 0.0f, 1.0f);
+  if (music_.duck == duck) return;
+  music_.duck = duck;
+  UpdateMusicGains();
+}
+
 void Audio::Remember(const ClipRef& clip) {
   if (played_.size() >= 256) played_.erase(played_.begin(), played_.begin() + 128);
   played_.push_back(clip->name);

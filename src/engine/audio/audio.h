@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class AudioBackend {
   virtual void Stop(uint32_t voice) = 0;
   virtual void SetGain(uint32_t voice, float gain) = 0;
   virtual void SetMasterGain(float gain) = 0;
+  // False when nothing is heard whatever plays (headless): music need not even be built.
+  virtual bool audible() const { return true; }
 };
 
 // Plays nothing; used headless and when no sound device opens.
@@ -34,6 +37,7 @@ class SilentAudioBackend : public AudioBackend {
   void Stop(uint32_t) override {}
   void SetGain(uint32_t, float) override {}
   void SetMasterGain(float) override {}
+  bool audible() const override { return false; }
 
  private:
   uint32_t next_ = 0;
@@ -65,6 +69,21 @@ class Audio {
   void SetVoiceGain(uint32_t voice, float gain);
   void StopVoice(uint32_t voice);
 
+  // Music: one piece at a time, on the music bus, in layers of one length that loop together
+  // (a calm and a tense passage that cross-fade). Asking for the piece already playing
+  // changes nothing, so a theme runs on across scene changes. `layers` builds the clips, and
+  // only when sound is heard. Traced as a `music` event with the `piece` when a piece starts.
+  void PlayMusic(const std::string& piece, const std::function<std::vector<ClipRef>()>& layers,
+                 const std::vector<float>& gains);
+  void StopMusic();
+  const std::string& music_piece() const { return music_.piece; }
+  // A layer's share, 0..1, and the duck over all layers (an end-of-level jingle lowers the
+  // music under it).
+  void SetMusicLayerGain(size_t layer, float gain);
+  float music_layer_gain(size_t layer) const;
+  void SetMusicDuck(float duck);
+  float music_duck() const { return music_.duck; }
+
   // Plays a clip once; at a position it is panned against the listener.
   void PlayOnce(const ClipRef& clip, float volume = 1.0f);
   void PlayOnceAt(const ClipRef& clip, const glm::vec3& position, float volume = 1.0f);
@@ -76,7 +95,9 @@ class Audio {
   }
 
   AudioBackend& backend() { return *backend_; }
-  void set_backend(AudioBackend& backend) { backend_ = &backend; }
+  // Moves playback to `backend` (the sound device opening or closing): it gets the volume, and
+  // the music playing starts again on it. Voices of the old backend are forgotten.
+  void set_backend(AudioBackend& backend);
 
   // Names of the clips played so far, most recent last (bounded; tests read it).
   const std::vector<std::string>& played() const { return played_; }
@@ -97,6 +118,16 @@ class Audio {
   float music_volume_ = 1.0f;
   float effects_volume_ = 1.0f;
   std::map<uint32_t, Voice> voices_;  // started with StartVoice, not yet stopped
+  struct Music {
+    std::string piece;
+    std::vector<uint32_t> voices;
+    std::vector<float> gains;
+    float duck = 1.0f;
+    std::function<std::vector<ClipRef>()> layers;
+  };
+  void StartMusicVoices();
+  void UpdateMusicGains();
+  Music music_;
   glm::vec3 listener_position_{0.0f};
   glm::vec3 listener_right_{1.0f, 0.0f, 0.0f};
   std::vector<std::string> played_;

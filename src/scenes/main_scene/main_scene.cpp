@@ -27,6 +27,7 @@
 #include "game/settings/handed_layout.h"
 #include "game/settings/key_bindings.h"
 #include "scenes/action_buttons.h"
+#include "scenes/main_scene/level_music.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/screens/settings_panel.h"
 #include "scenes/widgets.h"
@@ -354,6 +355,9 @@ void BuildMainScene(engine::Scene& scene) {
   pause_panel.FindChild("OpenSettingsButton")
       ->Get<engine::Button>()
       ->Bind("OpenSettings", [settings] { settings->OpenSettings(); });
+
+  // The level theme, calm or tense with the hunt.
+  scene.Create("LevelMusic").Add<LevelMusic>();
 
   // The left-handed layout swaps the joystick and the action buttons.
   auto& handed = game_object.Add<game::HandedLayout>();

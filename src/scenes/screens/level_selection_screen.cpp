@@ -9,6 +9,7 @@
 #include "game/level/level_catalogue.h"
 #include "game/screens/level_selection.h"
 #include "game/screens/screen_sound.h"
+#include "scenes/screens/front_end_music.h"
 #include "scenes/screens/screens.h"
 #include "scenes/widgets.h"
 
@@ -19,6 +20,7 @@ using engine::SceneObject;
 using glm::vec2;
 
 void BuildLevelSelection(engine::Scene& scene) {
+  AddFrontEndMusic(scene);
   AddScreenCamera(scene, false, {0.07f, 0.10f, 0.08f, 1.0f});
   SceneObject& selection_object = scene.Create("LevelSelection");
   auto& selection = selection_object.Add<game::LevelSelection>();

@@ -2,6 +2,7 @@
 // shows nothing until the first tick.
 #include "engine/core/scene.h"
 #include "game/screens/loading.h"
+#include "scenes/screens/front_end_music.h"
 #include "scenes/screens/screens.h"
 #include "scenes/widgets.h"
 
@@ -10,6 +11,7 @@ namespace scenes {
 using engine::RectLayout;
 
 void BuildLoadingScreen(engine::Scene& scene) {
+  AddFrontEndMusic(scene);
   AddScreenCamera(scene, false, {0.04f, 0.06f, 0.05f, 1.0f});
   auto& loading = scene.Create("Loading").Add<game::Loading>();
 

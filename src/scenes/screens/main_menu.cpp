@@ -13,6 +13,7 @@
 #include "game/screens/screen_sound.h"
 #include "game/screens/settings_menu.h"
 #include "scenes/models/dinosaur_model.h"
+#include "scenes/screens/front_end_music.h"
 #include "scenes/screens/screens.h"
 #include "scenes/screens/settings_panel.h"
 #include "scenes/widgets.h"
@@ -53,6 +54,7 @@ void BuildBackdrop(engine::Scene& scene, SceneObject& camera) {
 }  // namespace
 
 void BuildMainMenu(engine::Scene& scene) {
+  AddFrontEndMusic(scene);
   SceneObject& camera = AddScreenCamera(scene, true);
   BuildBackdrop(scene, camera);
 

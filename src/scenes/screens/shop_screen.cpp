@@ -16,6 +16,7 @@
 #include "game/level/click_sound.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/models/dinosaur_model.h"
+#include "scenes/screens/front_end_music.h"
 #include "scenes/screens/screens.h"
 #include "scenes/widgets.h"
 
@@ -84,6 +85,7 @@ void BuildStage(engine::Scene& scene, SceneObject& camera, game::InAppurchase& s
 }  // namespace
 
 void BuildShop(engine::Scene& scene) {
+  AddFrontEndMusic(scene);
   SceneObject& camera = AddScreenCamera(scene, true);
   SceneObject& shop_object = scene.Create("InAppurchase");
   auto& shop = shop_object.Add<game::InAppurchase>();

@@ -1,6 +1,7 @@
 // The splash: the game's title over a dark backdrop while the ad SDK starts.
 #include "game/screens/splash_screen.h"
 #include "engine/core/scene.h"
+#include "scenes/screens/front_end_music.h"
 #include "scenes/screens/screens.h"
 #include "scenes/widgets.h"
 
@@ -9,6 +10,7 @@ namespace scenes {
 using engine::RectLayout;
 
 void BuildSplashScreen(engine::Scene& scene) {
+  AddFrontEndMusic(scene);
   AddScreenCamera(scene, false, {0.04f, 0.06f, 0.05f, 1.0f});
   scene.Create("SplashScreen").Add<game::SplashScreen>();
 
