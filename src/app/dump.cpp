@@ -3,11 +3,13 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/interface_stack.h"
 #include "engine/ui/text.h"
@@ -30,7 +32,7 @@ bool UnderCanvas(const engine::SceneObject& o) {
 
 }  // namespace
 
-void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs,
+void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs, bool ad_covers,
                     const engine::InterfaceStack* interface) {
   engine::Trace& trace = engine.trace();
   if (!trace.enabled()) return;
@@ -113,6 +115,38 @@ void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs
 
   w.Key("statics").BeginObject();
   for (const auto& [name, value] : engine.statics().Values()) w.Key(name).Int(value);
+  w.EndObject();
+
+  // What a script can reach now, in its own words: `click` arguments of every clickable
+  // button, the hold buttons' `down` and `up` names, whether `stick` has a joystick, and
+  // whether an ad covers the screen. Tools build their scripts from this.
+  w.Key("controls").BeginObject();
+  w.Key("click").BeginArray();
+  if (scene) {
+    std::set<std::string> seen;
+    for (engine::Button* b : scene->FindAll<engine::Button>()) {
+      if (!b->CanClick() || b->operation.name.empty()) continue;
+      std::string click = b->operation.name;
+      if (b->operation.argument) click += " " + std::to_string(*b->operation.argument);
+      if (seen.insert(click).second) w.String(click);
+    }
+  }
+  w.EndArray();
+  w.Key("down").BeginArray();
+  std::vector<std::string> ups;
+  if (scene) {
+    for (engine::HoldButton* h : scene->FindAll<engine::HoldButton>()) {
+      if (!h->CanUse()) continue;
+      if (!h->press.name.empty()) w.String(h->press.name);
+      if (!h->release.name.empty()) ups.push_back(h->release.name);
+    }
+  }
+  w.EndArray();
+  w.Key("up").BeginArray();
+  for (const std::string& up : ups) w.String(up);
+  w.EndArray();
+  w.Key("stick").Bool(scene != nullptr && engine::FindActiveJoystick(*scene) != nullptr);
+  w.Key("ad_covers").Bool(ad_covers);
   w.EndObject();
   trace.Write(w);
 }

@@ -9,9 +9,10 @@ class InterfaceStack;
 
 namespace app {
 
-// With `interface` (laid out as the player sees it), the dump also lists under "covered" the
-// controls that can be used but that something above covers, wholly or in part.
-void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs,
+// `ad_covers`: a full-screen ad is up (then only `ad close` reaches anything). With `interface`
+// (laid out as the player sees it), the dump also lists under "covered" the controls that can
+// be used but that something above covers, wholly or in part.
+void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs, bool ad_covers,
                     const engine::InterfaceStack* interface = nullptr);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/drivers.h"
@@ -49,36 +50,57 @@ bool ReadScriptFile(const std::string& path, std::string* source, std::string* e
 
 }  // namespace
 
+namespace {
+
+// Runs parsed commands. Returns the exit status when the run is over (an error, a quit, the
+// time limit), nothing when the commands are done and the run may go on.
+std::optional<int> RunCommands(GameRuntime& runtime, std::vector<ScriptCommand> commands,
+                               const std::function<bool()>& run_frame) {
+  ScriptRunner runner(runtime, std::move(commands), run_frame);
+  std::string error;
+  const ScriptRunner::Outcome outcome = runner.Run(&error);
+  if (outcome == ScriptRunner::Outcome::kError) {
+    std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
+    return 2;
+  }
+  if (outcome == ScriptRunner::Outcome::kEnded) return 0;
+  return std::nullopt;
+}
+
+std::optional<int> ParseAndRun(GameRuntime& runtime, const std::string& source, int first_line,
+                               const std::function<bool()>& run_frame) {
+  std::string error;
+  auto commands = ParseScript(source, &error, first_line);
+  if (!commands) {
+    runtime.engine().trace().Event("error", "text", error);
+    std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
+    return 2;
+  }
+  return RunCommands(runtime, std::move(*commands), run_frame);
+}
+
+}  // namespace
+
 int RunScriptOrLoop(GameRuntime& runtime, const std::function<bool()>& run_frame,
                     bool keep_running_after_script) {
   const Options& o = runtime.options();
-  if (o.script) {
+  if (o.script && *o.script == "-") {
+    // Standard input runs a line at a time as it arrives, so a tool can drive the game and
+    // read the trace as it goes (a line that does not parse ends the run there).
+    std::string line;
+    for (int number = 1; std::getline(std::cin, line); ++number) {
+      if (auto status = ParseAndRun(runtime, line, number, run_frame)) return *status;
+    }
+    if (!keep_running_after_script) return 0;
+  } else if (o.script) {
     std::string source;
-    if (*o.script == "-") {
-      std::ostringstream all;
-      all << std::cin.rdbuf();
-      source = all.str();
-    } else {
-      std::string problem;
-      if (!ReadScriptFile(*o.script, &source, &problem)) {
-        std::fprintf(stderr, "scarnfold: %s\n", problem.c_str());
-        return 2;
-      }
-    }
-    std::string error;
-    auto commands = ParseScript(source, &error);
-    if (!commands) {
-      runtime.engine().trace().Event("error", "text", error);
-      std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
+    std::string problem;
+    if (!ReadScriptFile(*o.script, &source, &problem)) {
+      std::fprintf(stderr, "scarnfold: %s\n", problem.c_str());
       return 2;
     }
-    ScriptRunner runner(runtime, std::move(*commands), run_frame);
-    const ScriptRunner::Outcome outcome = runner.Run(&error);
-    if (outcome == ScriptRunner::Outcome::kError) {
-      std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
-      return 2;
-    }
-    if (outcome == ScriptRunner::Outcome::kEnded || !keep_running_after_script) return 0;
+    if (auto status = ParseAndRun(runtime, source, 1, run_frame)) return *status;
+    if (!keep_running_after_script) return 0;
   }
   while (run_frame()) {
   }

@@ -1,8 +1,8 @@
 #include "app/runtime.h"
 
 #include <cstdio>
-#include <span>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +10,9 @@
 #include "app/crash_note.h"
 #include "app/dump.h"
 #include "engine/core/utf8.h"
-#include "game/settings/action_table.h"
 #include "engine/platform/data_folder.h"
 #include "game/screens/settings_menu.h"
+#include "game/settings/action_table.h"
 #include "game/settings/game_settings.h"
 #include "scenes/scene_catalogue.h"
 
@@ -135,7 +135,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
 
 void GameRuntime::WriteDump() {
   LayOutInterface();
-  WriteDumpEvent(engine_, *prefs_, &interface_);
+  WriteDumpEvent(engine_, *prefs_, ads_->covers_screen(), &interface_);
 }
 
 std::optional<glm::ivec2> AskedScreenSize(const Options& o) {

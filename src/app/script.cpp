@@ -81,14 +81,14 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source,
-                                                      std::string* error) {
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source, std::string* error,
+                                                      int first_line) {
   std::vector<ScriptCommand> commands;
   std::string_view body = source;
   if (body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
   std::istringstream in{std::string(body)};
   std::string line;
-  int number = 0;
+  int number = first_line - 1;
   while (std::getline(in, line)) {
     ++number;
     // Scripts saved on Windows end their lines with CR LF.

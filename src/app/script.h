@@ -19,9 +19,11 @@ struct ScriptCommand {
   std::string text;  // the line as written, for error messages
 };
 
-// Parses a whole script; a malformed line is an error naming its line.
-std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source,
-                                                      std::string* error);
+// Parses a whole script; a malformed line is an error naming its line. `first_line` is the
+// number of the source's first line (a script read a line at a time). A UTF-8 byte-order mark
+// at the start and CR LF line ends are accepted.
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source, std::string* error,
+                                                      int first_line = 1);
 
 class ScriptRunner {
  public:
