@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 clang clang-format clang-tidy
+  python3  # tools/monkey.py and tools/durability.py (standard library only)
 )
 
 missing=()

@@ -88,6 +88,8 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
   --fullscreen       fullscreen on the desktop's display for this run (F11 switches)
   --record FILE      write the player's input of this run as a script; replayed with
                      --headless, the same seed and step, it gives the same trace
+  --keep-going       a script error does not end the run: the script goes on with its next
+                     line, and the run ends with status 2
   --help             all of this
 
 Exit status: 0 for a normal end, 2 for a usage or script error.
@@ -188,6 +190,8 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       if (!value(&v)) return fail("--quality needs low, medium or high");
       o.quality = engine::ParseQuality(v);
       if (!o.quality) return fail("--quality needs low, medium or high, got '" + v + "'");
+    } else if (arg == "--keep-going") {
+      o.keep_going = true;
     } else if (arg == "--record") {
       if (!value(&v) || v.empty()) return fail("--record needs a file");
       o.record = v;

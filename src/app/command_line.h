@@ -36,6 +36,9 @@ struct Options {
   bool fullscreen = false;
   // --record FILE: the player's input of this run, written as a script that replays it.
   std::optional<std::string> record;
+  // --keep-going: a script error is traced and reported, and the script goes on with its next
+  // line; the run then ends with status 2 (for tools that throw odd input at the game).
+  bool keep_going = false;
 };
 
 // Parses argv; on a usage error returns std::nullopt and sets `error`.

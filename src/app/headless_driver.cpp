@@ -53,30 +53,40 @@ bool ReadScriptFile(const std::string& path, std::string* source, std::string* e
 namespace {
 
 // Runs parsed commands. Returns the exit status when the run is over (an error, a quit, the
-// time limit), nothing when the commands are done and the run may go on.
+// time limit), nothing when the commands are done and the run may go on. With --keep-going an
+// error only sets `had_errors`, and the run's status is then 2 when it ends.
 std::optional<int> RunCommands(GameRuntime& runtime, std::vector<ScriptCommand> commands,
-                               const std::function<bool()>& run_frame) {
+                               const std::function<bool()>& run_frame, bool* had_errors) {
   ScriptRunner runner(runtime, std::move(commands), run_frame);
   std::string error;
-  const ScriptRunner::Outcome outcome = runner.Run(&error);
-  if (outcome == ScriptRunner::Outcome::kError) {
-    std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
-    return 2;
+  switch (runner.Run(&error)) {
+    case ScriptRunner::Outcome::kError:
+      // With --keep-going the message is out already.
+      if (!runtime.options().keep_going) std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
+      return 2;
+    case ScriptRunner::Outcome::kErrorsPassed:
+      *had_errors = true;
+      return std::nullopt;
+    case ScriptRunner::Outcome::kEnded:
+      return *had_errors ? 2 : 0;
+    case ScriptRunner::Outcome::kFinished:
+      break;
   }
-  if (outcome == ScriptRunner::Outcome::kEnded) return 0;
   return std::nullopt;
 }
 
 std::optional<int> ParseAndRun(GameRuntime& runtime, const std::string& source, int first_line,
-                               const std::function<bool()>& run_frame) {
+                               const std::function<bool()>& run_frame, bool* had_errors) {
   std::string error;
   auto commands = ParseScript(source, &error, first_line);
   if (!commands) {
     runtime.engine().trace().Event("error", "text", error);
     std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
-    return 2;
+    if (!runtime.options().keep_going) return 2;
+    *had_errors = true;
+    return std::nullopt;
   }
-  return RunCommands(runtime, std::move(*commands), run_frame);
+  return RunCommands(runtime, std::move(*commands), run_frame, had_errors);
 }
 
 }  // namespace
@@ -84,14 +94,15 @@ std::optional<int> ParseAndRun(GameRuntime& runtime, const std::string& source, 
 int RunScriptOrLoop(GameRuntime& runtime, const std::function<bool()>& run_frame,
                     bool keep_running_after_script) {
   const Options& o = runtime.options();
+  bool had_errors = false;
   if (o.script && *o.script == "-") {
     // Standard input runs a line at a time as it arrives, so a tool can drive the game and
     // read the trace as it goes (a line that does not parse ends the run there).
     std::string line;
     for (int number = 1; std::getline(std::cin, line); ++number) {
-      if (auto status = ParseAndRun(runtime, line, number, run_frame)) return *status;
+      if (auto status = ParseAndRun(runtime, line, number, run_frame, &had_errors)) return *status;
     }
-    if (!keep_running_after_script) return 0;
+    if (!keep_running_after_script) return had_errors ? 2 : 0;
   } else if (o.script) {
     std::string source;
     std::string problem;
@@ -99,12 +110,23 @@ int RunScriptOrLoop(GameRuntime& runtime, const std::function<bool()>& run_frame
       std::fprintf(stderr, "scarnfold: %s\n", problem.c_str());
       return 2;
     }
-    if (auto status = ParseAndRun(runtime, source, 1, run_frame)) return *status;
-    if (!keep_running_after_script) return 0;
+    if (o.keep_going) {
+      // Line by line, so a line that does not parse is passed over like any other error.
+      std::istringstream lines(source);
+      std::string line;
+      for (int number = 1; std::getline(lines, line); ++number) {
+        if (auto status = ParseAndRun(runtime, line, number, run_frame, &had_errors)) {
+          return *status;
+        }
+      }
+    } else if (auto status = ParseAndRun(runtime, source, 1, run_frame, &had_errors)) {
+      return *status;
+    }
+    if (!keep_running_after_script) return had_errors ? 2 : 0;
   }
   while (run_frame()) {
   }
-  return 0;
+  return had_errors ? 2 : 0;
 }
 
 int RunHeadless(GameRuntime& runtime) {

@@ -271,12 +271,18 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
 }
 
 ScriptRunner::Outcome ScriptRunner::Run(std::string* error) {
+  bool failed = false;
   for (const ScriptCommand& c : commands_) {
     const Outcome o = Execute(c, error);
+    if (o == Outcome::kError && runtime_.options().keep_going) {
+      std::fprintf(stderr, "scarnfold: %s\n", error->c_str());
+      failed = true;
+      continue;
+    }
     if (o != Outcome::kFinished) return o;
-    if (runtime_.engine().quit_requested()) return Outcome::kEnded;
+    if (runtime_.engine().quit_requested()) return failed ? Outcome::kError : Outcome::kEnded;
   }
-  return Outcome::kFinished;
+  return failed ? Outcome::kErrorsPassed : Outcome::kFinished;
 }
 
 }  // namespace app

@@ -33,9 +33,11 @@ class ScriptRunner {
                std::function<bool()> run_frame)
       : runtime_(runtime), commands_(std::move(commands)), run_frame_(std::move(run_frame)) {}
 
-  enum class Outcome { kFinished, kEnded, kError };
+  enum class Outcome { kFinished, kEnded, kError, kErrorsPassed };
   // Runs every command. kEnded: the run ended during it (quit or time limit); kError: `error`
-  // holds the message (already written to the trace).
+  // holds the message (already written to the trace). With --keep-going an error is reported
+  // on standard error and the next command runs: kErrorsPassed when the commands are done, and
+  // kError when the run ended after an error.
   Outcome Run(std::string* error);
 
  private:

@@ -280,3 +280,20 @@ TEST(HostileInput, AScriptWithAByteOrderMarkAndCrlfLineEndsRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// --keep-going: tools throw odd lines at the game; each is reported and the run goes on.
+TEST(HostileInput, KeepGoingReportsEachBadLineAndRunsTheRest) {
+  TempDir data;
+  const GameRun run = RunGame({"--headless", "--scene", "Mainmenu", "--keep-going"},
+                              "wait 0.1\nfrobnicate\nclick NoSuchHandler\nstick 1e308 -1e308\n"
+                              "wait 0.1\ndump\nquit\n",
+                              data.str());
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.Events("error").size(), 3u) << run.trace_text;
+  EXPECT_EQ(run.Events("dump").size(), 1u);
+  EXPECT_NE(run.First("quit"), nullptr);
+}
+
+}  // namespace
