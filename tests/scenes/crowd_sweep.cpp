@@ -36,9 +36,10 @@ glm::vec2 Unit(glm::vec2 v) {
 
 }  // namespace
 
-LevelRun::LevelRun(int level, bool keep_alive) : prefs_(engine::PreferenceStore::OpenInMemory()) {
+LevelRun::LevelRun(int level, bool keep_alive, int character)
+    : prefs_(engine::PreferenceStore::OpenInMemory()) {
   keep_alive_ = keep_alive;
-  game::InAppurchase::count = 0;
+  game::InAppurchase::count = character;
   prefs_->SetInt("Level", level);
   e_.services().prefs = prefs_.get();
   e_.services().ads = &ads_;
@@ -49,7 +50,7 @@ LevelRun::LevelRun(int level, bool keep_alive) : prefs_(engine::PreferenceStore:
   for (int i = 0; i < 121; ++i) e_.RunFrame(kFrame);
   if (engine::Button* ok = engine::FindClickableButton(*e_.scene(), "StartOk")) ok->Click();
   e_.RunFrame(kFrame);
-  player_ = game_->Player[0];
+  player_ = game_->Player[static_cast<size_t>(character)];
   controller_ = player_->Get<engine::MovementController>();
   stick_ = engine::FindActiveJoystick(*e_.scene());
   for (game::HuntedCreature* c : e_.scene()->FindAll<game::HuntedCreature>()) {
@@ -59,6 +60,7 @@ LevelRun::LevelRun(int level, bool keep_alive) : prefs_(engine::PreferenceStore:
 }
 LevelRun::~LevelRun() {
   e_.UnloadScene();
+  game::InAppurchase::count = 0;
 }
 
 float LevelRun::life() const {

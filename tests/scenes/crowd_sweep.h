@@ -56,11 +56,13 @@ inline constexpr float kGapTolerance = 0.05f;
 class LevelRun {
  public:
   // `keep_alive`: the life bar is filled again every frame (for tries about bodies only).
-  explicit LevelRun(int level, bool keep_alive = true);
+  // `character`: the shop character played.
+  explicit LevelRun(int level, bool keep_alive = true, int character = 0);
   ~LevelRun();
 
   bool ready() const { return player_ && controller_ && stick_ && !creatures_.empty(); }
   glm::vec3 player() const { return player_->position(); }
+  engine::SceneObject& character() const { return *player_; }
   const std::vector<game::HuntedCreature*>& creatures() const { return creatures_; }
   game::GameManager& game() const { return *game_; }
   float life() const;

@@ -4,6 +4,7 @@
 
 #include "crowd_sweep.h"
 #include "game/level/level_catalogue.h"
+#include "scenes/world/outdoor_world.h"
 
 namespace {
 
@@ -38,6 +39,65 @@ TEST(FairFight, APlayerWhoDoesNothingAmongAttackingCreaturesIsKilledBeforeTheCou
     EXPECT_EQ(level.life(), 0.0f);
     EXPECT_GT(level.game().timer, 1.0f) << "the countdown ran out first";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each character runs out into the world's edge at several angles, back, along it and out
+// again: the edge holds it, and it stays on the ground the whole time.
+TEST(WorldEdge, HoldsEveryCharacterWithoutLaunchingIt) {
+  for (int character = 0; character < 3; ++character) {
+    SCOPED_TRACE("character " + std::to_string(character));
+    LevelRun level(0, /*keep_alive=*/true, character);
+    ASSERT_TRUE(level.ready());
+    Outcome o;
+    float highest = 0.0f;
+    float farthest = 0.0f;
+    auto run = [&](glm::vec2 stick, int frames) {
+      for (int i = 0; i < frames; ++i) {
+        level.Frame(stick, o);
+        const glm::vec3 p = level.player();
+        highest = std::max(highest, p.y - scenes::TerrainHeight(p.x, p.z));
+        farthest = std::max(farthest, std::abs(p.z));
+      }
+    };
+    for (float degrees : {0.0f, 30.0f, 45.0f, 70.0f, -20.0f}) {
+      const float a = glm::radians(degrees);
+      const glm::vec2 out(std::sin(a), std::cos(a));
+      run(out, 600);
+      run(-out, 120);
+      run({out.y, -out.x}, 120);  // along the ridge
+      run(out, 60);
+      run(-out, 240);
+    }
+    EXPECT_LT(highest, 1.0f);
+    EXPECT_LT(farthest, scenes::OutdoorWorld::kSize * 0.5f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A character that runs into a lake wades: it walks on a bed just under the water, in sight,
+// and is never led down a deep bed.
+TEST(Lakes, ACharacterWadesIntoALakeInSight) {
+  LevelRun level(0);
+  ASSERT_TRUE(level.ready());
+  Outcome o;
+  const glm::vec2 lake(-120.0f, 90.0f);  // the western lake
+  float lowest = 1e9f;
+  for (int i = 0; i < 600; ++i) {
+    const glm::vec2 to = lake - crowd_sweep::Flat(level.player());
+    if (glm::length(to) < 2.0f) break;
+    level.Frame(glm::normalize(to), o);
+    lowest = std::min(lowest, level.player().y);
+  }
+  EXPECT_LT(glm::distance(crowd_sweep::Flat(level.player()), lake), 2.0f);
+  const float surface = scenes::TerrainHeight(lake.x, lake.y) + 0.9f;  // the bed, then the water
+  EXPECT_GE(lowest, surface - 1.0f);
 }
 
 }  // namespace

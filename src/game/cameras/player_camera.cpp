@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -13,13 +14,14 @@ namespace game {
 
 namespace {
 
-constexpr float kObstructionRay = 4.5f;
 constexpr float kNearestObstruction = 3.0f;
 constexpr float kNearestTarget = 1.5f;
 constexpr float kFarthestTarget = 4.5f;
 
+// A tree or a rock is made of parts: every renderer of the object and its children.
 void SetDrawing(engine::SceneObject& object, engine::MeshRenderer::Shadows mode) {
   if (auto* renderer = object.Get<engine::MeshRenderer>()) renderer->shadows = mode;
+  for (size_t i = 0; i < object.child_count(); ++i) SetDrawing(*object.child(i), mode);
 }
 
 }  // namespace
@@ -36,8 +38,17 @@ void PlayerCamera::OnLateFrame() {
 
   const glm::vec3 wanted = WantedPosition();
   const float t = std::clamp(dt * damping, 0.0f, 1.0f);
-  // At a factor of 1 the camera lands on the wanted point exactly, with no rounding left over.
-  const glm::vec3 position = t >= 1.0f ? wanted : glm::mix(self.position(), wanted, t);
+  glm::vec3 position;
+  if (carry_with_target) {
+    const glm::vec3 at = target->position();
+    if (!carrying_) offset_ = self.position() - at;
+    carrying_ = true;
+    offset_ = t >= 1.0f ? wanted - at : glm::mix(offset_, wanted - at, t);
+    position = at + offset_;
+  } else {
+    // At a factor of 1 the camera lands on the wanted point exactly, with no rounding left.
+    position = t >= 1.0f ? wanted : glm::mix(self.position(), wanted, t);
+  }
   self.set_position(position);
 
   const glm::vec3 look_at = target->position();
@@ -51,6 +62,11 @@ void PlayerCamera::OnLateFrame() {
   } else {
     self.LookAt(look_at, up);
   }
+  if (keep_view_clear) {
+    ViewObstructed();
+    // A pull-in or back-off moves the camera off its place by the target: carry that along.
+    if (carry_with_target) offset_ = self.position() - target->position();
+  }
 }
 
 void PlayerCamera::ViewObstructed() {
@@ -61,10 +77,15 @@ void PlayerCamera::ViewObstructed() {
   const glm::vec3 target_position = target->position();
 
   const auto hit = scene().System<engine::PhysicsWorld>().Raycast(
-      camera, target_position - camera, kObstructionRay, engine::kDefaultQueryLayers);
+      camera, target_position - camera, obstruction_ray, obstruction_layers);
   if (!hit) return;
+  // The ground itself is never put out of sight.
+  if (hit->object->Get<engine::TerrainCollider>() != nullptr) return;
 
   if (!hit->object->CompareTag("Player")) {
+    if (Obstruction && Obstruction.get() != hit->object) {
+      SetDrawing(*Obstruction, engine::MeshRenderer::Shadows::kOn);
+    }
     Obstruction = hit->object;
     SetDrawing(*Obstruction, engine::MeshRenderer::Shadows::kShadowsOnly);
     if (glm::distance(Obstruction->position(), camera) >= kNearestObstruction &&

@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/layers.h"
 
 namespace game {
 
@@ -32,10 +33,22 @@ class PlayerCamera : public engine::Behaviour {
   // Units per second of the pull-in and pull-out of ViewObstructed.
   float zoomSpeed = 2.0f;
 
-  // Looks from the camera towards the target, up to 4.5 units. Something other than the
-  // player in the way is drawn as shadow only, and the camera creeps forward while it is at
-  // least 3 units away and the target at least 1.5; a clear view draws the last obstruction
-  // again and backs the camera off while the target is closer than 4.5.
+  // --- How the level scene uses the camera (off by default) --------------------------------
+  // Carry the camera along with the target and ease only its place relative to the target:
+  // a running character then stays the same size on screen instead of pulling away from a
+  // camera that trails it by speed / damping.
+  bool carry_with_target = false;
+  // Call ViewObstructed every late frame, after placing the camera.
+  bool keep_view_clear = false;
+  // How far ViewObstructed looks (units), and what its ray sees.
+  float obstruction_ray = 4.5f;
+  engine::LayerMask obstruction_layers = engine::kDefaultQueryLayers;
+
+  // Looks from the camera towards the target, up to `obstruction_ray` units. Something other
+  // than the player in the way (the terrain aside) is drawn as shadow only, with all its
+  // parts, and the camera creeps forward while it is at least 3 units away and the target at
+  // least 1.5; a clear view draws the last obstruction again and backs the camera off while
+  // the target is closer than 4.5. A new obstruction draws the one before it again.
   void ViewObstructed();
 
   // Where the camera wants to be now: (0, height, -/+distance) in the target's space.
@@ -43,6 +56,10 @@ class PlayerCamera : public engine::Behaviour {
 
  protected:
   void OnLateFrame() override;
+
+ private:
+  glm::vec3 offset_{0.0f};  // the camera's place relative to the target (carrying)
+  bool carrying_ = false;
 };
 
 }  // namespace game

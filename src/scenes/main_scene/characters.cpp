@@ -64,6 +64,14 @@ void BuildCharacters(MainSceneParts& parts) {
   if (auto* camera = parts.player_cam.Get<game::PlayerCamera>()) {
     camera->distance = 71.0f;
     camera->height = 42.0f;
+    // It runs with the character (which stays the same size on screen), and trees and rocks
+    // between them are drawn as shadow only. The ray reaches the character from the farthest
+    // preset; creatures in the way stay drawn.
+    camera->carry_with_target = true;
+    camera->keep_view_clear = true;
+    camera->obstruction_ray = 16.0f;
+    camera->obstruction_layers =
+        engine::kDefaultQueryLayers & ~engine::MaskOf(engine::layer::kCreature);
   }
 }
 

@@ -3,8 +3,10 @@
 #include "scenes/world/ground.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/core/scene.h"
 #include "engine/nav/navigation_system.h"
@@ -43,6 +45,13 @@ float Noise(float x, float z) {
   const float d = Hash(ix + 1, iz + 1);
   return (a + (b - a) * sx) * (1.0f - sz) + (c + (d - c) * sx) * sz;  // 0..1
 }
+
+// The edge walls stand this far inside the map's border, where the ridge has barely begun.
+constexpr float kEdgeWallInset = 20.0f;
+// Lakes are waded: the bed lies at most this far below the water. The basin reaches this many
+// lake radii from the centre, and the water covers all of it.
+constexpr float kWadingDepth = 0.9f;
+constexpr float kBasinReach = 1.25f;
 
 // The lakes: basins dug into the terrain, each with a flat water surface.
 constexpr OutdoorWorld::Lake kLakes[] = {
@@ -89,13 +98,54 @@ class NavMeshAtLoad : public engine::Behaviour {
 
 }  // namespace
 
-float TerrainHeight(float x, float z) {
+namespace {
+
+// The land before the lakes are dug into it.
+float LandHeight(float x, float z) {
   // Broad hills and valleys, then finer bumps; flatter in the middle where level 0 begins.
   float h = 14.0f * (Noise(x / 110.0f + 11.3f, z / 110.0f - 4.1f) - 0.5f) +
             5.0f * (Noise(x / 40.0f - 2.7f, z / 40.0f + 8.9f) - 0.5f) +
             1.2f * (Noise(x / 12.0f, z / 12.0f) - 0.5f);
   h *= 1.0f - 0.7f * Clearing(x, z, {0.0f, 0.0f}, 90.0f);
-  for (const auto& lake : kLakes) h -= 9.0f * Clearing(x, z, lake.centre, lake.radius * 1.25f);
+  return h;
+}
+
+// A lake's surface: the usual water level, or lower where the land round the basin lies lower
+// (a lake in a hollow), so the water always fills its basin to the rim and never stands above
+// the land round it.
+float SurfaceOf(const OutdoorWorld::Lake& lake) {
+  float rim = OutdoorWorld::kWaterLevel;
+  constexpr int kRimSamples = 64;
+  for (int i = 0; i < kRimSamples; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kRimSamples;
+    const glm::vec2 p =
+        lake.centre + lake.radius * kBasinReach * glm::vec2(std::cos(a), std::sin(a));
+    rim = std::min(rim, LandHeight(p.x, p.y) - 0.1f);
+  }
+  return rim;
+}
+
+const std::array<float, std::size(kLakes)>& LakeSurfaces() {
+  static const std::array<float, std::size(kLakes)> surfaces = [] {
+    std::array<float, std::size(kLakes)> s{};
+    for (size_t i = 0; i < std::size(kLakes); ++i) s[i] = SurfaceOf(kLakes[i]);
+    return s;
+  }();
+  return surfaces;
+}
+
+}  // namespace
+
+float TerrainHeight(float x, float z) {
+  float h = LandHeight(x, z);
+  for (size_t i = 0; i < std::size(kLakes); ++i) {
+    const OutdoorWorld::Lake& lake = kLakes[i];
+    const float dig = Clearing(x, z, lake.centre, lake.radius * kBasinReach);
+    if (dig <= 0.0f) continue;
+    // Under the water the bed is flat at wading depth, so a character wades in and stays in
+    // sight; the basin's slope runs down into it.
+    h = std::max(h - 9.0f * dig, LakeSurfaces()[i] - kWadingDepth);
+  }
   // Ridges along the edge keep the world closed.
   const float edge = std::max(std::abs(x), std::abs(z)) - (OutdoorWorld::kSize * 0.5f - 25.0f);
   if (edge > 0.0f) h += edge * edge * 0.05f;
@@ -119,15 +169,17 @@ OutdoorWorld BuildOutdoorWorld(engine::Scene& scene) {
   world.terrain = &AddGround(scene, TerrainHeight, ground);
 
   // Lakes: a flat water surface and a zone that tells who is in the water.
-  for (const auto& lake : kLakes) {
+  for (size_t i = 0; i < std::size(kLakes); ++i) {
+    OutdoorWorld::Lake lake = kLakes[i];
+    lake.surface = LakeSurfaces()[i];
     world.lakes.push_back(lake);
     SceneObject& water = scene.Create("Water");
     water.set_tag("WaterTrigger");
-    water.local().position = {lake.centre.x, OutdoorWorld::kWaterLevel, lake.centre.y};
+    water.local().position = {lake.centre.x, lake.surface, lake.centre.y};
     Material m = Material::Colored({0.18f, 0.42f, 0.6f, 0.72f}, Pattern::kNoise, 0.05f);
     m.specular = 0.8f;
-    auto& surface =
-        water.Add<engine::MeshRenderer>(engine::shapes::Cylinder(lake.radius * 1.05f, 0.1f, 40), m);
+    auto& surface = water.Add<engine::MeshRenderer>(
+        engine::shapes::Cylinder(lake.radius * kBasinReach, 0.1f, 48), m);
     surface.shadows = engine::MeshRenderer::Shadows::kOff;
     auto& zone = water.Add<engine::CapsuleCollider>();
     zone.is_zone = true;
@@ -186,6 +238,22 @@ OutdoorWorld BuildOutdoorWorld(engine::Scene& scene) {
       blocker.radius = 0.85f;
       ++placed_rocks;
     }
+  }
+
+  // The world's edge: the ridges rise too steeply to climb, and a character running at them
+  // fast would be thrown off their slope on the way down. Walls (not drawn) stand on the
+  // ridges' gentle foot and hold everything there.
+  SceneObject& edge = scene.Create("WorldEdge");
+  const float wall_at = size * 0.5f - kEdgeWallInset;
+  for (int side = 0; side < 4; ++side) {
+    SceneObject& wall = edge.AddChild("EdgeWall");
+    const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+    const bool along_x = side < 2;
+    wall.local().position =
+        along_x ? glm::vec3(0.0f, 0.0f, sign * wall_at) : glm::vec3(sign * wall_at, 0.0f, 0.0f);
+    auto& box = wall.Add<engine::BoxCollider>();
+    box.layer = engine::layer::kGround;
+    box.size = along_x ? glm::vec3(size, 200.0f, 2.0f) : glm::vec3(2.0f, 200.0f, size);
   }
 
   for (const glm::vec2& s : kStarts)

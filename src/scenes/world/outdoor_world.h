@@ -19,11 +19,15 @@ namespace scenes {
 
 struct OutdoorWorld {
   static constexpr float kSize = 480.0f;  // the terrain spans -kSize/2 .. +kSize/2 on x and z
+  // The usual height of a lake's surface; a lake in a hollow lies lower (Lake::surface).
   static constexpr float kWaterLevel = -2.0f;
 
+  // A lake is waded: its bed lies a little under its surface, and the water covers the whole
+  // basin dug for it (1.25 radii from the centre).
   struct Lake {
     glm::vec2 centre;
     float radius;
+    float surface = kWaterLevel;
   };
   std::vector<Lake> lakes;
   // Where each level starts (entry N for level N; level 0's character stays where the scene
@@ -38,8 +42,9 @@ float TerrainHeight(float x, float z);
 // A point at ground level.
 glm::vec3 OnGround(float x, float z);
 
-// Builds the terrain, water, trees, rocks and the sun into `scene`, and a behaviour that
-// builds the navigation mesh once the scene's colliders are in place (at load).
+// Builds the terrain, water, trees, rocks, the walls along the world's edge and the sun into
+// `scene`, and a behaviour that builds the navigation mesh once the scene's colliders are in
+// place (at load).
 OutdoorWorld BuildOutdoorWorld(engine::Scene& scene);
 
 }  // namespace scenes

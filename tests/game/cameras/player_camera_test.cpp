@@ -233,4 +233,73 @@ TEST(ViewObstructed, AClearViewOfAPlayerFartherThanTheLimitKeepsTheCamera) {
   EXPECT_EQ(s.camera->position(), glm::vec3(0.0f));
 }
 
+// As the level scene uses it: carried along with a running target, the camera keeps its
+// distance (the character stays the same size on screen) instead of trailing by speed / damping.
+TEST(PlayerCamera, CarriedWithARunningTargetItKeepsItsDistance) {
+  for (bool carry : {false, true}) {
+    FollowScene s([carry](PlayerCamera& c) { c.carry_with_target = carry; });
+    s.engine.RunFrame(1.0);  // settle on the wanted point
+    const float settled = glm::distance(s.camera->position(), s.target->position());
+    for (int i = 0; i < 120; ++i) {  // two seconds at 25 units a second
+      s.target->set_position(s.target->position() + glm::vec3(25.0f / 60.0f, 0.0f, 0.0f));
+      s.engine.RunFrame(1.0 / 60.0);
+    }
+    const float running = glm::distance(s.camera->position(), s.target->position());
+    if (carry) {
+      EXPECT_NEAR(running, settled, 1e-3f);
+    } else {
+      EXPECT_GT(running, settled + 3.0f);  // the plain follow falls behind
+    }
+  }
+}
+
+// A tree of parts (no renderer of its own) is hidden part by part; a second obstruction draws
+// the first again; the terrain under the ray is never hidden.
+TEST(ViewObstructed, HidesEveryPartOfATreeAndDrawsTheLastOneAgainWhenAnotherIsInTheWay) {
+  Engine engine;
+  SceneObject* tree = nullptr;
+  SceneObject* rock = nullptr;
+  SceneObject* camera = nullptr;
+  PlayerCamera* follow = nullptr;
+  engine.registry().Register("T", [&](Scene& s) {
+    SceneObject& player = s.Create("Player");
+    player.set_tag("Player");
+    player.set_position({0.0f, 0.0f, 10.0f});
+    player.Add<engine::BoxCollider>();
+    tree = &s.Create("Tree");
+    tree->set_position({0.0f, 0.0f, 5.0f});
+    tree->Add<engine::CapsuleCollider>().radius = 0.6f;
+    for (const char* part : {"Trunk", "Crown"}) {
+      tree->AddChild(part).Add<engine::MeshRenderer>().mesh = engine::shapes::Box();
+    }
+    rock = &s.Create("Rock");
+    rock->set_position({0.0f, 0.0f, 4.0f});
+    rock->Add<engine::SphereCollider>();
+    rock->Add<engine::MeshRenderer>().mesh = engine::shapes::Box();
+    rock->SetActive(false);
+    camera = &s.Create("PlayerCam");
+    follow = &camera->Add<PlayerCamera>();
+    follow->target = &player;
+    follow->obstruction_ray = 12.0f;
+    follow->set_enabled(false);
+  });
+  engine.LoadNow("T");
+  engine.RunFrame(0.05);
+  auto drawn = [](SceneObject* o, const char* part) {
+    return o->FindChild(part)->Get<engine::MeshRenderer>()->drawn();
+  };
+  follow->ViewObstructed();
+  EXPECT_EQ(follow->Obstruction.get(), tree);
+  EXPECT_FALSE(drawn(tree, "Trunk"));
+  EXPECT_FALSE(drawn(tree, "Crown"));
+
+  rock->SetActive(true);
+  engine.RunFrame(0.05);
+  follow->ViewObstructed();
+  EXPECT_EQ(follow->Obstruction.get(), rock);
+  EXPECT_FALSE(rock->Get<engine::MeshRenderer>()->drawn());
+  EXPECT_TRUE(drawn(tree, "Trunk"));
+  EXPECT_TRUE(drawn(tree, "Crown"));
+}
+
 }  // namespace
