@@ -5,6 +5,10 @@
 //   BM_RenderLevelScene    "MainScene" with the HUD up, drawing only (the scene stands still)
 //   BM_LevelSceneFrame     the same with the game running: a whole frame, simulation included
 //   BM_RenderShowcase      the renderer's showcase: 40 creatures, 80 trees, 50 rocks, the HUD
+//   BM_LowQualityLevelFrame  "MainScene" drawn at the low and the high quality level in turn,
+//                          frame by frame in the same run: low_ms, high_ms and low_over_high
+//                          (run it pinned to two cores with LP_NUM_THREADS=2 for the software
+//                          GL figure; at most 0.5 is the aim)
 //
 // Every frame ends with glFinish, so the time is the GPU's work too (llvmpipe renders on the
 // CPU here). Counters: draw_calls, triangles and instances per frame, fps, and
@@ -222,6 +226,45 @@ void BM_RenderShowcase(benchmark::State& state) {
   Report(state, gpu.renderer->stats(), seconds, frames);
 }
 BENCHMARK(BM_RenderShowcase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LowQualityLevelFrame(benchmark::State& state) {
+  REQUIRE_GPU(state);
+  Level level;
+  if (!level.runtime) {
+    state.SkipWithError("the level scene did not start");
+    return;
+  }
+  Gpu& gpu = Gpu::Get();
+  using Clock = std::chrono::steady_clock;
+  auto frame_at = [&](engine::RenderQuality quality) {
+    gpu.renderer->set_quality(quality);
+    const auto start = Clock::now();
+    level.Render();
+    gpu.window->Swap();
+    glFinish();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  // Each level once first: its targets and far meshes are made on its first frame.
+  frame_at(engine::RenderQuality::kLow);
+  frame_at(engine::RenderQuality::kHigh);
+  double low = 0.0;
+  double high = 0.0;
+  int frames = 0;
+  engine::RenderStats low_stats;
+  for (auto _ : state) {
+    low += frame_at(engine::RenderQuality::kLow);
+    low_stats = gpu.renderer->stats();
+    high += frame_at(engine::RenderQuality::kHigh);
+    ++frames;
+  }
+  gpu.renderer->set_quality(engine::kDefaultQuality);
+  state.counters["low_ms"] = 1000.0 * low / frames;
+  state.counters["high_ms"] = 1000.0 * high / frames;
+  state.counters["low_over_high"] = low / high;
+  state.counters["low_triangles"] = static_cast<double>(low_stats.triangles);
+  state.counters["high_triangles"] = static_cast<double>(gpu.renderer->stats().triangles);
+}
+BENCHMARK(BM_LowQualityLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,9 +2,12 @@
 //
 //   high    everything: sun shadows, the full resolution, the cameras' own far planes, every
 //           model at full detail (the game's look; the default);
-//   medium  smaller shadow map, 85 % resolution, a shorter view, far models simplified;
-//   low     for software GL and weak GPUs: no shadows, 60 % resolution, a short view, models
-//           simplified from a shorter distance.
+//   medium  smaller shadow map, 85 % resolution, a shorter view (320 m), models past 80 m
+//           simplified;
+//   low     for software GL and weak GPUs: no shadows, half resolution, a short view (120 m),
+//           models past 25 m simplified and the minimap drawn from simplified meshes. On
+//           llvmpipe with two threads a level frame at 1280x720 costs about 0.46 of high
+//           (bench_render_frame, BM_LowQualityLevelFrame).
 //
 // The level of a run: `--quality` when given, else the stored setting `kQualitySettingKey`,
 // else high. A stored value that is not a level reads as high, so odd saved data never
@@ -34,14 +37,15 @@ struct QualitySettings {
   // Nothing farther than this from the camera is drawn (world units; it shortens a camera's
   // far plane, never lengthens it). 0: the camera's far plane.
   float draw_distance = 0.0f;
-  // Models farther than this are drawn with their simplified mesh (Mesh::Simplified). 0: never.
+  // Models farther than this are drawn with their simplified stand-in (mesh_simplify.h), and
+  // the minimap draws only stand-ins. 0: never.
   float simplify_distance = 0.0f;
 };
 
 constexpr QualitySettings SettingsOf(RenderQuality quality) {
   switch (quality) {
     case RenderQuality::kLow:
-      return {false, 1024, 0.6f, 160.0f, 35.0f};
+      return {false, 1024, 0.5f, 120.0f, 25.0f};
     case RenderQuality::kMedium:
       return {true, 1024, 0.85f, 320.0f, 80.0f};
     case RenderQuality::kHigh:

@@ -16,6 +16,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_simplify.h"
 #include "engine/render/minimap.h"
 #include "engine/render/patterns.h"
 #include "engine/render/render_set.h"
@@ -161,6 +162,45 @@ struct FrameViews {
   bool shadows = false;
   glm::mat4 light_matrix{1.0f};
   Pass shadow_pass;
+  // What the screen cameras draw into: the screen, or at a resolution scale below 1 a smaller
+  // target that is then stretched over it.
+  glm::ivec2 view_target{0};
+  bool scaled = false;
+};
+
+}  // namespace
+
+namespace {
+
+// A texture with a depth buffer that a pass draws into (the minimap, the scaled-down scene).
+struct ColorTarget {
+  GLuint texture = 0;
+  GLuint depth = 0;
+  GLuint fbo = 0;
+  glm::ivec2 size{0};
+
+  void Ensure(glm::ivec2 wanted) {
+    if (wanted == size && fbo != 0) return;
+    size = wanted;
+    if (texture == 0) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    SetLinearClamped();
+    if (depth == 0) glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    if (fbo == 0) glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  void Release() {
+    glDeleteTextures(1, &texture);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &fbo);
+    *this = {};
+  }
 };
 
 }  // namespace
@@ -184,10 +224,8 @@ struct Renderer::Impl {
   GLuint shadow_fbo = 0;
   int shadow_size = 0;  // texels along a side of the shadow map, 0 before the first
   QualitySettings quality = SettingsOf(kDefaultQuality);
-  GLuint minimap_texture = 0;
-  GLuint minimap_depth = 0;
-  GLuint minimap_fbo = 0;
-  glm::ivec2 minimap_size{0};
+  ColorTarget minimap_target;
+  ColorTarget scene_target;  // the views at a resolution scale below 1
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   uint64_t frame = 0;
   UiPainter painter;
@@ -204,6 +242,16 @@ struct Renderer::Impl {
   std::vector<GpuMesh*> slot_gpu;
   std::vector<InstanceData> instances;
   std::vector<std::vector<uint32_t>> groups;
+  std::vector<int> slot_far;  // per slot: its simplified mesh's slot, -1 none, kNotYetFar
+
+  // Simplified stand-ins of the meshes seen far away, while their meshes live.
+  struct FarMesh {
+    std::weak_ptr<const Mesh> owner;
+    MeshRef simplified;  // nullptr: the mesh is drawn as it is
+  };
+  std::unordered_map<const Mesh*, FarMesh> far_meshes;
+  static constexpr int kNotYetFar = -2;
+  int FarSlot(int slot);
 
   // The steps of a frame, in order (see renderer.h).
   void FindViews(Scene* scene, const InterfaceStack* interface);
@@ -221,16 +269,15 @@ struct Renderer::Impl {
 
   ~Impl() {
     for (auto& [mesh, gpu] : meshes) Release(gpu);
-    GLuint textures[] = {atlas_texture, pattern_texture, white_texture, shadow_texture,
-                         minimap_texture};
-    glDeleteTextures(5, textures);
+    GLuint textures[] = {atlas_texture, pattern_texture, white_texture, shadow_texture};
+    glDeleteTextures(4, textures);
+    minimap_target.Release();
+    scene_target.Release();
     GLuint buffers[] = {instance_vbo, ui_vbo};
     glDeleteBuffers(2, buffers);
     GLuint arrays[] = {empty_vao, ui_vao};
     glDeleteVertexArrays(2, arrays);
-    GLuint fbos[] = {shadow_fbo, minimap_fbo};
-    glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(1, &minimap_depth);
+    glDeleteFramebuffers(1, &shadow_fbo);
   }
 
   static void Release(GpuMesh& gpu) {
@@ -290,6 +337,7 @@ struct Renderer::Impl {
         ++it;
       }
     }
+    std::erase_if(far_meshes, [](const auto& entry) { return entry.second.owner.expired(); });
   }
 
   // The sun's shadow map, `size` texels square (made again when the size changes).
@@ -312,24 +360,6 @@ struct Renderer::Impl {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) throw std::runtime_error("the shadow map framebuffer is incomplete");
-  }
-
-  void EnsureMinimapTarget(glm::ivec2 size) {
-    size = glm::clamp(size, glm::ivec2(16), glm::ivec2(kMinimapMaxSize));
-    if (size == minimap_size && minimap_fbo != 0) return;
-    minimap_size = size;
-    if (minimap_texture == 0) glGenTextures(1, &minimap_texture);
-    glBindTexture(GL_TEXTURE_2D, minimap_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    SetLinearClamped();
-    if (minimap_depth == 0) glGenRenderbuffers(1, &minimap_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, minimap_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-    if (minimap_fbo == 0) glGenFramebuffers(1, &minimap_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, minimap_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, minimap_texture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, minimap_depth);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 };
 
@@ -611,14 +641,45 @@ void Renderer::Impl::CollectInstances(Scene* scene) {
     items.push_back(item);
   });
   for (const MeshRef& mesh : slot_meshes) slot_gpu.push_back(Upload(mesh));
+  slot_far.assign(slot_meshes.size(), kNotYetFar);
+}
+
+// The slot of the simplified stand-in of `slot`'s mesh (made the first time it is seen far
+// away), or -1 when the mesh is drawn as it is.
+int Renderer::Impl::FarSlot(int slot) {
+  const size_t index = static_cast<size_t>(slot);
+  if (slot_far[index] != kNotYetFar) return slot_far[index];
+  const MeshRef mesh = slot_meshes[index];
+  auto it = far_meshes.find(mesh.get());
+  if (it == far_meshes.end() || it->second.owner.lock() != mesh) {
+    // Models are seen far away as a few cells across; the ground, which the minimap shows
+    // from above, keeps cells of a few metres.
+    constexpr float kLargeModel = 50.0f;
+    const int cells = mesh->bounding_radius() > kLargeModel ? 64 : 8;
+    it = far_meshes.insert_or_assign(mesh.get(), FarMesh{mesh, SimplifyMesh(*mesh, cells)}).first;
+  }
+  slot_far[index] = -1;
+  if (it->second.simplified) {
+    slot_far[index] = static_cast<int>(slot_meshes.size());
+    slot_meshes.push_back(it->second.simplified);
+    slot_gpu.push_back(Upload(it->second.simplified));
+    slot_far.push_back(-1);
+    groups.resize(slot_meshes.size());
+  }
+  return slot_far[index];
 }
 
 // The views (screen cameras, the minimap's, the sun's) and the batches each one draws.
 void Renderer::Impl::BuildPasses() {
   instances.clear();
   groups.assign(slot_meshes.size(), {});
+  const float scale = std::clamp(quality.resolution_scale, 0.1f, 1.0f);
+  now.scaled = scale < 0.999f;
+  now.view_target = now.scaled
+                        ? glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1))
+                        : screen;
   for (Camera* c : now.cameras) {
-    now.views.push_back(MakeView(*c, screen, quality.draw_distance));
+    now.views.push_back(MakeView(*c, now.view_target, quality.draw_distance));
     const ViewSetup& v = now.views.back();
     now.passes.push_back(BuildPass(Frustum::FromMatrix(v.view_projection), PassKind::kMain,
                                    v.position, DetailOf(*c, v.viewport.w)));
@@ -672,6 +733,7 @@ Pass Renderer::Impl::BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 
                                Detail detail) {
   // Things smaller than this many pixels are left out of the pass.
   constexpr float kSmallestPixels = 0.6f;
+  const bool far = quality.simplify_distance > 0.0f;
   Pass pass;
   for (int translucent = 0; translucent < 2; ++translucent) {
     // The shadow pass draws translucent casters with the opaque ones.
@@ -688,7 +750,14 @@ Pass Renderer::Impl::BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 
       const float distance =
           detail.orthographic ? 1.0f : std::max(glm::length(it.centre - eye) - it.radius, 0.1f);
       if (it.radius * detail.pixels / distance < kSmallestPixels) continue;
-      groups[static_cast<size_t>(it.slot)].push_back(i);
+      int slot = it.slot;
+      // The minimap looks at everything from far above.
+      const bool seen_far = kind == PassKind::kMinimap ||
+                            (!detail.orthographic && distance > quality.simplify_distance);
+      if (far && seen_far) {
+        if (const int far_slot = FarSlot(slot); far_slot >= 0) slot = far_slot;
+      }
+      groups[static_cast<size_t>(slot)].push_back(i);
     }
     for (size_t slot = 0; slot < groups.size(); ++slot) {
       auto& g = groups[slot];
@@ -809,8 +878,8 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
 void Renderer::Impl::DrawMinimap() {
   now.minimap_info.overlay = now.overlay;
   if (now.minimap_camera == nullptr || now.overlay_layout == nullptr) return;
-  EnsureMinimapTarget(now.minimap_pixels);
-  glBindFramebuffer(GL_FRAMEBUFFER, minimap_fbo);
+  minimap_target.Ensure(now.minimap_pixels);
+  glBindFramebuffer(GL_FRAMEBUFFER, minimap_target.fbo);
   DrawView(now.minimap_view, now.minimap_pass, false, false);
   now.minimap_info.has_texture = true;
   now.minimap_info.view_projection = now.minimap_view.view_projection;
@@ -837,9 +906,10 @@ void Renderer::Impl::DrawShadowMap() {
 
 // Step 4: every screen camera, in order of depth, into its viewport.
 void Renderer::Impl::DrawCameras() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (now.scaled) scene_target.Ensure(now.view_target);
+  glBindFramebuffer(GL_FRAMEBUFFER, now.scaled ? scene_target.fbo : 0);
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, screen.x, screen.y);
+  glViewport(0, 0, now.view_target.x, now.view_target.y);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -847,6 +917,14 @@ void Renderer::Impl::DrawCameras() {
     DrawView(now.views[i], now.passes[i], now.shadows, true);
   }
   glDisable(GL_SCISSOR_TEST);
+  if (now.scaled) {
+    // Stretched over the whole screen; the interface then draws at full resolution.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, now.view_target.x, now.view_target.y, 0, 0, screen.x, screen.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 }
 
 // Step 5: the interface, the ads and the notice, in one draw call.
@@ -871,7 +949,7 @@ void Renderer::Impl::DrawInterface(const RenderFrame& request) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_texture);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, ui.minimap.has_texture ? minimap_texture : white_texture);
+  glBindTexture(GL_TEXTURE_2D, ui.minimap.has_texture ? minimap_target.texture : white_texture);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(ui_vao);
   glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);

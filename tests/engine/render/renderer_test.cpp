@@ -160,6 +160,38 @@ TEST(Renderer, LowQualityDropsTheShadowsAndHighBringsThemBack) {
   EXPECT_LT(Brightness(render_test::PixelAt(image, 100, 60)), lit * 7 / 10);
 }
 
+TEST(Renderer, LowQualityDrawsFarModelsSimplerAndTheFarthestNotAtAll) {
+  REQUIRE_GL();
+  engine::SceneObject* ball = nullptr;
+  Stage stage([&](engine::Scene& s) {
+    auto& cam = s.Create("Camera");
+    cam.Add<engine::Camera>().far_plane = 600.0f;
+    auto& b = s.Create("Ball");
+    b.Add<engine::MeshRenderer>(engine::shapes::Sphere(6.0f, 48, 32),
+                                engine::Material::Colored({1, 0, 0, 1}));
+    ball = &b;
+  });
+  engine::Renderer& renderer = *render_test::SharedRenderer();
+  auto triangles_at = [&](float distance, engine::RenderQuality quality) {
+    ball->set_position({0.0f, 0.0f, distance});
+    renderer.set_quality(quality);
+    stage.Draw();
+    return renderer.stats().triangles;
+  };
+  // Near, high quality draws the ball twice (its shadow too), low once; past the shadows'
+  // reach both draw it once.
+  const auto full = triangles_at(10.0f, engine::RenderQuality::kLow);
+  EXPECT_GT(full, 0u);
+  EXPECT_EQ(triangles_at(10.0f, engine::RenderQuality::kHigh), 2 * full);
+  EXPECT_EQ(triangles_at(100.0f, engine::RenderQuality::kHigh), full) << "full detail far away";
+  EXPECT_EQ(triangles_at(300.0f, engine::RenderQuality::kHigh), full);
+  const auto far = triangles_at(100.0f, engine::RenderQuality::kLow);
+  EXPECT_GT(far, 0u);
+  EXPECT_LT(far * 4, full) << "far: the simplified stand-in";
+  EXPECT_EQ(triangles_at(300.0f, engine::RenderQuality::kLow), 0u) << "past the draw distance";
+  renderer.set_quality(engine::RenderQuality::kHigh);
+}
+
 TEST(Renderer, ObjectsSharingAMeshDrawInOneCallPerPass) {
   REQUIRE_GL();
   Stage stage([](engine::Scene& s) {
