@@ -27,6 +27,7 @@
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
+#include "scenes/game_icons.h"
 #include "scenes/showcase_scene.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct Gpu {
   static Gpu& Get() {
     static Gpu gpu = [] {
       Gpu g;
+      scenes::AddGameIcons();  // before the renderer draws the icon atlas
       engine::WindowSettings s;
       s.offscreen = true;
       s.size = kScreen;

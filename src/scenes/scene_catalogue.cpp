@@ -5,6 +5,7 @@
 #include "game/cameras/take_screenshot_urp.h"
 #include "game/game_statics.h"
 #include "scenes/creature_test_scene.h"
+#include "scenes/game_icons.h"
 #include "scenes/grazer_test_scene.h"
 #include "scenes/main_scene/main_scene.h"
 #include "scenes/physics_test_scene.h"
@@ -26,6 +27,7 @@ engine::SceneRegistry::Builder WithScreenshots(engine::SceneRegistry::Builder bu
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
+  AddGameIcons();
   game::RegisterGameStatics(engine.statics());
   engine::SceneRegistry& registry = engine.registry();
   auto add = [&registry](const char* name, engine::SceneRegistry::Builder build) {

@@ -9,7 +9,8 @@ class Engine;
 
 namespace scenes {
 
-// Registers every scene builder and the game's static fields with the engine.
+// Registers every scene builder and the game's static fields with the engine, and adds the
+// game's icons (game_icons.h).
 void RegisterScenes(engine::Engine& engine);
 
 }  // namespace scenes

@@ -1,12 +1,14 @@
 // The showcase scene drawn offscreen at three window shapes, and on an OpenGL ES context.
 #include <gtest/gtest.h>
 
+#include "scenes/game_icons.h"
 #include "scenes/showcase_scene.h"
 #include "support/render_rig.h"
 
 namespace {
 
 TEST(Showcase, DrawsAtLandscapePortraitAndWide) {
+  scenes::AddGameIcons();  // before the shared renderer draws the icon atlas
   REQUIRE_GL();
   engine::Engine e;
   e.registry().Register("Showcase", [](engine::Scene& s) { scenes::BuildShowcaseScene(s); });
@@ -25,6 +27,7 @@ TEST(Showcase, DrawsAtLandscapePortraitAndWide) {
 
 // The shaders keep to the OpenGL ES 3.0 subset: the same renderer runs on an ES context.
 TEST(RendererOnOpenGlEs, CompilesAndDrawsTheShowcase) {
+  scenes::AddGameIcons();
   REQUIRE_GL();
   engine::WindowSettings settings;
   settings.offscreen = true;

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/render/icon_shapes.h"
 #include "engine/ui/ui_element.h"
 
 namespace engine {
@@ -14,116 +15,13 @@ namespace engine {
 namespace {
 
 using glm::vec2;
-
-// --- Signed distance primitives (negative inside) -------------------------------------------
-
-float Circle(vec2 p, vec2 c, float r) {
-  return glm::length(p - c) - r;
-}
-
-float Box(vec2 p, vec2 c, vec2 half) {
-  const vec2 d = glm::abs(p - c) - half;
-  return glm::length(glm::max(d, vec2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f);
-}
-
-float RoundBox(vec2 p, vec2 c, vec2 half, float r) {
-  return Box(p, c, half - vec2(r)) - r;
-}
-
-float Segment(vec2 p, vec2 a, vec2 b, float r) {
-  const vec2 pa = p - a;
-  const vec2 ba = b - a;
-  const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-  return glm::length(pa - ba * h) - r;
-}
-
-float Polyline(vec2 p, std::initializer_list<vec2> points, float r) {
-  float d = 1e9f;
-  const vec2* prev = nullptr;
-  for (const vec2& q : points) {
-    if (prev) d = std::min(d, Segment(p, *prev, q, r));
-    prev = &q;
-  }
-  return d;
-}
-
-float Ring(vec2 p, vec2 c, float r, float thickness) {
-  return std::abs(glm::length(p - c) - r) - thickness;
-}
-
-// Exact distance to a simple polygon (convex or not).
-float Polygon(vec2 p, const vec2* v, int n) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  float s = 1.0f;
-  for (int i = 0, j = n - 1; i < n; j = i, ++i) {
-    const vec2 e = v[j] - v[i];
-    const vec2 w = p - v[i];
-    const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y;
-    const bool c2 = p.y < v[j].y;
-    const bool c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
-
-float Polygon(vec2 p, std::initializer_list<vec2> v) {
-  return Polygon(p, v.begin(), static_cast<int>(v.size()));
-}
-
-vec2 Rotate(vec2 p, float degrees) {
-  const float a = glm::radians(degrees);
-  const float c = std::cos(a);
-  const float s = std::sin(a);
-  return {c * p.x - s * p.y, s * p.x + c * p.y};
-}
-
-float Union(std::initializer_list<float> ds) {
-  return *std::min_element(ds.begin(), ds.end());
-}
-float Subtract(float a, float b) {
-  return std::max(a, -b);
-}
-float Intersect(float a, float b) {
-  return std::max(a, b);
-}
+using namespace icon_shapes;  // NOLINT(google-build-using-namespace): the shapes' own words
 
 // --- The icons ----------------------------------------------------------------------------
 
 float ArrowUp(vec2 p) {
   return Union({Polygon(p, {{-0.72f, 0.05f}, {0.72f, 0.05f}, {0.0f, 0.85f}}),
                 Box(p, {0.0f, -0.38f}, {0.24f, 0.47f})});
-}
-
-float Claw(vec2 p) {
-  float d = 1e9f;
-  for (int i = -1; i <= 1; ++i) {
-    const float x = 0.42f * i;
-    d = std::min(
-        d, Polyline(
-               p, {{x - 0.42f, -0.78f}, {x - 0.12f, -0.25f}, {x + 0.12f, 0.3f}, {x + 0.22f, 0.82f}},
-               0.085f + 0.02f * (1 - std::abs(i))));
-  }
-  return d;
-}
-
-float Paw(vec2 p) {
-  return Union({RoundBox(p, {0.0f, -0.38f}, {0.42f, 0.32f}, 0.3f), Circle(p, {-0.64f, 0.12f}, 0.2f),
-                Circle(p, {-0.25f, 0.5f}, 0.21f), Circle(p, {0.25f, 0.5f}, 0.21f),
-                Circle(p, {0.64f, 0.12f}, 0.2f)});
-}
-
-float Bite(vec2 p) {
-  float d = Union({RoundBox(p, {0.0f, 0.62f}, {0.85f, 0.16f}, 0.1f),
-                   RoundBox(p, {0.0f, -0.62f}, {0.85f, 0.16f}, 0.1f)});
-  for (float x : {-0.6f, -0.2f, 0.2f, 0.6f}) {
-    d = std::min(d, Polygon(p, {{x - 0.18f, 0.5f}, {x + 0.18f, 0.5f}, {x, 0.02f}}));
-  }
-  for (float x : {-0.4f, 0.0f, 0.4f}) {
-    d = std::min(d, Polygon(p, {{x - 0.18f, -0.5f}, {x, -0.04f}, {x + 0.18f, -0.5f}}));
-  }
-  return d;
 }
 
 float Pause(vec2 p) {
@@ -229,23 +127,6 @@ float Bolt(vec2 p) {
                      {0.06f, 0.12f}});
 }
 
-float Dino(vec2 p) {
-  // A dinosaur's head in profile, jaw open, facing right.
-  const float head = Polygon(p, {{-0.88f, -0.2f},
-                                 {-0.7f, 0.3f},
-                                 {-0.2f, 0.62f},
-                                 {0.45f, 0.58f},
-                                 {0.88f, 0.3f},
-                                 {0.9f, 0.08f},
-                                 {0.25f, 0.02f},
-                                 {0.3f, -0.16f},
-                                 {0.8f, -0.3f},
-                                 {0.62f, -0.52f},
-                                 {-0.25f, -0.62f},
-                                 {-0.88f, -0.62f}});
-  return Subtract(head, Circle(p, {0.1f, 0.34f}, 0.09f));
-}
-
 float Video(vec2 p) {
   return Union({RoundBox(p, {-0.18f, 0.0f}, {0.62f, 0.46f}, 0.12f),
                 Polygon(p, {{0.4f, 0.0f}, {0.92f, 0.42f}, {0.92f, -0.42f}})});
@@ -289,12 +170,6 @@ float Marker(vec2 p) {
   return Polygon(p, {{0.0f, 0.88f}, {0.62f, -0.72f}, {0.0f, -0.36f}, {-0.62f, -0.72f}});
 }
 
-using IconFn = float (*)(vec2);
-struct IconEntry {
-  const char* name;
-  IconFn fn;
-};
-
 float ArrowLeft(vec2 p) {
   return ArrowUp({p.y, -p.x});
 }
@@ -305,14 +180,16 @@ float ArrowDown(vec2 p) {
   return ArrowUp({p.x, -p.y});
 }
 
-constexpr IconEntry kIcons[] = {
+// The engine's own icons, in index order.
+struct BuiltInIcon {
+  const char* name;
+  IconShape shape;
+};
+constexpr BuiltInIcon kBuiltInIcons[] = {
     {"arrow", ArrowUp},
     {"arrow_left", ArrowLeft},
     {"arrow_right", ArrowRight},
     {"arrow_down", ArrowDown},
-    {"claw", Claw},
-    {"paw", Paw},
-    {"bite", Bite},
     {"pause", Pause},
     {"play", Play},
     {"camera", CameraIcon},
@@ -328,7 +205,6 @@ constexpr IconEntry kIcons[] = {
     {"mute", Mute},
     {"share", Share},
     {"bolt", Bolt},
-    {"dino", Dino},
     {"video", Video},
     {"gear", Gear},
     {"trophy", Trophy},
@@ -336,60 +212,16 @@ constexpr IconEntry kIcons[] = {
     {"wave", Wave},
     {"eye", Eye},
 };
-constexpr int kIconCount = static_cast<int>(sizeof(kIcons) / sizeof(kIcons[0]));
 
-std::string Normalise(std::string_view name) {
-  std::string n;
-  n.reserve(name.size());
-  for (char c : name) {
-    if (c == '-' || c == ' ') {
-      n += '_';
-    } else {
-      n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-  }
-  return n;
-}
-
-}  // namespace
-
-const std::vector<std::string>& IconNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    for (const IconEntry& e : kIcons) all.emplace_back(e.name);
-    return all;
-  }();
-  return names;
-}
-
-float IconDistance(int index, glm::vec2 p) {
-  if (index < 0 || index >= kIconCount) return 1e9f;
-  return kIcons[index].fn(p);
-}
-
-namespace {
-
-using Shape = SpriteLook::Shape;
-
-// Game words: the icon (or shape) they show and its own colour.
-struct NamedLook {
-  const char* name;
-  const char* base;
+constexpr glm::vec4 kWhite{1.0f};
+// The engine's own words for icons and shapes, with their colours.
+struct BuiltInWord {
+  const char* word;
+  const char* shows;
   glm::vec4 color;
   bool badge;
 };
-constexpr glm::vec4 kWhite{1.0f};
-constexpr NamedLook kNamed[] = {
-    {"attack", "claw", {0.80f, 0.22f, 0.15f, 0.92f}, false},
-    {"walk", "paw", {0.20f, 0.45f, 0.80f, 0.92f}, false},
-    {"run", "bolt", {0.20f, 0.45f, 0.80f, 0.92f}, false},
-    {"swim", "wave", {0.10f, 0.55f, 0.70f, 0.92f}, false},
-    {"creep", "eye", {0.45f, 0.30f, 0.65f, 0.92f}, false},
-    {"sneak", "eye", {0.45f, 0.30f, 0.65f, 0.92f}, false},
-    {"eat", "bite", {0.88f, 0.55f, 0.15f, 0.92f}, false},
-    {"jump", "arrow", {0.25f, 0.60f, 0.30f, 0.92f}, false},
-    {"portrait", "dino", {0.96f, 0.88f, 0.66f, 1.0f}, true},
-    {"avatar", "dino", {0.96f, 0.88f, 0.66f, 1.0f}, true},
+constexpr BuiltInWord kBuiltInWords[] = {
     {"coin", "coin", {1.00f, 0.80f, 0.22f, 1.0f}, false},
     {"coins", "coin", {1.00f, 0.80f, 0.22f, 1.0f}, false},
     {"money", "coin", {1.00f, 0.80f, 0.22f, 1.0f}, false},
@@ -422,11 +254,103 @@ constexpr NamedLook kNamed[] = {
     {"x", "close", kWhite, false},
     {"reward", "video", kWhite, false},
     {"video_ad", "video", kWhite, false},
-    {"player", "marker", {0.30f, 0.90f, 1.00f, 1.0f}, false},
     {"marker", "marker", {0.30f, 0.90f, 1.00f, 1.0f}, false},
-    {"enemy", "circle", {1.00f, 0.35f, 0.20f, 1.0f}, false},
+    // The house ads' emblem; a game gives it its own look.
+    {"ad_emblem", "star", kWhite, false},
     {"frame", "ring", kWhite, false},
 };
+
+// Endings looked through: "coin_icon" is "coin", "button_back_action" is "button_back".
+constexpr const char* kBuiltInSuffixes[] = {"_icon", "_button", "_btn", "_action", "_sprite"};
+
+struct IconEntry {
+  std::string name;
+  IconShape shape;
+};
+
+// The process's icon set: the engine's own, then what the game added.
+struct IconSet {
+  std::vector<IconEntry> icons;
+  std::vector<std::string> names;  // icons[i].name, for IconNames()
+  std::vector<SpriteWord> words;
+  std::vector<std::string> suffixes;
+};
+
+IconSet& Set() {
+  static IconSet set = [] {
+    IconSet s;
+    for (const BuiltInIcon& icon : kBuiltInIcons) {
+      s.icons.push_back({icon.name, icon.shape});
+      s.names.emplace_back(icon.name);
+    }
+    for (const BuiltInWord& w : kBuiltInWords)
+      s.words.push_back({w.word, w.shows, w.color, w.badge});
+    for (const char* suffix : kBuiltInSuffixes) s.suffixes.emplace_back(suffix);
+    return s;
+  }();
+  return set;
+}
+
+std::string Normalise(std::string_view name) {
+  std::string n;
+  n.reserve(name.size());
+  for (char c : name) {
+    if (c == '-' || c == ' ') {
+      n += '_';
+    } else {
+      n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+void AddSpriteVocabulary(const SpriteVocabulary& vocabulary) {
+  IconSet& set = Set();
+  for (const auto& [raw_name, shape] : vocabulary.icons) {
+    const std::string name = Normalise(raw_name);
+    auto same = std::find_if(set.icons.begin(), set.icons.end(),
+                             [&](const IconEntry& e) { return e.name == name; });
+    if (same != set.icons.end()) {
+      same->shape = shape;
+    } else {
+      set.icons.push_back({name, shape});
+      set.names.push_back(name);
+    }
+  }
+  for (SpriteWord word : vocabulary.words) {
+    word.word = Normalise(word.word);
+    word.shows = Normalise(word.shows);
+    auto same = std::find_if(set.words.begin(), set.words.end(),
+                             [&](const SpriteWord& w) { return w.word == word.word; });
+    if (same != set.words.end()) {
+      *same = word;
+    } else {
+      set.words.push_back(word);
+    }
+  }
+  for (const std::string& raw : vocabulary.looked_through_suffixes) {
+    const std::string suffix = Normalise(raw);
+    if (std::find(set.suffixes.begin(), set.suffixes.end(), suffix) == set.suffixes.end()) {
+      set.suffixes.push_back(suffix);
+    }
+  }
+}
+
+const std::vector<std::string>& IconNames() {
+  return Set().names;
+}
+
+float IconDistance(int index, glm::vec2 p) {
+  const std::vector<IconEntry>& icons = Set().icons;
+  if (index < 0 || index >= static_cast<int>(icons.size())) return 1e9f;
+  return icons[static_cast<size_t>(index)].shape(p);
+}
+
+namespace {
+
+using Shape = SpriteLook::Shape;
 
 bool Direct(const std::string& n, SpriteLook* look) {
   if (n.empty() || n == "rect" || n == "white" || n == "square" || n == "background") {
@@ -445,8 +369,9 @@ bool Direct(const std::string& n, SpriteLook* look) {
     look->shape = Shape::kRing;
     return true;
   }
-  for (int i = 0; i < kIconCount; ++i) {
-    if (n == kIcons[i].name) {
+  const std::vector<IconEntry>& icons = Set().icons;
+  for (int i = 0; i < static_cast<int>(icons.size()); ++i) {
+    if (n == icons[static_cast<size_t>(i)].name) {
       look->shape = Shape::kIcon;
       look->icon = i;
       return true;
@@ -464,10 +389,10 @@ bool StartsWith(const std::string& s, std::string_view head) {
 
 bool Resolve(const std::string& n, SpriteLook* look, int depth) {
   if (depth > 6) return false;
-  for (const NamedLook& named : kNamed) {
-    if (n == named.name && Direct(named.base, look)) {
-      look->color = named.color;
-      look->badge = named.badge;
+  for (const SpriteWord& word : Set().words) {
+    if (n == word.word && Direct(word.shows, look)) {
+      look->color = word.color;
+      look->badge = word.badge;
       return true;
     }
   }
@@ -492,8 +417,7 @@ bool Resolve(const std::string& n, SpriteLook* look, int depth) {
     }
     return true;
   }
-  for (std::string_view tail :
-       {"_icon", "_button", "_btn", "_water", "_land", "_action", "_sprite"}) {
+  for (const std::string& tail : Set().suffixes) {
     if (EndsWith(n, tail)) return Resolve(n.substr(0, n.size() - tail.size()), look, depth + 1);
   }
   for (std::string_view tail : {"_back", "_backdrop", "_bg", "_panel", "_background"}) {

@@ -5,19 +5,19 @@
 //   "rounded" / "panel" / "button" / "bar"  a rectangle with rounded corners
 //   "circle" / "dot" / "knob"            a circle (a pill in a rectangle that is not square)
 //   "ring" / "frame"                     a circle outline
-// Icons keep their aspect and are fitted in the middle of the rectangle:
-//   arrow (up), arrow_left, arrow_right, arrow_down, claw, paw, bite, pause, play, camera,
-//   lock, star, heart, coin, close, check, home, restart, sound, mute, share, bolt, dino,
-//   video, gear, trophy, marker (a minimap pointer), wave, eye
-// Game words name icons with their own colours: attack (claw, red), walk (paw, blue), run
-// (bolt), swim (wave), creep / sneak (eye), eat (bite), jump (arrow), portrait (a dino on a
-// round badge), coins, life / health (heart), rate, settings, music, menu, back, next, retry...
+// Icons keep their aspect and are fitted in the middle of the rectangle. The engine's own:
+//   arrow (up), arrow_left, arrow_right, arrow_down, pause, play, camera, lock, star, heart,
+//   coin, close, check, home, restart, sound, mute, share, bolt, video, gear, trophy, marker
+//   (a minimap pointer), wave, eye
+// Words name icons with colours of their own: coins, life / health (heart), rate, settings,
+// music, menu, back, next, retry, ok, yes, no, ... and "ad_emblem" (the house ads' picture).
+// A game adds its own icons and words with AddSpriteVocabulary (its actions, its portraits).
 //
 // Names compare without regard to case, and '-' or ' ' count as '_'. Decorations are looked
-// through: "button_attack" is "attack" on a button (with a dark plate when the icon has no
-// colour of its own), "icon_coin" and "coin_icon" are "coin", "marker_2" is "marker",
-// "button_attack_water" is "attack"; names ending in _back, _backdrop, _bg or _panel are
-// rounded panels, in _frame rings. Unknown names draw a plain rounded rectangle.
+// through: "button_pause" is "pause" on a button (with a dark plate when the icon has no colour
+// of its own), "icon_coin" and "coin_icon" are "coin", "marker_2" is "marker"; names ending in
+// _back, _backdrop, _bg or _panel are rounded panels, in _frame rings. Unknown names draw a
+// plain rounded rectangle.
 //
 // An element's colour over the sprite's own: white (the default) shows the sprite's colour, any
 // other colour takes its place; the alphas multiply.
@@ -25,6 +25,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -40,6 +41,34 @@ struct SpriteLook {
   glm::vec4 color{1.0f};  // the sprite's own colour (a button's plate)
   bool badge = false;     // an icon drawn on a round plate of `color`
 };
+
+// An icon's shape: the signed distance at `p` in the icon's box [-1, 1]^2 (y up), negative
+// inside (engine/render/icon_shapes.h has the pieces).
+using IconShape = float (*)(glm::vec2 p);
+
+// A word that sprite names may use: it shows icon or shape `shows` in `color`, on a round
+// plate of that colour when `badge` is set.
+struct SpriteWord {
+  std::string word;
+  std::string shows;
+  glm::vec4 color{1.0f};
+  bool badge = false;
+};
+
+// What a game adds to the engine's icons and words.
+struct SpriteVocabulary {
+  std::vector<std::pair<std::string, IconShape>> icons;  // name and shape
+  std::vector<SpriteWord> words;
+  // Endings looked through like "_icon": with "_water", "button_attack_water" draws as
+  // "button_attack".
+  std::vector<std::string> looked_through_suffixes;
+};
+
+// Adds to this process's icons and words; a name already known takes the new shape or look,
+// so adding the same vocabulary twice changes nothing. The interface atlas draws every icon
+// once, when the first renderer is made: add icons before that (an icon added later draws as
+// nothing); words may come at any time.
+void AddSpriteVocabulary(const SpriteVocabulary& vocabulary);
 
 SpriteLook LookOfSprite(const Sprite& sprite);
 SpriteLook LookOfSpriteName(std::string_view name);

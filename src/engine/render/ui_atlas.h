@@ -49,6 +49,8 @@ class UiAtlas {
   float Kerning(uint32_t left, uint32_t right) const;  // px at the base size
   // The icon cell of IconNames()[index]: the icon box [-1, 1]^2 maps to `inner` inside it.
   const Region& icon(int index) const { return icons_.at(static_cast<size_t>(index)); }
+  // How many icons the atlas holds: those known when it was made.
+  int icon_count() const { return static_cast<int>(icons_.size()); }
   // The share of an icon cell that the icon box spans (the rest is the distance spread).
   float icon_inner_share() const { return icon_inner_share_; }
 

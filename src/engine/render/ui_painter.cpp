@@ -118,8 +118,8 @@ void UiPainter::Shape(const ScreenRect& rect, glm::vec4 color, float radius, flo
 }
 
 void UiPainter::Icon(int icon, const ScreenRect& rect, glm::vec4 color, Fill fill, float amount) {
-  if (icon < 0 || icon >= static_cast<int>(IconNames().size())) return;
   const UiAtlas& atlas = UiAtlas::Get();
+  if (icon < 0 || icon >= atlas.icon_count()) return;
   const float side = std::min(rect.size().x, rect.size().y);
   if (side <= 0.0f) return;
   const ScreenRect cell = Square(rect.centre(), side / atlas.icon_inner_share());
@@ -405,9 +405,8 @@ void UiPainter::PaintAds(const AdOverlayLayout& l, double time) {
     const ScreenRect& r = l.banner_rect;
     Shape(r, bg, 0.0f);
     const float h = r.size().y;
-    Icon(static_cast<int>(std::find(IconNames().begin(), IconNames().end(), "dino") -
-                          IconNames().begin()),
-         Square({r.min.x + h * 0.6f, r.centre().y}, h * 0.7f), {0.55f, 0.85f, 0.35f, 1.0f});
+    SpriteIn("ad_emblem", Square({r.min.x + h * 0.6f, r.centre().y}, h * 0.7f),
+             {0.55f, 0.85f, 0.35f, 1.0f});
     Text("Scarnfold: hunt them all!", {{r.min.x + h * 1.2f, r.min.y}, r.max}, 15.0f * u, white,
          Align::kStart, false);
     badge({r.max.x - 30.0f * u, r.max.y - 2.0f * u});
@@ -418,7 +417,7 @@ void UiPainter::PaintAds(const AdOverlayLayout& l, double time) {
     Shape(r, {0.97f, 0.95f, 0.88f, 1.0f}, 8.0f * u);
     const ScreenRect top{{r.min.x, r.max.y - r.size().y * 0.55f}, r.max};
     Shape(top, {0.22f, 0.45f, 0.2f, 1.0f}, 8.0f * u);
-    SpriteIn("dino", Scaled(top, 0.7f), {0.85f, 0.95f, 0.6f, 1.0f});
+    SpriteIn("ad_emblem", Scaled(top, 0.7f), {0.85f, 0.95f, 0.6f, 1.0f});
     Text("Scarnfold", {{r.min.x, r.min.y + r.size().y * 0.25f}, {r.max.x, top.min.y}}, 22.0f * u,
          {0.15f, 0.2f, 0.1f, 1.0f});
     const ScreenRect play{{r.centre().x - 60 * u, r.min.y + 12 * u},
@@ -436,7 +435,7 @@ void UiPainter::PaintAds(const AdOverlayLayout& l, double time) {
           rewarded ? glm::vec4(0.12f, 0.2f, 0.38f, 1.0f) : glm::vec4(0.16f, 0.32f, 0.15f, 1.0f),
           14.0f * u);
     const float ch = card.size().y;
-    SpriteIn("dino", Square({card.centre().x, card.min.y + ch * 0.66f}, ch * 0.42f),
+    SpriteIn("ad_emblem", Square({card.centre().x, card.min.y + ch * 0.66f}, ch * 0.42f),
              {0.8f, 0.95f, 0.55f, 1.0f});
     Text(rewarded ? "Rewarded video" : "Scarnfold",
          {{card.min.x, card.min.y + ch * 0.24f}, {card.max.x, card.min.y + ch * 0.42f}}, 26.0f * u,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/render/icon_shapes.h"
 #include "engine/render/icons.h"
 #include "engine/render/ui_atlas.h"
 
@@ -15,7 +16,7 @@ int IconIndex(const std::string& name) {
   return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
-TEST(SpriteNames, ResolveShapesIconsGameWordsAndDecorations) {
+TEST(SpriteNames, ResolveShapesIconsWordsAndDecorations) {
   struct Case {
     const char* name;
     Shape shape;
@@ -28,22 +29,23 @@ TEST(SpriteNames, ResolveShapesIconsGameWordsAndDecorations) {
       {"Panel", Shape::kRounded, "", false},
       {"circle", Shape::kCircle, "", false},
       {"ring", Shape::kRing, "", false},
-      {"claw", Shape::kIcon, "claw", false},
+      {"bolt", Shape::kIcon, "bolt", false},
       {"Arrow-Left", Shape::kIcon, "arrow_left", false},
       {"icon_coin", Shape::kIcon, "coin", false},
       {"coin_icon", Shape::kIcon, "coin", false},
       {"marker_2", Shape::kIcon, "marker", false},
-      {"button_attack", Shape::kIcon, "claw", false},
-      {"button_attack_water", Shape::kIcon, "claw", false},
-      {"button_swim", Shape::kIcon, "wave", false},
-      {"button_eat_action", Shape::kIcon, "bite", false},
       {"button_pause", Shape::kIcon, "pause", false},
-      {"portrait_1", Shape::kIcon, "dino", true},
+      {"button_retry_action", Shape::kIcon, "restart", false},
+      {"button_rate", Shape::kIcon, "star", false},
+      {"ad_emblem", Shape::kIcon, "star", false},
       {"button_panel", Shape::kRounded, "", false},
       {"timer_back", Shape::kRounded, "", false},
       {"bar_life", Shape::kRounded, "", false},
       {"minimap_frame", Shape::kRing, "", false},
       {"no_such_sprite", Shape::kRounded, "", false},
+      // The engine knows no game's words.
+      {"button_attack", Shape::kRounded, "", false},
+      {"dino", Shape::kRounded, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,10 +56,39 @@ TEST(SpriteNames, ResolveShapesIconsGameWordsAndDecorations) {
       EXPECT_EQ(look.icon, IconIndex(c.icon));
     }
   }
-  // Game words bring their own colours; plain icons are white so the element colour shows.
-  EXPECT_NE(engine::LookOfSpriteName("button_attack").color, glm::vec4(1.0f));
-  EXPECT_EQ(engine::LookOfSpriteName("claw").color, glm::vec4(1.0f));
+  // Words bring their own colours; plain icons are white so the element colour shows.
+  EXPECT_NE(engine::LookOfSpriteName("button_rate").color, glm::vec4(1.0f));
+  EXPECT_EQ(engine::LookOfSpriteName("bolt").color, glm::vec4(1.0f));
   EXPECT_LT(engine::LookOfSpriteName("button_pause").color.x, 0.5f);  // a dark plate
+}
+
+float Tooth(glm::vec2 p) {
+  return engine::icon_shapes::Polygon(p, {{-0.5f, 0.8f}, {0.5f, 0.8f}, {0.0f, -0.8f}});
+}
+
+TEST(SpriteNames, AGameAddsItsOwnIconsWordsAndEndings) {
+  const size_t before = engine::IconNames().size();
+  engine::SpriteVocabulary v;
+  v.icons = {{"Tooth", Tooth}};
+  v.words = {{"strike", "tooth", {0.8f, 0.1f, 0.1f, 1.0f}},
+             {"mascot", "tooth", {1.0f, 1.0f, 0.5f, 1.0f}, true},
+             {"ad_emblem", "tooth"}};
+  v.looked_through_suffixes = {"_wet"};
+  engine::AddSpriteVocabulary(v);
+  engine::AddSpriteVocabulary(v);  // the same again changes nothing
+  ASSERT_EQ(engine::IconNames().size(), before + 1);
+  EXPECT_EQ(engine::IconNames().back(), "tooth");
+  const int tooth = IconIndex("tooth");
+  EXPECT_LT(engine::IconDistance(tooth, {0.0f, 0.3f}), 0.0f);
+
+  const engine::SpriteLook strike = engine::LookOfSpriteName("button_strike_wet");
+  EXPECT_EQ(strike.shape, Shape::kIcon);
+  EXPECT_EQ(strike.icon, tooth);
+  EXPECT_EQ(strike.color, glm::vec4(0.8f, 0.1f, 0.1f, 1.0f));
+  EXPECT_TRUE(engine::LookOfSpriteName("mascot_2").badge);
+  // A game's word takes the place of the engine's.
+  EXPECT_EQ(engine::LookOfSpriteName("ad_emblem").icon, tooth);
+  EXPECT_EQ(engine::LookOfSpriteName("ad_emblem").color, glm::vec4(1.0f));
 }
 
 TEST(Icons, EveryIconHasAnInsideAndClearCorners) {

@@ -45,7 +45,7 @@ struct Map {
 TEST(MinimapOverlay, MarkersCanBeRemovedOnceAndGoWithTheirTarget) {
   Map m;
   engine::MinimapMarker a = m.overlay->AddMarker(m.near, {"circle"}, {1, 0, 0, 1});
-  engine::MinimapMarker b = m.overlay->AddMarker(m.far, {"paw"}, {0, 1, 0, 1});
+  engine::MinimapMarker b = m.overlay->AddMarker(m.far, {"star"}, {0, 1, 0, 1});
   engine::MinimapMarker c = m.overlay->AddMarker(m.far, {"dot"}, {0, 0, 1, 1});
   EXPECT_EQ(m.overlay->AddMarker(nullptr, {}, {}).id(), 0u);
   EXPECT_EQ(m.overlay->marker_count(), 3u);
