@@ -215,10 +215,10 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
       }
     }
     if (found) {
-      return Fail(c,
-                  "the button bound to " + engine::Shorten(a[0]) +
-                      " is covered: no pointer can reach it",
-                  error);
+      return Fail(
+          c,
+          "the button bound to " + engine::Shorten(a[0]) + " is covered: no pointer can reach it",
+          error);
     }
     return Fail(c, "no active, interactable button bound to " + engine::Shorten(a[0]), error);
   }
