@@ -29,10 +29,12 @@ int CountFiles(const fs::path& folder, const std::string& part) {
 
 TEST(CacheFolder, TwoGamesAtOnceThenAWarmOnePlayTheSameHunt) {
   TempDir data;
-  // The store is shared too: each run starts from the same score.
-  const std::vector<std::string> args = {"--headless", "--scene",     "MainScene", "--autopilot",
-                                         "--seconds",  "20",          "--ads",     "offline",
-                                         "--pref",     "TotalScore=0"};
+  // The store is shared too: each run starts from the same score, with the first-mission
+  // controls card already seen.
+  const std::vector<std::string> args = {"--headless",   "--scene",   "MainScene",
+                                         "--autopilot",  "--seconds", "20",
+                                         "--ads",        "offline",   "--pref",
+                                         "TotalScore=0", "--pref",    "settings.controls_seen=1"};
   GameRun first;
   GameRun second;
   std::thread a([&] { first = RunGame(args, "", data.str()); });

@@ -227,3 +227,34 @@ TEST(SettingsScreen, TheBackKeyClosesTheKeysPageThenTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The controls card comes with the first mission the player ever reads, with the player's
+// keys, and not again.
+TEST(ControlsCard, ShownWithTheFirstMissionOnlyWithTheCurrentKeys) {
+  TempDir data;
+  const std::string script = "wait 2.5\ndump\nclick StartOk\nwait 0.1\ndump\n";
+  const std::string creep_on_j = "settings.key.creep=9";  // J, swapped with attack
+  const std::string attack_on_c = "settings.key.attack=2";
+  const GameRun first = RunGame({"--headless", "--scene", "MainScene", "--ads", "offline", "--pref",
+                                 creep_on_j, "--pref", attack_on_c},
+                                script, data.str());
+  ASSERT_EQ(first.exit_status, 0) << first.stderr_text;
+  const auto dumps = first.Events("dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_TRUE(HasActive(dumps[0], "ControlsCard"));
+  const std::string card = dumps[0]["texts"]["ControlsCardText"].str();
+  EXPECT_NE(card.find("Attack C"), std::string::npos) << card;
+  EXPECT_NE(card.find("Creep J"), std::string::npos) << card;
+  EXPECT_FALSE(HasActive(dumps[1], "ControlsCard"));
+  EXPECT_EQ(dumps[1]["prefs"]["settings.controls_seen"].number, 1);
+
+  const GameRun again = RunGame({"--headless", "--scene", "MainScene", "--ads", "offline"},
+                                "wait 2.5\ndump\n", data.str());
+  ASSERT_EQ(again.Events("dump").size(), 1u);
+  EXPECT_TRUE(HasActive(again.Events("dump")[0], "Instruction"));
+  EXPECT_FALSE(HasActive(again.Events("dump")[0], "ControlsCard"));
+}
+
+}  // namespace

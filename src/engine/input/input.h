@@ -39,6 +39,9 @@ class Input : public EngineModule {
   // A key pressed on a device, by its own name, before remapping: seen in physical_presses()
   // in the next input phase (a settings screen takes it as a new binding).
   void NotePhysicalPress(const std::string& physical) { queued_physical_.push_back(physical); }
+  // True when the player has a touch screen (what help on screen should speak of).
+  bool touch_device() const { return touch_device_; }
+  void set_touch_device(bool touch) { touch_device_ = touch; }
   // Analogue axes of a device (gamepad stick), added to the keyboard's.
   void set_gamepad_axes(glm::vec2 axes) { gamepad_axes_ = axes; }
   glm::vec2 gamepad_axes() const { return gamepad_axes_; }
@@ -75,6 +78,7 @@ class Input : public EngineModule {
   std::map<std::string, std::set<std::string>> button_keys_;
   glm::vec2 gamepad_axes_{0.0f};
   std::map<std::string, std::string> key_map_;
+  bool touch_device_ = false;
   std::vector<std::string> queued_physical_;
   std::vector<std::string> physical_presses_;
   InputLog* log_ = nullptr;

@@ -17,7 +17,9 @@ constexpr float kStickDeadZone = 0.18f;
 }  // namespace
 
 SdlInput::SdlInput(Engine& engine, Input& input, InterfaceStack& interface)
-    : engine_(engine), input_(input), interface_(interface) {}
+    : engine_(engine), input_(input), interface_(interface) {
+  input_.set_touch_device(SDL_GetNumTouchDevices() > 0);
+}
 
 SdlInput::~SdlInput() {
   for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
@@ -139,6 +141,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      input_.set_touch_device(true);
       // Finger positions are shares of the window, y down.
       const glm::vec2 at(e.tfinger.x * drawable_size_.x, (1.0f - e.tfinger.y) * drawable_size_.y);
       const int64_t id = e.tfinger.fingerId >= 0 ? e.tfinger.fingerId : -e.tfinger.fingerId + 1;

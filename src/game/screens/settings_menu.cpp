@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/screens/screen_sound.h"
+#include "game/settings/controls_card.h"
 
 namespace game {
 
@@ -39,28 +40,6 @@ void ApplySettings(engine::Engine& engine, const GameSettings& settings) {
     audio->set_bus_volume(engine::AudioBus::kEffects, settings.effects_gain());
   }
   if (engine::Input* input = engine.services().input) input->set_key_map(settings.keys.KeyMap());
-}
-
-std::string ControlsCardText(const KeyBindings& keys, bool touch) {
-  if (touch) {
-    return "Move: the joystick, bottom left (right when left-handed)\n"
-           "Attack, walk, creep, eat: hold their buttons\n"
-           "Pause and camera: the buttons at the top right";
-  }
-  std::string card;
-  auto entry = [&](const std::string& label, const std::string& key) {
-    if (!card.empty()) card += "   ";
-    card += label + " " + key;
-  };
-  entry("Move", KeyCaption(keys.key(PlayerAction::kMoveForward)) +
-                    KeyCaption(keys.key(PlayerAction::kMoveLeft)) +
-                    KeyCaption(keys.key(PlayerAction::kMoveBack)) +
-                    KeyCaption(keys.key(PlayerAction::kMoveRight)));
-  for (PlayerAction a : {PlayerAction::kAttack, PlayerAction::kWalk, PlayerAction::kCreep,
-                         PlayerAction::kEat, PlayerAction::kPause, PlayerAction::kCamera}) {
-    entry(std::string(Action(a).label), KeyCaption(keys.key(a)));
-  }
-  return card;
 }
 
 bool SettingsMenu::OpenIn(engine::Scene& scene) {
@@ -204,7 +183,9 @@ void SettingsMenu::Refresh() {
   SetText(MasterText, std::to_string(settings_.master_volume));
   SetText(MusicText, std::to_string(settings_.music_volume));
   SetText(EffectsText, std::to_string(settings_.effects_volume));
-  SetText(ControlsCard, ControlsCardText(settings_.keys, false));
+  const engine::Input* input = engine().services().input;
+  SetText(ControlsCard,
+          ControlsCardText(settings_.keys, input != nullptr && input->touch_device()));
   Choose(QualityButtons, static_cast<size_t>(settings_.quality));
   Choose(DisplayButtons, settings_.fullscreen ? 1 : 0);
   Choose(HandButtons, settings_.left_handed ? 1 : 0);

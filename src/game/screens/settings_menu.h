@@ -89,7 +89,4 @@ class SettingsMenu : public engine::Behaviour {
 // Applies the stored volumes and keys to the running game (at start and after a change).
 void ApplySettings(engine::Engine& engine, const GameSettings& settings);
 
-// The controls card: every action with its current key, one line each ("Attack  J / Pad X").
-std::string ControlsCardText(const KeyBindings& keys, bool touch);
-
 }  // namespace game

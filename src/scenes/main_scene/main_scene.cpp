@@ -24,6 +24,7 @@
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/screens/settings_menu.h"
+#include "game/settings/controls_card.h"
 #include "game/settings/handed_layout.h"
 #include "game/settings/key_bindings.h"
 #include "scenes/action_buttons.h"
@@ -217,7 +218,9 @@ void BuildMainScene(engine::Scene& scene) {
   game.score->align = engine::Text::Align::kStart;
 
   SceneObject& timer_group = hud.AddChild("TimerGroup");
-  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -90}, {260, 64}));
+  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -90}, {260, 64}))
+      // Held upright the top is narrow: under the life bar, clear of the minimap.
+      .portrait_rect = RectLayout::Anchored({0.0f, 1.0f}, {20, -176}, {260, 64});
   AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
   AddImage(timer_group, "TimerBack", "timer_back", RectLayout::Stretch(), kHudPanelColour);
   game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(4.0f), 44.0f, kWhite);
@@ -304,6 +307,22 @@ void BuildMainScene(engine::Scene& scene) {
   game.Ins_text->portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 60}, {600, 480});
   AddRowButton(instruction, "OkButton", "OK", 0, 1, "StartOk", [&game] { game.StartOk(); });
   game.Instruction = &instruction;
+  // The first mission ever comes with the controls card, between the mission and OK.
+  {
+    SceneObject& card = instruction.AddChild("ControlsCard");
+    auto& frame = card.Add<engine::Image>();
+    frame.sprite = {"panel"};
+    frame.rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 190}, {1120, 84});
+    frame.portrait_rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 300}, {660, 130});
+    frame.color = {0.15f, 0.18f, 0.20f, 0.95f};
+    engine::Text& text =
+        AddText(card, "ControlsCardText", "", RectLayout::Stretch(10.0f), 24.0f, kWhite);
+    card.SetActive(false);
+    auto& first = game_object.Add<game::FirstControlsCard>();
+    first.Card = &card;
+    first.CardText = &text;
+    first.Instruction = &instruction;
+  }
 
   SceneObject& success = AddPanel(canvas, "Success", "Level Complete");
   AddPanelButtons(success,

@@ -107,7 +107,7 @@ void BuildMainPage(SceneObject& page, Menu& menu) {
     }
   }
   // The controls card: the current keys at a glance.
-  menu.ControlsCard = &AddText(page, "ControlsCard", "", At({0.0f, -185.0f}, {1100, 50}), 22.0f);
+  menu.ControlsCard = &AddText(page, "ControlsCard", "", At({0.0f, -188.0f}, {1100, 60}), 22.0f);
   menu.ControlsCard->portrait_rect = At({0.0f, -230.0f}, {660, 120});
 
   const vec2 wide{200.0f, 70.0f};

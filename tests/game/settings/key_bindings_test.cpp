@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "game/settings/action_table.h"
+#include "game/settings/controls_card.h"
 #include "game/settings/key_bindings.h"
 
 namespace {
@@ -116,6 +117,22 @@ TEST(KeyBindings, InputTranslatesRemappedKeysToTheNamesTheGameReads) {
   EXPECT_EQ(input.Logical("GamepadX"), "GamepadY");
   EXPECT_EQ(input.Logical("J"), "J");
   EXPECT_EQ(input.Logical("Up"), "Up");  // not in the table: itself
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControlsCardText, NamesTheCurrentKeysOrTheTouchControls) {
+  game::KeyBindings keys;
+  keys.Assign(game::PlayerAction::kPause, "Escape");  // swapped with back
+  const std::string card = game::ControlsCardText(keys, false);
+  for (const char* part : {"Move WASD", "Attack J", "Creep C", "Eat L", "Pause Esc", "Camera V"}) {
+    EXPECT_NE(card.find(part), std::string::npos) << part << " in " << card;
+  }
+  const std::string touch = game::ControlsCardText(keys, true);
+  EXPECT_NE(touch.find("joystick"), std::string::npos) << touch;
+  EXPECT_EQ(touch.find("Esc"), std::string::npos) << touch;
 }
 
 }  // namespace
