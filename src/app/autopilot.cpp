@@ -146,6 +146,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     started_ = false;
     attacking_ = false;
     last_open_targets_ = -1;
+    look_until_ = -1.0;
     level_.reset();
     if (engine.scene()->name() == "MainScene") FindLevel(*engine.scene());
   }
@@ -242,11 +243,18 @@ void Autopilot::Hunt(engine::Engine& engine) {
     if (last_open_targets_ >= 0 && open < last_open_targets_) {
       Say(engine, "a target is down");
       Note(engine, "kill", 0.0);
+      // A person watches it fall and looks at the map again before running on.
+      look_until_ = engine.clock().unscaled_time() + random_.Range(kReactionMin, kReactionMax);
     }
     last_open_targets_ = open;
     if (open > 0) Say(engine, std::to_string(open) + " target(s) left");
   }
 
+  if (engine.clock().unscaled_time() < look_until_) {
+    Push({});
+    HoldAttack(false);
+    return;
+  }
   // The nearest target the map shows, else the way the arrow points.
   const glm::vec3 me = character->position();
   engine::SceneObject* target = nullptr;

@@ -108,6 +108,7 @@ class Autopilot : public engine::EngineModule {
   engine::Ref<engine::SceneObject> target_;
   engine::Ref<game::HuntedCreature> target_creature_;
   bool following_arrow_ = false;
+  double look_until_ = -1.0;  // after a kill: stands looking at the map until then
   int last_open_targets_ = -1;
   glm::vec3 last_position_{0.0f};
   double stuck_since_ = -1.0;

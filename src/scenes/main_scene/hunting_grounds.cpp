@@ -93,6 +93,7 @@ constexpr Herd kHerds6[] = {
 constexpr Village kVillages6[] = {
     {{{126.0f, -2.0f}, 12.0f}, {131.0f, -17.0f}, 3, 3},
     {{{-190.0f, 0.0f}, 12.0f}, {-189.0f, 16.0f}, 3, 3},
+    {{{-66.0f, 185.0f}, 12.0f}, {-50.0f, 185.0f}, 3, 3},
 };
 constexpr Herd kHerds7[] = {
     {"ZebraCollision", {{140.0f, 40.0f}, 14.0f}, 5},
@@ -111,15 +112,18 @@ constexpr Herd kHerds8[] = {
     {"GorillaCollision1", {{150.0f, 140.0f}, 10.0f}, 3},
 };
 constexpr Herd kHerds9[] = {
-    {"ZebraCollision", {{-60.0f, 40.0f}, 14.0f}, 5},
-    {"GiraffeCollision", {{-40.0f, 110.0f}, 12.0f}, 3},
-    {"BuffaloCollision", {{95.0f, -150.0f}, 12.0f}, 4},
+    {"ZebraCollision", {{30.0f, -140.0f}, 14.0f}, 4},
+    {"GiraffeCollision", {{140.0f, 40.0f}, 12.0f}, 3},
+    {"BuffaloCollision", {{-165.0f, 35.0f}, 12.0f}, 4},
     {"CrocodileCollision", {{-105.0f, 80.0f}, 8.0f}, 3},
     {"GorillaCollision1", {{-140.0f, 165.0f}, 10.0f}, 3},
 };
 constexpr Village kVillages9[] = {
     {{{88.0f, -75.0f}, 12.0f}, {76.0f, -65.0f}, 3, 3},
     {{{-110.0f, -83.0f}, 12.0f}, {-120.0f, -96.0f}, 3, 3},
+    {{{-41.0f, 138.0f}, 12.0f}, {-26.0f, 143.0f}, 3, 3},
+    {{{88.0f, -178.0f}, 12.0f}, {103.0f, -173.0f}, 3, 3},
+    {{{-55.0f, 30.0f}, 12.0f}, {-69.0f, 38.0f}, 3, 3},
 };
 
 // The map, for reading the table: lakes in the west (-120, 90), the south-east (140, -110) and
