@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "crowd_sweep.h"
+#include "game/creatures/creature_body.h"
 #include "game/level/level_catalogue.h"
 #include "scenes/world/outdoor_world.h"
 
@@ -98,6 +99,58 @@ TEST(Lakes, ACharacterWadesIntoALakeInSight) {
   EXPECT_LT(glm::distance(crowd_sweep::Flat(level.player()), lake), 2.0f);
   const float surface = scenes::TerrainHeight(lake.x, lake.y) + 0.9f;  // the bed, then the water
   EXPECT_GE(lowest, surface - 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// In levels 4 and 7 each pterosaur, once it has noticed the character, flies well above it
+// while more than its jump radius away, and comes down to strike.
+TEST(Pterosaurs, FlyAboveTheCharacterWhileTheyChaseAndComeDownToStrike) {
+  for (int n : {4, 7}) {
+    LevelRun level(n, /*keep_alive=*/true);
+    ASSERT_TRUE(level.ready());
+    int flyers = 0;
+    for (game::HuntedCreature* ptera : level.creatures()) {
+      if (ptera->member().species != "Ptera") continue;
+      ++flyers;
+      SCOPED_TRACE("level " + std::to_string(n) + " " + ptera->object().name());
+      Outcome o;
+      ASSERT_TRUE(level.RunAt(*ptera, 14.0f, 40.0f, o));
+      // Lead it away a little faster than it flies: it chases at a distance.
+      const glm::vec2 away = glm::normalize(crowd_sweep::Flat(level.player()) -
+                                            crowd_sweep::Flat(ptera->object().position()));
+      float lowest_far = 1e9f;
+      int far_frames = 0;
+      int chasing = 0;
+      for (int i = 0; i < 180; ++i) {
+        level.Frame(away * 0.45f, o);
+        chasing = ptera->Player1[0] != nullptr ? chasing + 1 : 0;
+        const float d = glm::distance(crowd_sweep::Flat(level.player()),
+                                      crowd_sweep::Flat(ptera->object().position()));
+        if (chasing > 60 && d > 6.0f) {  // a second into the chase: up at its height
+          lowest_far = std::min(lowest_far, ptera->object().position().y - level.player().y);
+          ++far_frames;
+        }
+      }
+      EXPECT_GT(far_frames, 30);
+      EXPECT_GE(lowest_far, 1.5f);
+      // Standing still, it comes down to strike: on the ground, where the character reaches it.
+      bool down = false;
+      for (int i = 0; i < 300 && !down; ++i) {
+        level.Frame({0.0f, 0.0f}, o);
+        down = ptera->enemyAttack &&
+               ptera->object().Get<game::CreatureBody>()->height_above_ground() < 0.5f;
+      }
+      EXPECT_TRUE(down) << "altitude "
+                        << ptera->object().Get<game::CreatureBody>()->height_above_ground() << " d "
+                        << glm::distance(level.player(), ptera->object().position()) << " attack "
+                        << ptera->enemyAttack << " dy "
+                        << ptera->object().position().y - level.player().y;
+    }
+    EXPECT_EQ(flyers, 2);
+  }
 }
 
 }  // namespace

@@ -193,16 +193,17 @@ MovementController::SweepHit MovementController::Sweep(const glm::vec3& from,
   return result;
 }
 
-void MovementController::Record(const SweepHit& hit, const glm::vec3& direction, float length) {
+void MovementController::Contacts::Add(const SweepHit& hit, const PhysicsWorld& world,
+                                       const glm::vec3& direction, float length) {
   const int id = hit.object->getUserIndex();
-  if (std::find(hit_ids_.begin(), hit_ids_.end(), id) != hit_ids_.end()) return;
-  SceneObject* other = world_->ObjectOfId(id);
+  if (std::find(ids.begin(), ids.end(), id) != ids.end()) return;
+  SceneObject* other = world.ObjectOfId(id);
   if (other == nullptr) return;
-  hit_ids_.push_back(id);
-  hits_.push_back(MoverHit{other, hit.point, hit.normal, direction, length});
+  ids.push_back(id);
+  hits.push_back(MoverHit{other, hit.point, hit.normal, direction, length});
 }
 
-void MovementController::RecordTouching() {
+void MovementController::RecordTouching(Contacts& contacts) const {
   TouchCallback callback(object_.get(), reports_touching & ~collides_with);
   world_->bullet_world().contactTest(object_.get(), callback);
   const glm::vec3 centre = world_center();
@@ -215,12 +216,12 @@ void MovementController::RecordTouching() {
     glm::vec3 away = centre - touch.point;
     away.y = 0.0f;
     hit.normal = glm::length(away) > kTiny ? glm::normalize(away) : -move_direction_;
-    Record(hit, move_direction_, move_length_);
+    contacts.Add(hit, *world_, move_direction_, move_length_);
   }
 }
 
 glm::vec3 MovementController::Slide(glm::vec3 position, const glm::vec3& move, Pass pass,
-                                    uint8_t& flags, bool& walkable_hit) {
+                                    uint8_t& flags, bool& walkable_hit, Contacts& contacts) const {
   glm::vec3 remaining = move;
   for (int i = 0; i < 4; ++i) {
     const float length = glm::length(remaining);
@@ -236,7 +237,7 @@ glm::vec3 MovementController::Slide(glm::vec3 position, const glm::vec3& move, P
     }
     const float travel = std::clamp(free, 0.0f, length);
     position += direction * travel;
-    Record(hit, move_direction_, move_length_);
+    contacts.Add(hit, *world_, move_direction_, move_length_);
     flags |= Classify(hit.normal);
     remaining = direction * (length - travel);
     if (Walkable(hit.normal)) walkable_hit = true;
@@ -260,142 +261,119 @@ glm::vec3 MovementController::Slide(glm::vec3 position, const glm::vec3& move, P
   return position;
 }
 
+MovementController::WalkResult MovementController::Walk(const WalkPlan& plan, bool step_up) const {
+  WalkResult r;
+  r.position = plan.from;
+  r.flags = plan.flags;
+  r.contacts = plan.contacts;
+  // Lift by the step height, as far as the ceiling allows.
+  float lift = 0.0f;
+  if (step_up) {
+    const float reach = step_offset + skin_width;
+    const SweepHit up = Sweep(r.position, r.position + kWorldUp * reach);
+    lift = up.hit ? std::clamp(up.fraction * reach - skin_width, 0.0f, step_offset) : step_offset;
+    r.position.y += lift;
+  }
+  const float horizontal_length = glm::length(plan.horizontal);
+  if (horizontal_length > kTiny) {
+    uint8_t side_flags = 0;
+    bool side_walkable = false;
+    r.position =
+        Slide(r.position, plan.horizontal, Pass::kSide, side_flags, side_walkable, r.contacts);
+    r.flags |= side_flags;
+    r.blocked = (side_flags & (kMoveTouchedSides | kMoveTouchedAbove)) != 0;
+  }
+  // Down: the lift and the fall must happen; the snap happens only onto ground within reach.
+  const float required = lift + plan.fall;
+  // Only a grounded controller keeps to the ground; one in the air (a jump) is never pulled
+  // back down by a move without a fall.
+  float probe = 0.0f;
+  if (!plan.rising && plan.was_grounded) {
+    probe = std::max(2.0f * skin_width,
+                     step_offset + horizontal_length * std::tan(glm::radians(plan.slope_limit)));
+  }
+  const float total = required + probe;
+  if (total <= kTiny) return r;
+  const float reach = total + skin_width;
+  const SweepHit down = Sweep(r.position, r.position - kWorldUp * reach);
+  const float free = down.hit ? down.fraction * reach - skin_width : reach;
+  if (!down.hit || free > total) {
+    r.position.y -= required;
+    return r;
+  }
+  r.contacts.Add(down, *world_, move_direction_, move_length_);
+  r.flags |= Classify(down.normal);
+  r.landed = true;
+  if (Walkable(down.normal)) {
+    r.position.y -= std::max(free, 0.0f);
+    r.walkable = true;
+    r.ground = down.normal;
+    return r;
+  }
+  // Steep ground: go down what must be gone, sliding along it.
+  const float drop = std::clamp(free, 0.0f, required);
+  r.position.y -= drop;
+  if (required - drop > kTiny) {
+    bool slid_onto_walkable = false;
+    r.position = Slide(r.position, glm::vec3(0.0f, -(required - drop), 0.0f), Pass::kDown, r.flags,
+                       slid_onto_walkable, r.contacts);
+    r.walkable = slid_onto_walkable;
+  }
+  return r;
+}
+
 uint8_t MovementController::Move(const glm::vec3& displacement) {
   if (!live_ || !is_active_and_enabled()) return kMoveTouchedNothing;
-  hits_.clear();
-  hit_ids_.clear();
   move_length_ = glm::length(displacement);
   move_direction_ = move_length_ > 0.0f ? displacement / move_length_ : glm::vec3(0.0f);
 
   const glm::vec3 start = world_center();
   const float rise = std::max(displacement.y, 0.0f);
-  const float fall = std::max(-displacement.y, 0.0f);
-  const glm::vec3 horizontal(displacement.x, 0.0f, displacement.z);
-  const float horizontal_length = glm::length(horizontal);
-  const bool was_grounded = grounded_;
-  const float limit = std::clamp(slope_limit, 0.0f, 85.0f);
-
-  uint8_t flags = kMoveTouchedNothing;
-  bool ignored = false;
-  glm::vec3 position = start;
-  if (rise > 0.0f)
-    position = Slide(position, glm::vec3(0.0f, rise, 0.0f), Pass::kUp, flags, ignored);
-
-  const glm::vec3 before_walk = position;
-  const size_t hits_before_walk = hits_.size();
-  const uint8_t flags_before_walk = flags;
-  bool landed = false;
-  bool walkable = false;
-  bool blocked = false;  // the sideways part met a wall or a step
-  glm::vec3 ground = kWorldUp;
-
-  auto walk = [&](bool step_up) {
-    position = before_walk;
-    flags = flags_before_walk;
-    hits_.resize(hits_before_walk);
-    hit_ids_.resize(hits_before_walk);
-    landed = walkable = blocked = false;
-    ground = kWorldUp;
-    // Lift by the step height, as far as the ceiling allows.
-    float lift = 0.0f;
-    if (step_up) {
-      const float reach = step_offset + skin_width;
-      const SweepHit up = Sweep(position, position + kWorldUp * reach);
-      lift = up.hit ? std::clamp(up.fraction * reach - skin_width, 0.0f, step_offset) : step_offset;
-      position.y += lift;
-    }
-    bool side_walkable = false;
-    if (horizontal_length > kTiny) {
-      uint8_t side_flags = 0;
-      position = Slide(position, horizontal, Pass::kSide, side_flags, side_walkable);
-      flags |= side_flags;
-      blocked = (side_flags & (kMoveTouchedSides | kMoveTouchedAbove)) != 0;
-    }
-    // Down: the lift and the fall must happen; the snap happens only onto ground within reach.
-    const float required = lift + fall;
-    // Only a grounded controller keeps to the ground; one in the air (a jump) is never pulled
-    // back down by a move without a fall.
-    float probe = 0.0f;
-    if (rise <= 0.0f && was_grounded) {
-      probe = std::max(2.0f * skin_width,
-                       step_offset + horizontal_length * std::tan(glm::radians(limit)));
-    }
-    const float total = required + probe;
-    if (total <= kTiny) return;
-    const float reach = total + skin_width;
-    const SweepHit down = Sweep(position, position - kWorldUp * reach);
-    const float free = down.hit ? down.fraction * reach - skin_width : reach;
-    if (!down.hit || free > total) {
-      position.y -= required;
-      return;
-    }
-    Record(down, move_direction_, move_length_);
-    flags |= Classify(down.normal);
-    landed = true;
-    if (Walkable(down.normal)) {
-      position.y -= std::max(free, 0.0f);
-      walkable = true;
-      ground = down.normal;
-      return;
-    }
-    // Steep ground: go down what must be gone, sliding along it.
-    const float drop = std::clamp(free, 0.0f, required);
-    position.y -= drop;
-    if (required - drop > kTiny) {
-      bool slid_onto_walkable = false;
-      position = Slide(position, glm::vec3(0.0f, -(required - drop), 0.0f), Pass::kDown, flags,
-                       slid_onto_walkable);
-      walkable = slid_onto_walkable;
-    }
-  };
+  WalkPlan plan;
+  plan.horizontal = glm::vec3(displacement.x, 0.0f, displacement.z);
+  plan.fall = std::max(-displacement.y, 0.0f);
+  plan.rising = rise > 0.0f;
+  plan.was_grounded = grounded_;
+  plan.slope_limit = std::clamp(slope_limit, 0.0f, 85.0f);
+  plan.from = start;
+  if (rise > 0.0f) {
+    bool ignored = false;
+    plan.from =
+        Slide(start, glm::vec3(0.0f, rise, 0.0f), Pass::kUp, plan.flags, ignored, plan.contacts);
+  }
 
   // Walk flat first; only when something blocks the way, try again lifted by the step height
-  // and keep that if it got further and ended on walkable ground.
-  walk(false);
-  const bool may_step =
-      was_grounded && rise <= 0.0f && horizontal_length > kTiny && step_offset > 0.0f;
-  if (may_step && blocked) {
-    const glm::vec3 flat_position = position;
-    const uint8_t flat_flags = flags;
-    const bool flat_landed = landed;
-    const bool flat_walkable = walkable;
-    const glm::vec3 flat_ground = ground;
-    std::vector<MoverHit> flat_hits = hits_;
-    std::vector<int> flat_ids = hit_ids_;
+  // and keep that if it got further and ended on walkable ground (a step climbed).
+  WalkResult result = Walk(plan, false);
+  const bool may_step = plan.was_grounded && !plan.rising && glm::length(plan.horizontal) > kTiny &&
+                        step_offset > 0.0f;
+  if (may_step && result.blocked) {
     auto progress = [&](const glm::vec3& p) {
-      return glm::length(glm::vec2(p.x - before_walk.x, p.z - before_walk.z));
+      return glm::length(glm::vec2(p.x - plan.from.x, p.z - plan.from.z));
     };
-    walk(true);
-    if (!(landed && walkable && progress(position) > progress(flat_position) + 1e-4f)) {
-      position = flat_position;
-      flags = flat_flags;
-      landed = flat_landed;
-      walkable = flat_walkable;
-      ground = flat_ground;
-      hits_ = std::move(flat_hits);
-      hit_ids_ = std::move(flat_ids);
+    WalkResult lifted = Walk(plan, true);
+    if (lifted.landed && lifted.walkable &&
+        progress(lifted.position) > progress(result.position) + 1e-4f) {
+      result = std::move(lifted);
     }
   }
 
-  grounded_ = rise <= 0.0f && landed && walkable;
-  ground_normal_ = grounded_ ? ground : kWorldUp;
-  last_flags_ = flags;
+  grounded_ = !plan.rising && result.landed && result.walkable;
+  ground_normal_ = grounded_ ? result.ground : kWorldUp;
+  last_flags_ = result.flags;
 
   SceneObject& o = object();
-  o.set_position(position - o.rotation() * center);
+  o.set_position(result.position - o.rotation() * center);
   const float delta = engine().clock().delta();
-  velocity_ = delta > 0.0f ? (position - start) / delta : glm::vec3(0.0f);
+  velocity_ = delta > 0.0f ? (result.position - start) / delta : glm::vec3(0.0f);
   SyncCollisionObject();
   world_->bullet_world().updateSingleAabb(object_.get());
-  if ((reports_touching & ~collides_with) != 0) RecordTouching();
+  if ((reports_touching & ~collides_with) != 0) RecordTouching(result.contacts);
 
-  // Report after the move, so handlers see where the capsule ended up.
-  std::vector<MoverHit> hits;
-  hits.swap(hits_);
-  for (const MoverHit& hit : hits) o.SendMoverHit(hit);
-  hits.clear();
-  if (hits_.empty()) hits_.swap(hits);  // keep the buffer
-  return flags;
+  // Report after the move, so handlers see where the capsule ended up. A handler may move
+  // the controller again: the list is this move's own.
+  for (const MoverHit& hit : result.contacts.hits) o.SendMoverHit(hit);
+  return result.flags;
 }
 
 }  // namespace engine

@@ -118,12 +118,43 @@ class MovementController : public Behaviour {
   // Places the kinematic capsule at the object's placement.
   void SyncCollisionObject();
   SweepHit Sweep(const glm::vec3& from, const glm::vec3& to) const;
+  // The colliders touched during a move, each once, in the order met.
+  struct Contacts {
+    std::vector<MoverHit> hits;
+    std::vector<int> ids;
+    void Add(const SweepHit& hit, const PhysicsWorld& world, const glm::vec3& direction,
+             float length);
+  };
+  // What the walk of a move starts from: the capsule after the upward part, the rest of the
+  // displacement and the state before the move.
+  struct WalkPlan {
+    glm::vec3 from{0.0f};
+    glm::vec3 horizontal{0.0f};
+    float fall = 0.0f;
+    bool rising = false;
+    bool was_grounded = false;
+    float slope_limit = 45.0f;  // degrees, clamped
+    uint8_t flags = kMoveTouchedNothing;
+    Contacts contacts;  // met on the way up
+  };
+  // Where a walk ended and what it met.
+  struct WalkResult {
+    glm::vec3 position{0.0f};
+    uint8_t flags = kMoveTouchedNothing;
+    bool landed = false;
+    bool walkable = false;
+    bool blocked = false;  // the sideways part met a wall or a step
+    glm::vec3 ground{0.0f, 1.0f, 0.0f};
+    Contacts contacts;
+  };
+  // The sideways part and the drop to the ground, from `plan`, lifted by the step height
+  // first when `step_up`. Changes nothing: the caller keeps the result it wants.
+  WalkResult Walk(const WalkPlan& plan, bool step_up) const;
   // Slides from `position` by `move`; returns the end position.
   glm::vec3 Slide(glm::vec3 position, const glm::vec3& move, Pass pass, uint8_t& flags,
-                  bool& walkable_hit);
-  void Record(const SweepHit& hit, const glm::vec3& direction, float length);
-  // Records the colliders on `reports_touching` that the placed capsule touches.
-  void RecordTouching();
+                  bool& walkable_hit, Contacts& contacts) const;
+  // Adds the colliders on `reports_touching` that the placed capsule touches.
+  void RecordTouching(Contacts& contacts) const;
   bool Walkable(const glm::vec3& normal) const;
   uint8_t Classify(const glm::vec3& normal) const;
 
@@ -137,8 +168,6 @@ class MovementController : public Behaviour {
   glm::vec3 ground_normal_{0.0f, 1.0f, 0.0f};
   uint8_t last_flags_ = 0;
   glm::vec3 velocity_{0.0f};
-  std::vector<MoverHit> hits_;
-  std::vector<int> hit_ids_;
   glm::vec3 move_direction_{0.0f};
   float move_length_ = 0.0f;
 };

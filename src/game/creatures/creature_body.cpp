@@ -114,7 +114,7 @@ void CreatureBody::Fly(float dt) {
       if (d >= c->EnemyDistanceJump) wanted = flight_height;
     }
   }
-  const float rate = dead ? kFallRate : climb_rate;
+  const float rate = dead ? kFallRate : (wanted > altitude_ ? climb_rate : dive_rate);
   const float before = altitude_;
   altitude_ = wanted > altitude_ ? std::min(wanted, altitude_ + rate * dt)
                                  : std::max(wanted, altitude_ - rate * dt);

@@ -35,8 +35,9 @@ class CreatureBody : public engine::Behaviour {
   float strike_gap = 0.03f;
 
   bool flies = false;
-  float flight_height = 4.0f;  // above the ground while chasing far
-  float climb_rate = 3.0f;     // units per second up or down
+  float flight_height = 4.5f;  // above the ground while chasing far
+  float climb_rate = 4.0f;     // units per second up
+  float dive_rate = 9.0f;      // units per second down, coming in to strike
 
   // Where the strike cycle is: 0 at the start of a lunge, up to 1; 0 while not striking.
   float strike_phase() const { return phase_; }

@@ -169,6 +169,22 @@ CreatureRig BuildCreatureModel(SceneObject& model, const CreatureStyle& s) {
     leg("LegBR", {spread, leg_top, -z}, leg_top, s.leg_thickness);
   }
 
+  // Wings: a membrane from the shoulder out to the tip, hinged at the shoulder so a beat
+  // swings the whole wing up and down.
+  if (s.wing_span > 0.0f) {
+    const float half = s.wing_span * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+      SceneObject& shoulder =
+          Pivot(pose_root, side < 0.0f ? "WingL" : "WingR",
+                {side * s.body_size.x * 0.35f, hip + s.body_size.y * 0.3f, body_front * 0.3f});
+      Part(shoulder, "WingMembrane", sphere, accent, {side * half * 0.5f, 0.0f, -0.1f},
+           {half, 0.05f, s.body_size.z * 0.75f});
+      Part(shoulder, "WingBone", limb, skin, {side * half * 0.5f, 0.02f, 0.2f},
+           {0.06f, half, 0.06f}, {0.0f, 0.0f, side * 90.0f});
+      rig.wings.push_back(&shoulder);
+    }
+  }
+
   auto& poser = model.Add<CreaturePoser>();
   poser.rig = rig;
   return rig;
@@ -279,6 +295,8 @@ CreatureStyle PteraStyle() {
   s.head_size = 0.5f;
   s.neck_length = 0.55f;
   s.tail_length = 0.5f;
+  s.leg_thickness = 0.12f;
+  s.wing_span = 4.2f;
   return s;
 }
 

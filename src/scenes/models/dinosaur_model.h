@@ -40,6 +40,7 @@ struct CreatureStyle {
   bool sail = false;
   bool horns = false;
   bool crest = false;
+  float wing_span = 0.0f;  // tip to tip; 0: no wings (a flyer's arms are its wings)
 };
 
 // The parts a poser moves. Every pointer is a child of the model root.
@@ -48,9 +49,10 @@ struct CreatureRig {
   engine::SceneObject* body = nullptr;
   engine::SceneObject* head = nullptr;
   engine::SceneObject* jaw = nullptr;
-  std::vector<engine::SceneObject*> tail;  // base to tip
-  std::vector<engine::SceneObject*> legs;  // hip pivots: front left, front right, (back l, r)
-  std::vector<engine::SceneObject*> arms;  // shoulder pivots of a biped
+  std::vector<engine::SceneObject*> tail;   // base to tip
+  std::vector<engine::SceneObject*> legs;   // hip pivots: front left, front right, (back l, r)
+  std::vector<engine::SceneObject*> arms;   // shoulder pivots of a biped
+  std::vector<engine::SceneObject*> wings;  // shoulder pivots of a flyer: left, right
 };
 
 // Builds the model's parts under `model` (the creature's model object) and gives it a
@@ -65,7 +67,7 @@ CreatureStyle AnkyStyle();
 CreatureStyle CompStyle();   // a small, quick biped
 CreatureStyle DimeStyle();   // a sprawling sail-back
 CreatureStyle DiloStyle();   // a crested biped
-CreatureStyle PteraStyle();  // a long-headed, crested flyer, shown on the ground
+CreatureStyle PteraStyle();  // a long-headed, crested flyer with wide wings
 CreatureStyle OviStyle();    // a beaked, crested biped
 CreatureStyle TricStyle();   // a horned quadruped
 

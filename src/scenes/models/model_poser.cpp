@@ -39,6 +39,7 @@ CreaturePoser::Pose CreaturePoser::PoseFromParameters(const engine::Animator& a)
   if (attack && (run || a.GetBool("isRunAttack"))) return Pose::kRunAttack;
   if (attack || AnyTrue(a, "Bite")) return Pose::kAttack;
   if (AnyTrue(a, "Swim")) return Pose::kSwim;
+  if (AnyTrue(a, "Fly")) return Pose::kFly;
   if (run || AnyTrue(a, "Jump") || AnyTrue(a, "Gallop")) return Pose::kRun;
   if (AnyTrue(a, "Walk") || AnyTrue(a, "Creep")) return Pose::kWalk;
   if (AnyTrue(a, "Eat") || AnyTrue(a, "Graz")) return Pose::kEat;
@@ -66,6 +67,7 @@ void CreaturePoser::OnStarted() {
   for (auto* p : rig.tail) remember(p);
   for (auto* p : rig.legs) remember(p);
   for (auto* p : rig.arms) remember(p);
+  for (auto* p : rig.wings) remember(p);
   remember(rig.root);
   if (object().parent() != nullptr) body_ = object().parent()->Get<game::CreatureBody>();
 }
@@ -109,6 +111,22 @@ void CreaturePoser::OnFrame() {
   for (size_t i = 0; i < rig.arms.size(); ++i) {
     const float wave = attacking ? 35.0f * std::sin(attack_phase_ * kTau) : 6.0f * s;
     rig.arms[i]->local().rotation = RestOf(rig.arms[i]) * AboutX(i % 2 ? wave : -wave);
+  }
+  // Wings beat in flight (or whenever the flyer is off the ground), spread to balance in a
+  // strike, and lie folded along the body at rest.
+  const bool airborne =
+      pose_ == Pose::kFly || (body_ != nullptr && body_->height_above_ground() > 0.3f);
+  wing_phase_ = std::fmod(wing_phase_ + dt * (airborne ? 2.2f : 0.6f), 1.0f);
+  for (size_t i = 0; i < rig.wings.size(); ++i) {
+    float lift = 70.0f;  // folded up along the back
+    if (airborne) {
+      lift = 35.0f * std::sin(wing_phase_ * kTau);
+    } else if (attacking) {
+      lift = 15.0f + 10.0f * std::sin(wing_phase_ * kTau);
+    }
+    lift *= 1.0f - death_;
+    const float side = i == 0 ? 1.0f : -1.0f;  // left wing turns about -z to rise
+    rig.wings[i]->local().rotation = RestOf(rig.wings[i]) * AboutZ(side * lift);
   }
   // The jaw opens and snaps shut through an attack; the head lunges forward and down.
   float bite = attacking ? std::max(0.0f, std::sin(attack_phase_ * kTau)) : 0.0f;

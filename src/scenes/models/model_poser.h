@@ -24,7 +24,7 @@ namespace scenes {
 
 class CreaturePoser : public engine::Behaviour {
  public:
-  enum class Pose { kIdle, kWalk, kRun, kAttack, kRunAttack, kEat, kSwim, kDeath };
+  enum class Pose { kIdle, kWalk, kRun, kAttack, kRunAttack, kEat, kSwim, kFly, kDeath };
 
   CreatureRig rig;
   // Gait cycles per second at a walk; a run is twice as fast and twice as wide.
@@ -52,6 +52,7 @@ class CreaturePoser : public engine::Behaviour {
   Pose pose_ = Pose::kIdle;
   float phase_ = 0.0f;
   float attack_phase_ = 0.0f;
+  float wing_phase_ = 0.0f;
   float death_ = 0.0f;  // 0 alive .. 1 lying on its side
 };
 
