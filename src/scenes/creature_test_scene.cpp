@@ -265,7 +265,7 @@ void BuildCreatureTestScene(engine::Scene& scene) {
     setup.radius = 0.8f;
     setup.speed = 4.5f;
     setup.build_model = [](SceneObject& creature) {
-      const CreatureRig rig = BuildCreatureModel(creature, AnkyStyle());
+      const CreatureRig rig = BuildCreatureModel(creature, StyleOf(StyleId::kAnky));
       rig.root->local().scale = vec3(1.2f);
     };
     const BuiltCreature built = BuildHuntedCreature(scene, setup);

@@ -146,7 +146,7 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   player.set_tag("Player");
   player.set_position(OnGround(L::kPlayer, 1.2f));
   player.LookAt(OnGround(L::kCivilian, 1.2f));
-  CreatureRig rig = BuildCreatureModel(player, RaptorStyle());
+  CreatureRig rig = BuildCreatureModel(player, StyleOf(StyleId::kRaptor));
   rig.root->local().position = {0.0f, -1.0f, 0.0f};  // feet at the capsule's bottom
   rig.root->Add<engine::Animator>();
   player.Add<engine::MovementController>();

@@ -103,7 +103,7 @@ void BuildPhysicsTestScene(engine::Scene& scene) {
   player.set_tag("Player");
   player.set_position(OnTestGround({0.0f, 0.0f}, 1.2f));
   {
-    CreatureRig rig = BuildCreatureModel(player, RaptorStyle());
+    CreatureRig rig = BuildCreatureModel(player, StyleOf(StyleId::kRaptor));
     rig.root->local().position = {0.0f, -1.0f, 0.0f};  // feet at the capsule's bottom
     rig.root->Add<engine::Animator>();
     player.Add<engine::MovementController>();
@@ -117,7 +117,7 @@ void BuildPhysicsTestScene(engine::Scene& scene) {
   SceneObject& creature = scene.Create("Anky");
   creature.set_position(OnTestGround(L::kCreature));
   {
-    BuildCreatureModel(creature, AnkyStyle());
+    BuildCreatureModel(creature, StyleOf(StyleId::kAnky));
     auto& agent = creature.Add<engine::NavAgent>();
     agent.set_speed(4.0f);
     auto& ai = creature.Add<game::AICheck>();

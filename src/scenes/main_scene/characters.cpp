@@ -21,14 +21,14 @@ namespace {
 
 constexpr float kRootScale = 0.1f;
 
-CreatureStyle StyleOf(size_t character) {
+CreatureStyle CharacterStyle(size_t character) {
   switch (character) {
     case 0:
-      return RaptorStyle();
+      return StyleOf(StyleId::kRaptor);
     case 1:
-      return RexStyle();
+      return StyleOf(StyleId::kRex);
     default:
-      return SpinoStyle();
+      return StyleOf(StyleId::kSpino);
   }
 }
 
@@ -41,7 +41,7 @@ void BuildCharacters(MainSceneParts& parts) {
     // Child 0 is the model; the level scene made it with its Animator.
     engine::SceneObject& model = *player.child(0);
     model.local().scale = glm::vec3(1.0f / kRootScale);
-    BuildCreatureModel(model, StyleOf(c));
+    BuildCreatureModel(model, CharacterStyle(c));
 
     auto& controller = player.Add<engine::MovementController>();
     controller.height = 2.0f;

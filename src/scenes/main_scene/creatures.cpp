@@ -39,32 +39,32 @@ struct Species {
   HuntedField field;
   const char* class_name;
   const char* name;  // the object's name (also "<name>Life" for its life image)
-  CreatureStyle (*style)();
+  StyleId style;
   float model_scale;
   float radius;
   float height;
 };
 
 constexpr Species kSpecies[] = {
-    {HuntedField::kAnky, "AnkyCollision", "Anky", AnkyStyle, 1.6f, 1.1f, 2.2f},
-    {HuntedField::kAnky1, "AnkyCollision1", "Anky1", AnkyStyle, 1.6f, 1.1f, 2.2f},
-    {HuntedField::kComp, "CompCollision", "Comp", CompStyle, 1.0f, 0.5f, 1.4f},
-    {HuntedField::kComp1, "CompCollision1", "Comp1", CompStyle, 1.0f, 0.5f, 1.4f},
-    {HuntedField::kComp2, "CompCollision2", "Comp2", CompStyle, 1.0f, 0.5f, 1.4f},
-    {HuntedField::kDime, "DimeCollision", "Dime", DimeStyle, 1.5f, 1.0f, 2.0f},
-    {HuntedField::kDime1, "DimeCollision1", "Dime1", DimeStyle, 1.5f, 1.0f, 2.0f},
-    {HuntedField::kDime2, "DimeCollision2", "Dime2", DimeStyle, 1.5f, 1.0f, 2.0f},
-    {HuntedField::kDilo, "DiloCollision", "Dilo", DiloStyle, 1.2f, 0.7f, 2.2f},
-    {HuntedField::kDilo1, "DiloCollision1", "Dilo1", DiloStyle, 1.2f, 0.7f, 2.2f},
-    {HuntedField::kDilo2, "DiloCollision2", "Dilo2", DiloStyle, 1.2f, 0.7f, 2.2f},
-    {HuntedField::kRaptor, "RaptorCollision", "Raptor", RaptorStyle, 1.0f, 0.6f, 2.0f},
-    {HuntedField::kRaptor1, "RaptorCollision1", "Raptor1", RaptorStyle, 1.0f, 0.6f, 2.0f},
-    {HuntedField::kPtera, "PteraCollision", "Ptera", PteraStyle, 1.2f, 0.6f, 1.8f},
-    {HuntedField::kPtera1, "PteraCollision1", "Ptera1", PteraStyle, 1.2f, 0.6f, 1.8f},
-    {HuntedField::kOvi, "OviCollision", "Ovi", OviStyle, 1.0f, 0.6f, 2.0f},
-    {HuntedField::kOvi1, "OviCollision1", "Ovi1", OviStyle, 1.0f, 0.6f, 2.0f},
-    {HuntedField::kTric, "TricCollision", "Tric", TricStyle, 1.7f, 1.1f, 2.4f},
-    {HuntedField::kTric1, "TricCollision1", "Tric1", TricStyle, 1.7f, 1.1f, 2.4f},
+    {HuntedField::kAnky, "AnkyCollision", "Anky", StyleId::kAnky, 1.6f, 1.1f, 2.2f},
+    {HuntedField::kAnky1, "AnkyCollision1", "Anky1", StyleId::kAnky, 1.6f, 1.1f, 2.2f},
+    {HuntedField::kComp, "CompCollision", "Comp", StyleId::kComp, 1.0f, 0.5f, 1.4f},
+    {HuntedField::kComp1, "CompCollision1", "Comp1", StyleId::kComp, 1.0f, 0.5f, 1.4f},
+    {HuntedField::kComp2, "CompCollision2", "Comp2", StyleId::kComp, 1.0f, 0.5f, 1.4f},
+    {HuntedField::kDime, "DimeCollision", "Dime", StyleId::kDime, 1.5f, 1.0f, 2.0f},
+    {HuntedField::kDime1, "DimeCollision1", "Dime1", StyleId::kDime, 1.5f, 1.0f, 2.0f},
+    {HuntedField::kDime2, "DimeCollision2", "Dime2", StyleId::kDime, 1.5f, 1.0f, 2.0f},
+    {HuntedField::kDilo, "DiloCollision", "Dilo", StyleId::kDilo, 1.2f, 0.7f, 2.2f},
+    {HuntedField::kDilo1, "DiloCollision1", "Dilo1", StyleId::kDilo, 1.2f, 0.7f, 2.2f},
+    {HuntedField::kDilo2, "DiloCollision2", "Dilo2", StyleId::kDilo, 1.2f, 0.7f, 2.2f},
+    {HuntedField::kRaptor, "RaptorCollision", "Raptor", StyleId::kRaptor, 1.0f, 0.6f, 2.0f},
+    {HuntedField::kRaptor1, "RaptorCollision1", "Raptor1", StyleId::kRaptor, 1.0f, 0.6f, 2.0f},
+    {HuntedField::kPtera, "PteraCollision", "Ptera", StyleId::kPtera, 1.2f, 0.6f, 1.8f},
+    {HuntedField::kPtera1, "PteraCollision1", "Ptera1", StyleId::kPtera, 1.2f, 0.6f, 1.8f},
+    {HuntedField::kOvi, "OviCollision", "Ovi", StyleId::kOvi, 1.0f, 0.6f, 2.0f},
+    {HuntedField::kOvi1, "OviCollision1", "Ovi1", StyleId::kOvi, 1.0f, 0.6f, 2.0f},
+    {HuntedField::kTric, "TricCollision", "Tric", StyleId::kTric, 1.7f, 1.1f, 2.4f},
+    {HuntedField::kTric1, "TricCollision1", "Tric1", StyleId::kTric, 1.7f, 1.1f, 2.4f},
 };
 
 const Species* SpeciesOf(HuntedField field) {
@@ -123,7 +123,7 @@ void BuildCreatures(MainSceneParts& parts) {
       setup.build_model = [species](engine::SceneObject& creature) {
         engine::SceneObject& model = creature.AddChild("Model");
         model.local().scale = glm::vec3(species->model_scale);
-        BuildCreatureModel(model, species->style());
+        BuildCreatureModel(model, StyleOf(species->style));
       };
       const BuiltCreature built = BuildHuntedCreature(parts.scene, setup);
       if (built.object == nullptr) continue;
@@ -150,7 +150,7 @@ void BuildCreatures(MainSceneParts& parts) {
   engine::SceneObject& body = carcass.AddChild("Model");
   body.local().scale = glm::vec3(1.6f);
   body.set_euler_degrees({0.0f, 0.0f, 85.0f});
-  CreatureStyle dead = AnkyStyle();
+  CreatureStyle dead = StyleOf(StyleId::kAnky);
   dead.skin *= glm::vec4(0.6f, 0.45f, 0.45f, 1.0f);
   BuildCreatureModel(body, dead);
   carcass.SetActive(false);

@@ -190,135 +190,81 @@ CreatureRig BuildCreatureModel(SceneObject& model, const CreatureStyle& s) {
   return rig;
 }
 
-CreatureStyle RaptorStyle() {
+namespace {
+
+using engine::Pattern;
+using glm::vec3;
+using glm::vec4;
+constexpr BodyPlan kBi = BodyPlan::kBiped;
+constexpr BodyPlan kQuad = BodyPlan::kQuadruped;
+
+// One row a species: how it is built and coloured. The flags say which decorations it wears.
+enum Wears : unsigned {
+  kNothing = 0,
+  kPlates = 1,
+  kStuds = 2,
+  kClub = 4,
+  kSail = 8,
+  kHorns = 16,
+  kCrest = 32,
+};
+
+struct StyleRow {
+  StyleId id;
+  BodyPlan plan;
+  vec4 skin, belly, accent;
+  Pattern pattern;
+  vec3 body_size;
+  float hip_height, head_size, neck_length, tail_length, leg_thickness, wing_span;
+  unsigned wears;
+};
+
+// clang-format off
+const StyleRow kStyleRows[] = {
+  // id              plan   skin                        belly                      accent                      pattern           body size             hip    head   neck   tail  leg    wings wears
+  {StyleId::kRaptor, kBi,   {0.55f, 0.42f, 0.22f, 1},  {0.85f, 0.78f, 0.6f, 1},  {0.25f, 0.15f, 0.1f, 1},   Pattern::kScales, {0.6f, 0.65f, 1.3f},  0.9f,  0.42f, 0.4f,  1.8f, 0.2f,  0.0f, kCrest},
+  {StyleId::kRex,    kBi,   {0.32f, 0.38f, 0.25f, 1},  {0.7f, 0.66f, 0.5f, 1},   {0.2f, 0.16f, 0.12f, 1},   Pattern::kScales, {1.0f, 1.05f, 1.8f},  1.1f,  0.8f,  0.4f,  1.9f, 0.28f, 0.0f, kNothing},
+  {StyleId::kSpino,  kBi,   {0.3f, 0.42f, 0.5f, 1},    {0.78f, 0.78f, 0.7f, 1},  {0.75f, 0.3f, 0.15f, 1},   Pattern::kScales, {0.85f, 0.9f, 1.9f},  1.05f, 0.6f,  0.6f,  2.0f, 0.22f, 0.0f, kSail},
+  {StyleId::kAnky,   kQuad, {0.55f, 0.5f, 0.35f, 1},   {0.75f, 0.7f, 0.55f, 1},  {0.35f, 0.3f, 0.22f, 1},   Pattern::kRock,   {1.3f, 0.8f, 1.9f},   0.6f,  0.45f, 0.3f,  1.4f, 0.26f, 0.0f, kStuds | kClub},
+  {StyleId::kComp,   kBi,   {0.45f, 0.55f, 0.3f, 1},   {0.85f, 0.78f, 0.6f, 1},  {0.2f, 0.3f, 0.15f, 1},    Pattern::kScales, {0.5f, 0.5f, 1.0f},   0.7f,  0.35f, 0.4f,  1.8f, 0.2f,  0.0f, kNothing},
+  {StyleId::kDime,   kQuad, {0.5f, 0.35f, 0.3f, 1},    {0.75f, 0.7f, 0.55f, 1},  {0.8f, 0.45f, 0.2f, 1},    Pattern::kScales, {0.9f, 0.6f, 1.8f},   0.45f, 0.45f, 0.3f,  1.4f, 0.26f, 0.0f, kSail},
+  {StyleId::kDilo,   kBi,   {0.55f, 0.55f, 0.3f, 1},   {0.85f, 0.78f, 0.6f, 1},  {0.8f, 0.2f, 0.15f, 1},    Pattern::kScales, {0.7f, 0.75f, 1.5f},  1.0f,  0.5f,  0.4f,  1.8f, 0.2f,  0.0f, kCrest},
+  {StyleId::kPtera,  kBi,   {0.5f, 0.45f, 0.5f, 1},    {0.85f, 0.78f, 0.6f, 1},  {0.75f, 0.3f, 0.25f, 1},   Pattern::kScales, {0.55f, 0.55f, 0.9f}, 0.6f,  0.5f,  0.55f, 0.5f, 0.12f, 4.2f, kCrest},
+  {StyleId::kOvi,    kBi,   {0.35f, 0.45f, 0.55f, 1},  {0.85f, 0.78f, 0.6f, 1},  {0.9f, 0.8f, 0.3f, 1},     Pattern::kScales, {0.6f, 0.65f, 1.3f},  0.9f,  0.38f, 0.4f,  1.8f, 0.2f,  0.0f, kCrest},
+  {StyleId::kTric,   kQuad, {0.45f, 0.5f, 0.4f, 1},    {0.75f, 0.7f, 0.55f, 1},  {0.6f, 0.45f, 0.3f, 1},    Pattern::kScales, {1.3f, 0.8f, 1.9f},   0.6f,  0.7f,  0.3f,  1.4f, 0.26f, 0.0f, kHorns | kCrest},
+};
+// clang-format on
+
+CreatureStyle FromRow(const StyleRow& r) {
   CreatureStyle s;
-  s.skin = {0.55f, 0.42f, 0.22f, 1.0f};
-  s.belly = {0.85f, 0.78f, 0.6f, 1.0f};
-  s.accent = {0.25f, 0.15f, 0.1f, 1.0f};
-  s.body_size = {0.6f, 0.65f, 1.3f};
-  s.hip_height = 0.9f;
-  s.head_size = 0.42f;
-  s.neck_length = 0.4f;
-  s.tail_length = 1.8f;
-  s.leg_thickness = 0.2f;
-  s.crest = true;
+  s.plan = r.plan;
+  s.skin = r.skin;
+  s.belly = r.belly;
+  s.accent = r.accent;
+  s.pattern = r.pattern;
+  s.body_size = r.body_size;
+  s.hip_height = r.hip_height;
+  s.head_size = r.head_size;
+  s.neck_length = r.neck_length;
+  s.tail_length = r.tail_length;
+  s.leg_thickness = r.leg_thickness;
+  s.wing_span = r.wing_span;
+  s.back_plates = (r.wears & kPlates) != 0;
+  s.armour_studs = (r.wears & kStuds) != 0;
+  s.tail_club = (r.wears & kClub) != 0;
+  s.sail = (r.wears & kSail) != 0;
+  s.horns = (r.wears & kHorns) != 0;
+  s.crest = (r.wears & kCrest) != 0;
   return s;
 }
 
-CreatureStyle RexStyle() {
-  CreatureStyle s;
-  s.skin = {0.32f, 0.38f, 0.25f, 1.0f};
-  s.belly = {0.7f, 0.66f, 0.5f, 1.0f};
-  s.accent = {0.2f, 0.16f, 0.12f, 1.0f};
-  s.body_size = {1.0f, 1.05f, 1.8f};
-  s.hip_height = 1.1f;
-  s.head_size = 0.8f;
-  s.neck_length = 0.4f;
-  s.tail_length = 1.9f;
-  s.leg_thickness = 0.28f;
-  return s;
-}
+}  // namespace
 
-CreatureStyle SpinoStyle() {
-  CreatureStyle s;
-  s.skin = {0.3f, 0.42f, 0.5f, 1.0f};
-  s.belly = {0.78f, 0.78f, 0.7f, 1.0f};
-  s.accent = {0.75f, 0.3f, 0.15f, 1.0f};
-  s.body_size = {0.85f, 0.9f, 1.9f};
-  s.hip_height = 1.05f;
-  s.head_size = 0.6f;
-  s.neck_length = 0.6f;
-  s.tail_length = 2.0f;
-  s.leg_thickness = 0.22f;
-  s.sail = true;
-  return s;
-}
-
-CreatureStyle AnkyStyle() {
-  CreatureStyle s;
-  s.plan = BodyPlan::kQuadruped;
-  s.skin = {0.55f, 0.5f, 0.35f, 1.0f};
-  s.belly = {0.75f, 0.7f, 0.55f, 1.0f};
-  s.accent = {0.35f, 0.3f, 0.22f, 1.0f};
-  s.pattern = engine::Pattern::kRock;
-  s.body_size = {1.3f, 0.8f, 1.9f};
-  s.hip_height = 0.6f;
-  s.head_size = 0.45f;
-  s.neck_length = 0.3f;
-  s.tail_length = 1.4f;
-  s.leg_thickness = 0.26f;
-  s.armour_studs = true;
-  s.tail_club = true;
-  return s;
-}
-
-CreatureStyle CompStyle() {
-  CreatureStyle s = RaptorStyle();
-  s.skin = {0.45f, 0.55f, 0.3f, 1.0f};
-  s.accent = {0.2f, 0.3f, 0.15f, 1.0f};
-  s.body_size = {0.5f, 0.5f, 1.0f};
-  s.hip_height = 0.7f;
-  s.head_size = 0.35f;
-  s.crest = false;
-  return s;
-}
-
-CreatureStyle DimeStyle() {
-  CreatureStyle s = AnkyStyle();
-  s.skin = {0.5f, 0.35f, 0.3f, 1.0f};
-  s.accent = {0.8f, 0.45f, 0.2f, 1.0f};
-  s.pattern = engine::Pattern::kScales;
-  s.body_size = {0.9f, 0.6f, 1.8f};
-  s.hip_height = 0.45f;
-  s.armour_studs = false;
-  s.tail_club = false;
-  s.sail = true;
-  return s;
-}
-
-CreatureStyle DiloStyle() {
-  CreatureStyle s = RaptorStyle();
-  s.skin = {0.55f, 0.55f, 0.3f, 1.0f};
-  s.accent = {0.8f, 0.2f, 0.15f, 1.0f};
-  s.body_size = {0.7f, 0.75f, 1.5f};
-  s.hip_height = 1.0f;
-  s.head_size = 0.5f;
-  return s;
-}
-
-CreatureStyle PteraStyle() {
-  CreatureStyle s = RaptorStyle();
-  s.skin = {0.5f, 0.45f, 0.5f, 1.0f};
-  s.accent = {0.75f, 0.3f, 0.25f, 1.0f};
-  s.body_size = {0.55f, 0.55f, 0.9f};
-  s.hip_height = 0.6f;
-  s.head_size = 0.5f;
-  s.neck_length = 0.55f;
-  s.tail_length = 0.5f;
-  s.leg_thickness = 0.12f;
-  s.wing_span = 4.2f;
-  return s;
-}
-
-CreatureStyle OviStyle() {
-  CreatureStyle s = RaptorStyle();
-  s.skin = {0.35f, 0.45f, 0.55f, 1.0f};
-  s.accent = {0.9f, 0.8f, 0.3f, 1.0f};
-  s.head_size = 0.38f;
-  return s;
-}
-
-CreatureStyle TricStyle() {
-  CreatureStyle s = AnkyStyle();
-  s.skin = {0.45f, 0.5f, 0.4f, 1.0f};
-  s.accent = {0.6f, 0.45f, 0.3f, 1.0f};
-  s.pattern = engine::Pattern::kScales;
-  s.head_size = 0.7f;
-  s.armour_studs = false;
-  s.tail_club = false;
-  s.horns = true;
-  s.crest = true;
-  return s;
+CreatureStyle StyleOf(StyleId id) {
+  for (const StyleRow& row : kStyleRows) {
+    if (row.id == id) return FromRow(row);
+  }
+  return CreatureStyle{};
 }
 
 }  // namespace scenes

@@ -59,16 +59,20 @@ struct CreatureRig {
 // CreaturePoser, which follows the Animator on `model` or, failing that, on its parent.
 CreatureRig BuildCreatureModel(engine::SceneObject& model, const CreatureStyle& style);
 
-// The three shop characters and the prey, by name.
-CreatureStyle RaptorStyle();
-CreatureStyle RexStyle();
-CreatureStyle SpinoStyle();
-CreatureStyle AnkyStyle();
-CreatureStyle CompStyle();   // a small, quick biped
-CreatureStyle DimeStyle();   // a sprawling sail-back
-CreatureStyle DiloStyle();   // a crested biped
-CreatureStyle PteraStyle();  // a long-headed, crested flyer with wide wings
-CreatureStyle OviStyle();    // a beaked, crested biped
-CreatureStyle TricStyle();   // a horned quadruped
+// The three shop characters and the prey. Each species is one row of a table in
+// dinosaur_model.cpp: its body plan, colours, proportions and decorations.
+enum class StyleId {
+  kRaptor,
+  kRex,
+  kSpino,
+  kAnky,
+  kComp,   // a small, quick biped
+  kDime,   // a sprawling sail-back
+  kDilo,   // a crested biped
+  kPtera,  // a long-headed, crested flyer with wide wings
+  kOvi,    // a beaked, crested biped
+  kTric,   // a horned quadruped
+};
+CreatureStyle StyleOf(StyleId id);
 
 }  // namespace scenes

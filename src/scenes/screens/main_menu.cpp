@@ -48,7 +48,7 @@ void BuildBackdrop(engine::Scene& scene, SceneObject& camera) {
   turntable.Add<game::CarRotate>().speed = 12.0f;
   SceneObject& rex = turntable.AddChild("Rex");
   SceneObject& model = rex.AddChild("Model");
-  BuildCreatureModel(model, RexStyle());
+  BuildCreatureModel(model, StyleOf(StyleId::kRex));
 }
 
 }  // namespace

@@ -31,13 +31,13 @@ namespace {
 struct ShopCharacter {
   const char* object_name;
   const char* shown_name;
-  CreatureStyle (*style)();
+  StyleId style;
   float scale;
 };
 const ShopCharacter kCharacters[] = {
-    {"Raptor", "Raptor", RaptorStyle, 1.15f},
-    {"Rex", "Tyrannosaurus", RexStyle, 0.9f},
-    {"Spino", "Spinosaurus", SpinoStyle, 0.9f},
+    {"Raptor", "Raptor", StyleId::kRaptor, 1.15f},
+    {"Rex", "Tyrannosaurus", StyleId::kRex, 0.9f},
+    {"Spino", "Spinosaurus", StyleId::kSpino, 0.9f},
 };
 
 // Shows the name of the character on display (the shop's model index).
@@ -77,7 +77,7 @@ void BuildStage(engine::Scene& scene, SceneObject& camera, game::InAppurchase& s
   for (const ShopCharacter& c : kCharacters) {
     SceneObject& character = turntable.AddChild(c.object_name);
     character.local().scale = vec3(c.scale);
-    BuildCreatureModel(character.AddChild("Model"), c.style());
+    BuildCreatureModel(character.AddChild("Model"), StyleOf(c.style));
     shop.Player.push_back(&character);
   }
 }
