@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "game/settings/action_table.h"
 #include "game/settings/key_bindings.h"
+#include "game/settings/key_labels.h"
 #include "scenes/widgets.h"
 
 namespace scenes {
@@ -45,11 +46,16 @@ std::string Label(const ActionButtonOptions& options, PlayerAction action) {
 std::vector<engine::SceneObject*> AddActionButtons(engine::SceneObject& canvas,
                                                    const ActionButtonOptions& options) {
   std::vector<engine::SceneObject*> groups;
+  // The labels follow the bindings while the scene runs (the settings screen can change them).
+  game::ActionKeyLabels* labels =
+      options.keys != nullptr ? &canvas.Add<game::ActionKeyLabels>() : nullptr;
   for (const ActionButtonSlot& slot : kSlots) {
     engine::SceneObject& group = canvas.AddChild(slot.group);
     AddGroup(group, RectLayout::Anchored({1.0f, 0.0f}, slot.position, {160, 160}));
-    AddHoldButton(group, slot.name, slot.sprite, Label(options, slot.action), RectLayout::Stretch(),
-                  slot.press, slot.release);
+    engine::HoldButton& hold =
+        AddHoldButton(group, slot.name, slot.sprite, Label(options, slot.action),
+                      RectLayout::Stretch(), slot.press, slot.release);
+    if (labels != nullptr) labels->labelled.push_back({&hold, nullptr, slot.action});
     groups.push_back(&group);
   }
   if (options.eat_action) {
@@ -58,6 +64,7 @@ std::vector<engine::SceneObject*> AddActionButtons(engine::SceneObject& canvas,
     eat.label = Label(options, PlayerAction::kEat);
     eat.rect = RectLayout::Anchored({0.0f, 1.0f}, {-20, 20}, {90, 90});
     eat.Bind("Eating", {});
+    if (labels != nullptr) labels->labelled.push_back({nullptr, &eat, PlayerAction::kEat});
   }
   return groups;
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/screens/screen_sound.h"
 #include "game/settings/controls_card.h"
+#include "game/settings/key_labels.h"
 
 namespace game {
 
@@ -176,6 +177,7 @@ void SettingsMenu::ResetSettings() {
 void SettingsMenu::Changed() {
   if (engine::PreferenceStore* prefs = engine().services().prefs) settings_.Save(*prefs);
   ApplySettings(engine(), settings_);
+  RefreshKeyLabels(scene());
   Refresh();
 }
 
