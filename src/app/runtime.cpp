@@ -93,10 +93,9 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   engine_.AddModule(&input_);
   engine_.AddModule(ads_.get());
   if (options_.autopilot) {
-    // Progress goes where the trace does not.
-    std::FILE* out = options_.trace && *options_.trace == "-" ? stderr : stdout;
-    autopilot_ = std::make_unique<Autopilot>(*ads_, out, options_.seed);
-    engine_.AddModule(autopilot_.get());
+    autopilot_ = std::make_unique<Autopilot>(*ads_, AutopilotOutput(), options_.seed);
+    autopilot_seat_ = std::make_unique<AutopilotSeat>(*this);
+    engine_.AddModule(autopilot_seat_.get());
   }
 
   // The player's input is always written down for a crash note, and to a file with --record.
@@ -159,8 +158,30 @@ void GameRuntime::AfterFrame() {
   crash_note::CrashIfAskedFor(engine_.clock().unscaled_time());
 }
 
+std::FILE* GameRuntime::AutopilotOutput() const {
+  // Progress goes where the trace does not.
+  return options_.trace && *options_.trace == "-" ? stderr : stdout;
+}
+
+void GameRuntime::AutopilotSeat::BeginFrame(engine::Engine& engine) {
+  GameRuntime& r = runtime_;
+  const engine::Scene* scene = engine.scene();
+  if (r.autopilot_->finished()) {
+    if (finished_at_load_ == 0) finished_at_load_ = engine.loads();
+    if (scene != nullptr && engine.loads() != finished_at_load_ && scene->name() == "MainScene") {
+      // Another level (each player plays a little differently, as the seed says).
+      ++r.autopilot_plays_;
+      r.autopilot_ = std::make_unique<Autopilot>(*r.ads_, r.AutopilotOutput(),
+                                                 r.options_.seed + r.autopilot_plays_);
+      r.autopilot_finished_at_ = -1.0;
+      finished_at_load_ = 0;
+    }
+  }
+  r.autopilot_->BeginFrame(engine);
+}
+
 bool GameRuntime::AutopilotDone() {
-  if (!autopilot_ || !autopilot_->finished()) return false;
+  if (!autopilot_ || !autopilot_->finished() || options_.script) return false;
   const double now = engine_.clock().unscaled_time();
   if (autopilot_finished_at_ < 0) autopilot_finished_at_ = now;
   // Long enough for the end panel (it opens 1 s after the level ends) to be seen.

@@ -67,10 +67,12 @@ class GameRuntime {
   // Writes the player's input down (--record, and the crash note).
   InputRecorder& recorder() { return *recorder_; }
 
-  // The built-in player, with --autopilot; nullptr otherwise.
+  // The built-in player, with --autopilot; nullptr otherwise. When a script goes on to another
+  // level after it has finished one (Restart, Next, or through the menus), a fresh player takes
+  // over that level, so read this anew each frame.
   Autopilot* autopilot() { return autopilot_.get(); }
   // True once the autopilot has finished its level and the end panel has been up for a few
-  // seconds: the drivers then end the run.
+  // seconds: the drivers then end the run. With a script, the script ends the run instead.
   bool AutopilotDone();
 
  private:
@@ -83,7 +85,21 @@ class GameRuntime {
   std::unique_ptr<engine::Platform> platform_;
   std::unique_ptr<engine::PreferenceStore> prefs_;
   std::unique_ptr<engine::DiskCache> cache_;
+  // Hands each frame to the current autopilot and seats a fresh one in a level scene loaded
+  // after the last one finished.
+  class AutopilotSeat : public engine::EngineModule {
+   public:
+    explicit AutopilotSeat(GameRuntime& runtime) : runtime_(runtime) {}
+    void BeginFrame(engine::Engine& engine) override;
+
+   private:
+    GameRuntime& runtime_;
+    uint64_t finished_at_load_ = 0;  // engine.loads() when it finished; 0: playing
+  };
+  std::FILE* AutopilotOutput() const;
   std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<AutopilotSeat> autopilot_seat_;
+  int autopilot_plays_ = 0;
   std::unique_ptr<InputRecorder> recorder_;
   double autopilot_finished_at_ = -1.0;
   engine::InterfaceStack interface_{engine_};
