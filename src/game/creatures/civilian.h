@@ -32,7 +32,8 @@ class Civilian : public engine::Behaviour {
   // Found when it starts: its own animation state machine (nothing is written to it) and
   // navigation agent, the scene's PlayerCollision and GameManager.
   engine::Ref<engine::Animator> m_animator;
-  // Scene: one player character per shop index; InAppurchase::count picks the selected one.
+  // Scene: one player character per shop index; SelectedCharacter (player_state.h) picks the one
+  // played.
   std::vector<engine::Ref<engine::SceneObject>> Player;
   engine::Ref<engine::NavAgent> _agent;
   float EnemyDistanceRun = 24.0f;  // runs only from a character this close

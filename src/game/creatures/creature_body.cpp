@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/movement_controller.h"
 #include "game/creatures/hunted_creature.h"
-#include "game/screens/in_app_purchase.h"
+#include "game/player/player_state.h"
 
 namespace game {
 
@@ -29,9 +29,8 @@ glm::vec2 Flat(const glm::vec3& v) {
 }
 
 engine::SceneObject* TargetOf(const HuntedCreature& c) {
-  const int i = InAppurchase::count;
-  if (i < 0 || static_cast<size_t>(i) >= c.Player1.size()) return nullptr;
-  return c.Player1[static_cast<size_t>(i)];
+  const std::optional<size_t> i = SelectedCharacter(c.Player1.size());
+  return i ? c.Player1[*i] : nullptr;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "game/creatures/grazer_collision.h"
 
 #include "engine/core/scene.h"
-#include "game/screens/in_app_purchase.h"
+#include "game/player/player_state.h"
 
 namespace game {
 
@@ -57,9 +57,8 @@ namespace grazing {
 
 engine::SceneObject* SelectedCharacter(
     const std::vector<engine::Ref<engine::SceneObject>>& players) {
-  const int c = InAppurchase::count;
-  if (c < 0 || static_cast<size_t>(c) >= players.size()) return nullptr;
-  return players[static_cast<size_t>(c)].get();
+  const std::optional<size_t> c = game::SelectedCharacter(players.size());
+  return c ? players[*c].get() : nullptr;
 }
 
 engine::Animator* OwnAnimator(engine::SceneObject& creature) {

@@ -57,8 +57,8 @@ inline bool WithinFright(const glm::vec3& position, const glm::vec3& character, 
   return glm::dot(d, d) <= distance * distance;
 }
 
-// The character a creature flees: players[InAppurchase::count], or nullptr when the scene has
-// no such entry (or it has been destroyed).
+// The character a creature flees: players[SelectedCharacter] (player_state.h), or nullptr when the
+// scene has no such entry (or it has been destroyed).
 engine::SceneObject* SelectedCharacter(
     const std::vector<engine::Ref<engine::SceneObject>>& players);
 
@@ -100,7 +100,8 @@ class GrazerCollision : public engine::Behaviour {
   // Found when it starts: its own animation state machine (on the object, else the first in
   // its children) and navigation agent, and the scene's PlayerCollision.
   engine::Ref<engine::Animator> m_animator;
-  // Scene: one player character per shop index; InAppurchase::count picks the selected one.
+  // Scene: one player character per shop index; SelectedCharacter (player_state.h) picks the one
+  // played.
   std::vector<engine::Ref<engine::SceneObject>> Player;
   engine::Ref<engine::NavAgent> _agent;
   float EnemyDistanceRun = 24.0f;  // runs only from a character this close

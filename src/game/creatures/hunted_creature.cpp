@@ -1,5 +1,6 @@
 #include "game/creatures/hunted_creature.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -8,7 +9,7 @@
 #include "game/creatures/hunted_creatures.h"
 #include "game/level/game_manager.h"
 #include "game/player/player_collision.h"
-#include "game/screens/in_app_purchase.h"
+#include "game/player/player_state.h"
 
 namespace game {
 
@@ -77,11 +78,9 @@ void HuntedCreature::OnStarted() {
 }
 
 bool HuntedCreature::SelectedIndex(size_t* index) const {
-  const int i = InAppurchase::count;
-  if (i < 0) return false;
-  const auto u = static_cast<size_t>(i);
-  if (u >= Player.size() || u >= Player1.size() || Player[u] == nullptr) return false;
-  *index = u;
+  const std::optional<size_t> u = SelectedCharacter(std::min(Player.size(), Player1.size()));
+  if (!u || Player[*u] == nullptr) return false;
+  *index = *u;
   return true;
 }
 

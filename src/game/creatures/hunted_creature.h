@@ -67,7 +67,8 @@ class HuntedCreature : public engine::Behaviour {
 
   // --- Fields, in the order the game declares them -------------------------------------------
   engine::Ref<engine::Animator> m_animator;  // found at creation
-  // One character per shop index; the entry at InAppurchase::count is the selected one.
+  // One character per shop index; the entry at SelectedCharacter (player_state.h) is the one
+  // played.
   std::vector<engine::SceneObject*> Player;
   // The chase target per shop index (same length as Player); empty: not noticed.
   std::vector<engine::SceneObject*> Player1;

@@ -14,7 +14,7 @@
 #include "game/level/saved_progress.h"
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
-#include "game/screens/in_app_purchase.h"
+#include "game/player/player_state.h"
 
 namespace game {
 
@@ -68,8 +68,7 @@ namespace {
 // The selected character, as an index that exists in `characters` (0 if the static holds a
 // number no shop can produce).
 size_t CharacterIndex(size_t characters) {
-  const int c = InAppurchase::count;
-  return (c >= 0 && static_cast<size_t>(c) < characters) ? static_cast<size_t>(c) : 0;
+  return SelectedCharacter(characters).value_or(0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "game/player/player_movement_animation.h"
-#include "game/screens/in_app_purchase.h"
+#include "game/player/player_state.h"
 
 namespace game {
 
@@ -51,7 +51,7 @@ engine::SceneObject* FindPlayerModel(engine::Scene& scene, engine::SceneObject**
 }
 
 void PlayerMovement::OnStarted() {
-  moveSpeed = StepLengthFor(InAppurchase::count, moveSpeed);
+  moveSpeed = StepLengthFor(SelectedCharacterNumber(), moveSpeed);
   gravity = 0.5f;
   engine::SceneObject* player = nullptr;
   engine::SceneObject* model = FindPlayerModel(scene(), &player);

@@ -1,5 +1,7 @@
 #include "game/player/player_state.h"
 
+#include "game/screens/in_app_purchase.h"
+
 namespace game {
 
 int KillRecordIndex(std::string_view tag) {
@@ -28,6 +30,16 @@ bool AllTargetsDown(const PlayerButton& button, int count) {
     if (button.*entry.field != entry.done) return false;
   }
   return true;
+}
+
+int SelectedCharacterNumber() {
+  return InAppurchase::count;
+}
+
+std::optional<size_t> SelectedCharacter(size_t characters) {
+  const int c = SelectedCharacterNumber();
+  if (c < 0 || static_cast<size_t>(c) >= characters) return std::nullopt;
+  return static_cast<size_t>(c);
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// The player state shared by the components of a level: the two state components and the kill
-// record that decides when a level's targets are all down.
+// The player state shared by the components of a level: the two state components, the kill
+// record that decides when a level's targets are all down, and the character the player plays.
 //
 // The k-th target of a level (k = 0 to 4) is the creature tagged "Enemy", "Enemy1", "Enemy2",
 // "Enemy3" or "Enemy4" in that level; its state is the matching field of PlayerButton's kill
@@ -15,6 +15,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "game/player/player_button.h"
@@ -52,5 +54,14 @@ void CloseTarget(PlayerButton& button, int k);
 // True when the first `count` targets (the ones a level uses) all hold their done values.
 // Targets beyond `count` are not looked at.
 bool AllTargetsDown(const PlayerButton& button, int count);
+
+// The character the player plays, as an index into a scene's list of `characters` (one per
+// shop index): the shop's stored selection, InAppurchase::count, which outlives scenes. Empty
+// when that number names none of them (a damaged store, or a scene with fewer characters).
+// Components reach the selection here rather than through the shop.
+std::optional<size_t> SelectedCharacter(size_t characters);
+
+// The shop index of the character the player plays, as stored (InAppurchase::count).
+int SelectedCharacterNumber();
 
 }  // namespace game
