@@ -111,7 +111,7 @@ def run_round(binary, folder, rng, state, round_number, scratch):
         confirmed.append((event["key"], event["value"]))
         if len(confirmed) == target and not killed.is_set():
             threading.Thread(target=kill_after, args=(delay,), daemon=True).start()
-    process.wait()
+    status = process.wait()
     stderr_file.seek(0)
     stderr_text = stderr_file.read().decode("utf-8", "replace")
     stderr_file.close()
@@ -145,13 +145,14 @@ def run_round(binary, folder, rng, state, round_number, scratch):
             lost = {k: (expected.get(k), actual.get(k)) for k in sorted(differing)}
             problem = "after %d confirmed writes (%s round): expected/actual %r" % (
                 len(confirmed), kind, lost)
-    return len(confirmed), problem, actual
+    return len(confirmed), problem, actual, status == -signal.SIGKILL
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--binary", default="build/scarnfold")
-    parser.add_argument("--kills", type=int, default=60)
+    parser.add_argument("--kills", type=int, default=60,
+                        help="rounds whose game was killed (rounds that end first do not count)")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--time-limit", type=float, default=0.0,
@@ -163,7 +164,7 @@ def main():
     binary = os.path.abspath(args.binary)
     started = time.monotonic()
     lock = threading.Lock()
-    totals = {"kills": 0, "confirmed": 0, "rounds": 0}
+    totals = {"kills": 0, "ended": 0, "confirmed": 0, "rounds": 0}
     problems = []
 
     def worker(number):
@@ -175,20 +176,22 @@ def main():
         round_number = 0
         while True:
             with lock:
-                if totals["rounds"] >= args.kills or problems:
+                if totals["kills"] >= args.kills or problems:
                     return
                 if args.time_limit and time.monotonic() - started >= args.time_limit:
                     return
                 totals["rounds"] += 1
             round_number += 1
-            count, problem, state = run_round(binary, folder, rng, state, round_number, scratch)
+            count, problem, state, was_killed = run_round(binary, folder, rng, state,
+                                                          round_number, scratch)
             with lock:
-                totals["kills"] += 1
+                totals["kills"] += 1 if was_killed else 0
+                totals["ended"] += 0 if was_killed else 1
                 totals["confirmed"] += count
                 if problem:
                     problems.append("worker %d round %d: %s (folder %s)" %
                                     (number, round_number, problem, folder))
-                if totals["kills"] % 100 == 0:
+                if was_killed and totals["kills"] % 100 == 0:
                     print("durability: %d kills, %d confirmed writes checked, %.0f s" %
                           (totals["kills"], totals["confirmed"], time.monotonic() - started),
                           flush=True)
@@ -200,8 +203,10 @@ def main():
         t.join()
     for p in problems:
         print("durability: FAILED " + p)
-    print("durability: %d kills, %d confirmed writes checked, %d lost or torn, %.0f s wall" %
-          (totals["kills"], totals["confirmed"], len(problems), time.monotonic() - started))
+    print("durability: %d kills (and %d rounds that ended before their kill), %d confirmed writes "
+          "checked, %d lost or torn, %.0f s wall" %
+          (totals["kills"], totals["ended"], totals["confirmed"], len(problems),
+           time.monotonic() - started))
     return 1 if problems else 0
 
 
