@@ -117,7 +117,7 @@ TEST(FrontEnd, TheLoadingBarFillsInAHundredTicksThenTheLevelLoads) {
                            "dump\n"
                            "wait 0.55\n"
                            "dump\n"
-                           "wait 3.2833333333\n"
+                           "wait 1.95\n"
                            "dump\n"
                            "wait 0.0166666667\n"
                            "dump\n"
@@ -134,6 +134,8 @@ TEST(FrontEnd, TheLoadingBarFillsInAHundredTicksThenTheLevelLoads) {
   EXPECT_EQ(Text(dumps[3], "text"), "100%");
   EXPECT_EQ(dumps[3]["fills"]["Fill"].number, 1.0);
   EXPECT_NEAR(SceneTime(run, "MainScene") - dumps[3]["t"].number, 1.0, 2 * kStep);
+  // About 4 s in all at 60 frames a second: the ticks keep to the clock.
+  EXPECT_NEAR(SceneTime(run, "MainScene"), 4.0, 2 * kStep);
   EXPECT_TRUE(run.Events("ad").empty());  // the loading screen shows no ads
 }
 

@@ -166,6 +166,15 @@ float Eye(vec2 p) {
   return Union({Subtract(lens, Circle(p, {0.0f, 0.0f}, 0.36f)), Circle(p, {0.0f, 0.0f}, 0.2f)});
 }
 
+// A magnifying glass with a plus: nearer or farther, nothing like a camera.
+float Zoom(vec2 p) {
+  const vec2 c{-0.18f, 0.18f};
+  const float handle =
+      Polygon(p, {{0.12f, -0.22f}, {0.24f, -0.1f}, {0.86f, -0.72f}, {0.74f, -0.84f}});
+  const float plus = Union({Box(p, c, {0.3f, 0.07f}), Box(p, c, {0.07f, 0.3f})});
+  return Union({Ring(p, c, 0.56f, 0.14f), handle, plus});
+}
+
 float Marker(vec2 p) {
   return Polygon(p, {{0.0f, 0.88f}, {0.62f, -0.72f}, {0.0f, -0.36f}, {-0.62f, -0.72f}});
 }
@@ -193,6 +202,7 @@ constexpr BuiltInIcon kBuiltInIcons[] = {
     {"pause", Pause},
     {"play", Play},
     {"camera", CameraIcon},
+    {"zoom", Zoom},
     {"lock", Lock},
     {"star", Star},
     {"heart", Heart},

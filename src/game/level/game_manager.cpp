@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/minimap.h"
 #include "engine/ui/button.h"
@@ -15,6 +16,7 @@
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/player/player_state.h"
+#include "game/screens/settings_menu.h"
 
 namespace game {
 
@@ -128,6 +130,8 @@ void GameManager::LevelStart() {
 
   if (Levels != nullptr) SetActive(Levels->child(index), true);
   timer = level.time_limit;
+  // The HUD shows the level's time from the first frame, not a stray " 00 : 00".
+  if (Timer != nullptr) Timer->text = TimerText(timer);
   if (level.moves_to_start_point && index < PlayerCols.size() && PlayerCols[index] != nullptr) {
     const size_t c = CharacterIndex(Player.size());
     if (c < Player.size()) Player[c]->set_position(PlayerCols[index]->position());
@@ -195,6 +199,13 @@ void GameManager::SetMainButtons(bool active) {
 }
 
 void GameManager::OnFrame() {
+  // The back key (Escape, gamepad B) on the pause panel resumes, as its Resume button does
+  // (the settings screen over the panel keeps the key for itself).
+  const engine::Input* input = engine().services().input;
+  if (input != nullptr && input->KeyPressed("Escape") && Pause != nullptr && Pause->active_self() &&
+      !SettingsMenu::OpenIn(scene())) {
+    Resume();
+  }
   if (timecheck) SetTime();
   if (success) {
     success = false;

@@ -5,6 +5,7 @@
 
 #include "build_settings.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "game/ads/ad_placement.h"
 #include "game/level/saved_progress.h"
@@ -90,6 +91,22 @@ void InAppurchase::OnStarted() {
   Interstitial_Ads();
   Reward_Ads();
   InitializeMRec_Ads();
+}
+
+// The back key (Escape, gamepad B) closes the dialog that is up, as its cancel button does;
+// with none up it goes back to the main menu, and the shop's banner goes with the shop.
+void InAppurchase::OnFrame() {
+  const engine::Input* input = engine().services().input;
+  if (input == nullptr || !input->KeyPressed("Escape")) return;
+  const auto open = [](const engine::SceneObject* o) { return o != nullptr && o->active_self(); };
+  if (open(Notenoughcoins)) {
+    Ok();
+  } else if (open(Unlock) || open(Watchvideo)) {
+    No();
+  } else {
+    engine().RequestLoad("Mainmenu");
+    engine().ads().HideBanner(bannerAdUnitId);
+  }
 }
 
 void InAppurchase::StoreBalance(int value) {

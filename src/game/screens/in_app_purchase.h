@@ -111,6 +111,7 @@ class InAppurchase : public engine::Behaviour {
 
  protected:
   void OnStarted() override;
+  void OnFrame() override;
   void OnDestroyed() override;
 
  private:

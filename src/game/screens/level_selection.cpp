@@ -5,6 +5,7 @@
 #include "build_settings.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -26,6 +27,11 @@ void LevelSelection::OnStarted() {
   GameManager::skip = 0;
   StartAdSdk(*this);
   Interstitial_Ads();
+}
+
+void LevelSelection::OnFrame() {
+  const engine::Input* input = engine().services().input;
+  if (input != nullptr && input->KeyPressed("Escape")) engine().RequestLoad("InAppurchase");
 }
 
 engine::SceneObject* LevelSelection::LevelButton(int i) const {

@@ -73,6 +73,8 @@ class LevelSelection : public engine::Behaviour {
 
  protected:
   void OnStarted() override;
+  // The back key (Escape, gamepad B) goes back to the character shop.
+  void OnFrame() override;
 
  private:
   engine::Routine LevelStart();

@@ -1,7 +1,7 @@
 // The loading screen's controller ("Loading"): a fixed animation before the level scene. It
 // waits 1 s, then in 100 ticks of 0.02 s grows the bar `Fill` by 0.01 and shows "1%" to
-// "100%" in `text`, waits 1 s more and loads "MainScene". Every wait lasts at least one frame,
-// so with long frames the ticks take longer than 2 s. The screen shows no ads.
+// "100%" in `text`, waits 1 s more and loads "MainScene": about 4 s at any frame rate, since the
+// ticks keep to the clock (a long frame shows every tick due by then). The screen shows no ads.
 #pragma once
 
 #include "engine/core/behaviour.h"

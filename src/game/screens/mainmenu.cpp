@@ -46,11 +46,21 @@ void Mainmenu::OnStarted() {
   StartRoutine(ButtonsUp());
 }
 
+// The back key asks to leave, as the exit button does; on the exit dialog it is that dialog's
+// No, and on the rate-us dialog its no button (on to the exit dialog), so the back key never
+// opens one dialog over another.
 void Mainmenu::OnFrame() {
   engine::Input* input = engine().services().input;
   // While the settings screen is over the menu, the back key is its own.
   if (SettingsMenu::OpenIn(scene())) return;
-  if (input != nullptr && input->KeyPressed("Escape")) RateusExit();
+  if (input == nullptr || !input->KeyPressed("Escape")) return;
+  if (Exit != nullptr && Exit->active_self()) {
+    No();
+  } else if (RateUs != nullptr && RateUs->active_self()) {
+    RateusNo();
+  } else {
+    RateusExit();
+  }
 }
 
 engine::Routine Mainmenu::ButtonsUp() {

@@ -135,6 +135,40 @@ void AddPanelButtons(SceneObject& panel,
   }
 }
 
+// Tints the player's life bar as health reads: green when full, through yellow, to red as it
+// empties.
+class LifeBarTint : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Image> bar;
+
+ protected:
+  void OnFrame() override {
+    engine::Image* image = bar.get();
+    if (image == nullptr) return;
+    const float life = image->fill_amount();
+    const glm::vec4 red{0.86f, 0.16f, 0.12f, 1.0f};
+    const glm::vec4 yellow{0.95f, 0.78f, 0.16f, 1.0f};
+    const glm::vec4 green{0.22f, 0.80f, 0.26f, 1.0f};
+    image->color = life < 0.5f ? glm::mix(red, yellow, life * 2.0f)
+                               : glm::mix(yellow, green, (life - 0.5f) * 2.0f);
+  }
+};
+
+// The success panel tells the coins the win earned and the balance they make, as it opens: the
+// HUD that shows the balance is put away by then.
+class SuccessCoinsLabel : public engine::Behaviour {
+ public:
+  engine::Ref<GameManager> game;
+  engine::Ref<engine::Text> label;
+
+ protected:
+  void OnEnabled() override {
+    if (!game || !label) return;
+    label->text = "+" + std::to_string(game->levelscore) + " coins: you have " +
+                  std::to_string(game->totalscore);
+  }
+};
+
 }  // namespace
 
 void BuildMainScene(engine::Scene& scene) {
@@ -218,7 +252,8 @@ void BuildMainScene(engine::Scene& scene) {
   game.score->align = engine::Text::Align::kStart;
 
   SceneObject& timer_group = hud.AddChild("TimerGroup");
-  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -90}, {260, 64}))
+  // Below the banner at the top centre.
+  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -112}, {260, 64}))
       // Held upright the top is narrow: under the life bar, clear of the minimap.
       .portrait_rect = RectLayout::Anchored({0.0f, 1.0f}, {20, -176}, {260, 64});
   AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
@@ -237,6 +272,7 @@ void BuildMainScene(engine::Scene& scene) {
                               {0.85f, 0.15f, 0.12f, 1.0f});
   game.playerLife->fill_method = engine::Image::Fill::kHorizontal;
   game.playerLife->set_fill_amount(1.0f);
+  life_group.Add<LifeBarTint>().bar = game.playerLife;
 
   SceneObject& pause_button = hud.AddChild("PauseButton");
   {
@@ -251,7 +287,8 @@ void BuildMainScene(engine::Scene& scene) {
   SceneObject& cam_button = canvas.AddChild("camButton");
   {
     auto& button = cam_button.Add<engine::Button>();
-    button.sprite = {"button_camera"};
+    // The camera's distance steps on: a zoom glass, so it does not read as a screenshot.
+    button.sprite = {"button_zoom"};
     button.rect = RectLayout::Anchored({1.0f, 1.0f}, {-20, -120}, {80, 80});
     button.Bind("DinoCamera", [&game] { game.DinoCamera(); });
   }
@@ -331,6 +368,15 @@ void BuildMainScene(engine::Scene& scene) {
                    {"Rateus", [&game] { game.Rateus(); }},
                    {"Nextlevel", [&game] { game.Nextlevel(); }}},
                   {"Home", "Restart", "Rate Us", "Next"});
+  {
+    engine::Text& coins =
+        AddText(success, "SuccessCoins", "", RectLayout::Anchored({0.5f, 0.0f}, {0, 96}, {900, 44}),
+                32.0f, {1.0f, 0.85f, 0.3f, 1.0f});
+    coins.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 270}, {600, 44});
+    auto& label = success.Add<SuccessCoinsLabel>();
+    label.game = &game;
+    label.label = &coins;
+  }
   game.Success = &success;
 
   SceneObject& fail_panel = AddPanel(canvas, "Fail", "Level Failed");

@@ -60,6 +60,24 @@ TEST(OffscreenRun, TracesTheSameRunAsHeadless) {
   EXPECT_EQ(offscreen.trace_text, headless.trace_text);
 }
 
+TEST(OffscreenRun, TWritesAScreenshotOnEveryScreen) {
+  for (const char* scene :
+       {"Splash", "Mainmenu", "InAppurchase", "LevelSelection", "Loading", "MainScene"}) {
+    SCOPED_TRACE(scene);
+    testing_support::TempDir data;
+    const auto run = RunGame({"--offscreen", "--scene", scene, "--ads", "offline"},
+                             "wait 0.3\nkey T tap\nwait 0.1\nkey T down\nwait 0.2\nkey T up\n"
+                             "wait 0.1\nquit\n",
+                             data.str());
+    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+    // One capture for the tap and one for the key held down over several frames.
+    const auto shots = run.Events("screenshot");
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0]["path"].str(), data.str() + "/Camerascreenshot.png");
+    EXPECT_TRUE(std::filesystem::exists(data.str() + "/Camerascreenshot.png"));
+  }
+}
+
 TEST(OffscreenRun, WithoutADisplayTheWindowedGameSaysSoInOneLine) {
   // The environment of this test process goes to the game.
   unsetenv("DISPLAY");

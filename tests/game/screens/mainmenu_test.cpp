@@ -315,9 +315,18 @@ TEST_F(MenuTest, TheBackKeyAsksToExitOncePerPress) {
   EXPECT_EQ(ads_.Count("LoadInterstitial"), 2);  // the first at start, one for the request
   input_.QueueKey("Escape", false);
   Frames(1);
+  // On the rate-us dialog the back key is its no button: on to the exit dialog, not the
+  // rate-us dialog again; on the exit dialog it is that dialog's No.
   input_.QueueTap("Escape");
   Frames(2);
-  EXPECT_EQ(ads_.Count("LoadInterstitial"), 3);
+  EXPECT_FALSE(Active(menu_->RateUs));
+  EXPECT_TRUE(Active(menu_->Exit));
+  EXPECT_EQ(ads_.Count("LoadInterstitial"), 2);
+  input_.QueueTap("Escape");
+  Frames(2);
+  EXPECT_FALSE(Active(menu_->Exit));
+  EXPECT_FALSE(Active(menu_->RateUs));
+  EXPECT_EQ(ClickableMenuButtons(), 9);
 }
 
 TEST_F(MenuTest, TheBackKeyBeforeTheButtonsAreUpKeepsThemUnclickable) {

@@ -149,8 +149,9 @@ TEST_F(LoadingTest, HundredTicksFromOnePercentThenTheLevelSceneASecondLater) {
   }
   EXPECT_EQ(fills.back(), 1.0f);
   ASSERT_GT(loaded_at, 0.0);
-  // At 60 frames a second each 0.02 s wait takes two frames.
-  EXPECT_NEAR(hundred_at, 1.0 + 100 * 2 * kStep, 3 * kStep);
+  // The ticks keep to the clock: 100% two seconds after the first second, at 60 frames a second
+  // as at any other rate.
+  EXPECT_NEAR(hundred_at, 1.0 + 100 * 0.02, 2 * kStep);
   EXPECT_NEAR(loaded_at - hundred_at, 1.0, 2 * kStep);
   EXPECT_EQ(ads_.calls().size(), 0u);  // the loading screen shows no ads
 }
@@ -161,17 +162,25 @@ TEST_F(LoadingTest, TheBarStopsFullWhateverItStartedAt) {
   EXPECT_EQ(fill_->fill_amount(), 1.0f);
 }
 
-TEST_F(LoadingTest, WithFramesLongerThanATickEachTickStillWaitsItsOwnFrame) {
-  // 0.05 s frames: the routine starts in frame 1, its first second ends in frame 21, and
-  // then each tick takes one frame.
+TEST_F(LoadingTest, WithFramesLongerThanATickTheBarStillTakesTwoSeconds) {
+  // 0.05 s frames: the routine starts in frame 1, its first second ends in frame 21, and then
+  // each frame shows the ticks due by then, two or three at a time; the level loads about 4 s
+  // after the start.
   int frames_at_hundred = 0;
   int frames = 0;
+  std::vector<std::string> labels;
   while (SceneName() != "MainScene" && frames < 1000) {
     e_.RunFrame(0.05);
     ++frames;
+    if (SceneName() == "MainScene") break;
+    if (labels.empty() || labels.back() != text_->text) labels.push_back(text_->text);
     if (frames_at_hundred == 0 && text_->text == "100%") frames_at_hundred = frames;
   }
-  EXPECT_EQ(frames_at_hundred, 1 + 20 + 100);
+  EXPECT_EQ(frames_at_hundred, 1 + 20 + 40);
+  EXPECT_NEAR(frames * 0.05, 4.0, 0.1);
+  ASSERT_GE(labels.size(), 2u);
+  EXPECT_NE(labels[1], "0%");
+  EXPECT_EQ(labels.back(), "100%");
 }
 
 }  // namespace
