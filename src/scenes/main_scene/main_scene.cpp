@@ -1,59 +1,32 @@
 #include "scenes/main_scene/main_scene.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
-#include "engine/render/minimap.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/joystick.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_element.h"
 #include "game/cameras/camera_rotate.h"
 #include "game/cameras/minimap_cam.h"
 #include "game/cameras/player_camera.h"
 #include "game/level/click_sound.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_catalogue.h"
-#include "game/level/target_finder.h"
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
-#include "game/screens/settings_menu.h"
-#include "game/settings/controls_card.h"
-#include "game/settings/handed_layout.h"
-#include "game/settings/key_bindings.h"
-#include "scenes/action_buttons.h"
 #include "scenes/main_scene/level_music.h"
 #include "scenes/main_scene/main_scene_parts.h"
-#include "scenes/screens/settings_panel.h"
-#include "scenes/widgets.h"
 
 namespace scenes {
 
 namespace {
 
-using engine::RectLayout;
 using engine::SceneObject;
 using game::GameManager;
-using glm::vec2;
 using glm::vec3;
 
 constexpr int kCharacters = 3;
-
-// Where the characters stand when the scene loads (level 0 plays from here), and the start
-// points of levels 1 to 9. Entry 0 is never used as a start point.
-constexpr vec3 kSceneStart{0.0f, 0.0f, -40.0f};
-constexpr vec3 kStartPoints[game::kLevelCount] = {
-    {6.0f, 0.0f, 6.0f},      {60.0f, 0.0f, 20.0f},   {-80.0f, 0.0f, 50.0f},
-    {120.0f, 0.0f, -70.0f},  {-30.0f, 0.0f, 140.0f}, {90.0f, 0.0f, 110.0f},
-    {-140.0f, 0.0f, -60.0f}, {150.0f, 0.0f, 160.0f}, {-110.0f, 0.0f, 170.0f},
-    {30.0f, 0.0f, -150.0f},
-};
 
 // The orbiting camera's place relative to its character (metres, in the character's heading),
 // the minimap camera's height above it and the half height of the ground it shows.
@@ -64,6 +37,9 @@ constexpr float kMinimapHalfHeight = 70.0f;
 // The characters' cameras stand at fixed distances in metres, whatever scale the characters'
 // roots end up with.
 void PlaceCharacterCameras(GameManager& game) {
+  if (game.PlayerCam != nullptr && !game.Player.empty()) {
+    game.PlayerCam->set_position(game.Player.front()->position() + vec3(0.0f, 3.0f, -3.0f));
+  }
   for (size_t c = 0; c < game.Player.size(); ++c) {
     SceneObject& player = *game.Player[c];
     const vec3 at = player.position();
@@ -77,111 +53,9 @@ void PlaceCharacterCameras(GameManager& game) {
   }
 }
 
-// A panel over the whole screen with its title along the bottom; inactive when the scene
-// loads. The banner takes the top centre and the medium-rectangle ad the middle (600 x 500
-// reference pixels), so a panel keeps its title in the strip below the middle and its buttons
-// in the columns left and right of it.
-SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title) {
-  SceneObject& panel = canvas.AddChild(name);
-  auto& backdrop = panel.Add<engine::Image>();
-  backdrop.sprite = {"panel"};
-  backdrop.rect = RectLayout::Stretch(16.0f);
-  backdrop.color = kHudPanelColour;
-  // Upright, the middle of the screen is free above the ad and the buttons.
-  AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 0.0f}, {0, 24}, {900, 72}),
-          52.0f, kWhite)
-      .portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 320}, {600, 80});
-  panel.SetActive(false);
-  return panel;
-}
-
-// Button `index` of `count` in the columns beside the middle of a panel: the first half (one
-// more when odd) on the left, top down, the rest on the right; one alone on the right.
-RectLayout RowSlot(int index, int count) {
-  const glm::vec2 size{260.0f, 90.0f};
-  const int left = count == 1 ? 0 : (count + 1) / 2;
-  const bool on_left = index < left;
-  const int in_column = on_left ? left : count - left;
-  const int row = on_left ? index : index - left;
-  const float y = (in_column - 1) * 60.0f - row * 120.0f;
-  return on_left ? RectLayout::Anchored({0.0f, 0.5f}, {40.0f, y}, size)
-                 : RectLayout::Anchored({1.0f, 0.5f}, {-40.0f, y}, size);
-}
-
-// The same on a phone held upright: rows of two from the bottom up (one alone in the middle).
-RectLayout UprightRowSlot(int index, int count) {
-  const int row = index / 2;
-  const bool alone = count % 2 == 1 && index == count - 1;
-  const float x = alone ? 0.0f : (index % 2 == 0 ? -145.0f : 145.0f);
-  return RectLayout::Anchored({0.5f, 0.0f}, {x, 90.0f + row * 110.0f}, {260.0f, 90.0f});
-}
-
-engine::Button& AddRowButton(SceneObject& panel, const std::string& name, const std::string& label,
-                             int index, int count, std::string op, std::function<void()> action) {
-  engine::Button& b = AddButton(panel, name, label, "button_panel", RowSlot(index, count),
-                                std::move(op), std::move(action), kWhite);
-  b.portrait_rect = UprightRowSlot(index, count);
-  return b;
-}
-
-void AddPanelButtons(SceneObject& panel,
-                     std::vector<std::pair<std::string, std::function<void()>>> buttons,
-                     const std::vector<std::string>& labels) {
-  const int count = static_cast<int>(buttons.size());
-  for (int i = 0; i < count; ++i) {
-    auto& [op, action] = buttons[static_cast<size_t>(i)];
-    AddRowButton(panel, op + "Button", labels[static_cast<size_t>(i)], i, count, op,
-                 std::move(action));
-  }
-}
-
-// Tints the player's life bar as health reads: green when full, through yellow, to red as it
-// empties.
-class LifeBarTint : public engine::Behaviour {
- public:
-  engine::Ref<engine::Image> bar;
-
- protected:
-  void OnFrame() override {
-    engine::Image* image = bar.get();
-    if (image == nullptr) return;
-    const float life = image->fill_amount();
-    const glm::vec4 red{0.86f, 0.16f, 0.12f, 1.0f};
-    const glm::vec4 yellow{0.95f, 0.78f, 0.16f, 1.0f};
-    const glm::vec4 green{0.22f, 0.80f, 0.26f, 1.0f};
-    image->color = life < 0.5f ? glm::mix(red, yellow, life * 2.0f)
-                               : glm::mix(yellow, green, (life - 0.5f) * 2.0f);
-  }
-};
-
-// The success panel tells the coins the win earned and the balance they make, as it opens: the
-// HUD that shows the balance is put away by then.
-class SuccessCoinsLabel : public engine::Behaviour {
- public:
-  engine::Ref<GameManager> game;
-  engine::Ref<engine::Text> label;
-
- protected:
-  void OnEnabled() override {
-    if (!game || !label) return;
-    label->text = "+" + std::to_string(game->levelscore) + " coins: you have " +
-                  std::to_string(game->totalscore);
-  }
-};
-
-}  // namespace
-
-void BuildMainScene(engine::Scene& scene) {
-  // The controller comes first, so its character set-up runs before anything else is created.
-  SceneObject& game_object = scene.Create("GameManager");
-  auto& game = game_object.Add<GameManager>();
-  game_object.Add<engine::AudioSource>();
-  game.Clicksound = game::ClickSound();
-
-  SceneObject& button_object = scene.Create("PlayerButton");
-  auto& player_button = button_object.Add<game::PlayerButton>();
-
-  // --- Level contents and start points.
+// The level contents, each inactive until its level is played, and the start points (the
+// world builder puts them on the ground).
+SceneObject& AddLevelsAndStartPoints(engine::Scene& scene, GameManager& game) {
   SceneObject& levels = scene.Create("Levels");
   for (int i = 0; i < game::kLevelCount; ++i) {
     levels.AddChild("Level" + std::to_string(i)).SetActive(false);
@@ -189,17 +63,19 @@ void BuildMainScene(engine::Scene& scene) {
   game.Levels = &levels;
   SceneObject& cols = scene.Create("PlayerCols");
   for (int i = 0; i < game::kLevelCount; ++i) {
-    SceneObject& col = cols.AddChild("PlayerCol" + std::to_string(i));
-    col.set_position(kStartPoints[i]);
-    game.PlayerCols.push_back(&col);
+    game.PlayerCols.push_back(&cols.AddChild("PlayerCol" + std::to_string(i)));
   }
+  return levels;
+}
 
-  // --- The characters, one per shop index, and their orbiting end-of-level cameras.
+// The characters, one per shop index, each carrying its orbiting camera, which circles it once
+// the level has ended, and the top-down camera of the minimap. Only the selected character's
+// are ever active.
+std::vector<game::PlayerCollision*> AddCharacters(engine::Scene& scene, GameManager& game) {
   std::vector<game::PlayerCollision*> collisions;
   for (int c = 0; c < kCharacters; ++c) {
     SceneObject& player = scene.Create("Player" + std::to_string(c));
     player.set_tag("Player");
-    player.set_position(kSceneStart);
     SceneObject& model = player.AddChild("Model");
     model.Add<engine::Animator>();
     player.AddChild("CameraTarget").local().position = vec3(0.0f, 1.5f, 0.0f);
@@ -208,8 +84,6 @@ void BuildMainScene(engine::Scene& scene) {
     game.Player_Life.push_back({"portrait_" + std::to_string(c)});
     game.Player_Icon.push_back({"marker_" + std::to_string(c)});
   }
-  // Each character carries its orbiting camera, which circles it once the level has ended, and
-  // the top-down camera of the minimap. Only the selected character's are ever active.
   for (int c = 0; c < kCharacters; ++c) {
     SceneObject& player = *game.Player[static_cast<size_t>(c)];
     SceneObject& orbit = player.AddChild("RotateCamera" + std::to_string(c));
@@ -227,218 +101,35 @@ void BuildMainScene(engine::Scene& scene) {
     lens.clear_color = {0.12f, 0.16f, 0.12f, 1.0f};
     map_camera.Add<game::MinimapCam>().player = &player;
   }
+  return collisions;
+}
+
+}  // namespace
+
+void BuildMainScene(engine::Scene& scene) {
+  // The controller comes first, so its character set-up runs before anything else is created.
+  SceneObject& game_object = scene.Create("GameManager");
+  auto& game = game_object.Add<GameManager>();
+  game_object.Add<engine::AudioSource>();
+  game.Clicksound = game::ClickSound();
+  auto& player_button = scene.Create("PlayerButton").Add<game::PlayerButton>();
+
+  SceneObject& levels = AddLevelsAndStartPoints(scene, game);
+  std::vector<game::PlayerCollision*> collisions = AddCharacters(scene, game);
   // The follow camera; the controller points it at the selected character.
   SceneObject& player_cam = scene.Create("PlayerCam");
-  player_cam.set_position(kSceneStart + vec3(0.0f, 3.0f, -3.0f));
   player_cam.Add<engine::Camera>();
   player_cam.Add<game::PlayerCamera>();
   game.PlayerCam = &player_cam;
 
-  // --- The interface.
-  SceneObject& canvas = scene.Create("Canvas");
-  canvas.Add<engine::Canvas>();
-
-  // HUD: score, timer, life bar and pause button, each sliding off its edge when put away.
-  SceneObject& hud = canvas.AddChild("Maincanvas");
-  AddGroup(hud, RectLayout::Stretch());
-  game.Maincanvas = &hud;
-
-  SceneObject& score_group = hud.AddChild("ScoreGroup");
-  AddGroup(score_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -20}, {240, 60}));
-  AddHudStates(score_group, "Score", "Score1", {0, 160});
-  AddImage(score_group, "CoinIcon", "coin", RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {56, 56}));
-  game.score = &AddText(score_group, "score", "0",
-                        RectLayout::Anchored({0.0f, 0.5f}, {70, 0}, {170, 56}), 40.0f, kWhite);
-  game.score->align = engine::Text::Align::kStart;
-
-  SceneObject& timer_group = hud.AddChild("TimerGroup");
-  // Below the banner at the top centre.
-  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -112}, {260, 64}))
-      // Held upright the top is narrow: under the life bar, clear of the minimap.
-      .portrait_rect = RectLayout::Anchored({0.0f, 1.0f}, {20, -176}, {260, 64});
-  AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
-  AddImage(timer_group, "TimerBack", "timer_back", RectLayout::Stretch(), kHudPanelColour);
-  game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(4.0f), 44.0f, kWhite);
-
-  SceneObject& life_group = hud.AddChild("LifeGroup");
-  AddGroup(life_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -96}, {340, 64}));
-  AddHudStates(life_group, "PlayerLife", "PlayerLife1", {0, 240});
-  game.playerLife1 = &AddImage(life_group, "playerLife1", "portrait_0",
-                               RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {64, 64}));
-  AddImage(life_group, "LifeBack", "bar_back",
-           RectLayout::Anchored({0.0f, 0.5f}, {76, 0}, {260, 28}), kHudPanelColour);
-  game.playerLife = &AddImage(life_group, "playerLife", "bar_life",
-                              RectLayout::Anchored({0.0f, 0.5f}, {76, 0}, {260, 28}),
-                              {0.85f, 0.15f, 0.12f, 1.0f});
-  game.playerLife->fill_method = engine::Image::Fill::kHorizontal;
-  game.playerLife->set_fill_amount(1.0f);
-  life_group.Add<LifeBarTint>().bar = game.playerLife;
-
-  SceneObject& pause_button = hud.AddChild("PauseButton");
-  {
-    auto& button = pause_button.Add<engine::Button>();
-    button.sprite = {"button_pause"};
-    button.rect = RectLayout::Anchored({1.0f, 1.0f}, {-20, -20}, {80, 80});
-    button.Bind("PauseManu", [&game] { game.PauseManu(); });
-  }
-  AddHudStates(pause_button, "Pause", "Pause1", {200, 0});
-
-  // Camera switch.
-  SceneObject& cam_button = canvas.AddChild("camButton");
-  {
-    auto& button = cam_button.Add<engine::Button>();
-    // The camera's distance steps on: a zoom glass, so it does not read as a screenshot.
-    button.sprite = {"button_zoom"};
-    button.rect = RectLayout::Anchored({1.0f, 1.0f}, {-20, -120}, {80, 80});
-    button.Bind("DinoCamera", [&game] { game.DinoCamera(); });
-  }
-  AddHudStates(cam_button, "Cam", "Cam1", {200, 0});
-  game.camButton = &cam_button;
-
-  // Minimap: the overlay shows what the selected character's minimap camera sees; child 0
-  // holds the frame and, as its child 1, the player marker drawn on top.
-  SceneObject& minimap = canvas.AddChild("Minimap");
-  {
-    auto& overlay = minimap.Add<engine::MinimapOverlay>();
-    overlay.rect = RectLayout::Anchored({1.0f, 1.0f}, {-120, -20}, {200, 200});
-  }
-  SceneObject& map_view = minimap.AddChild("MinimapView");
-  AddGroup(map_view, RectLayout::Stretch());
-  AddImage(map_view, "MinimapFrame", "minimap_frame", RectLayout::Stretch());
-  AddImage(map_view, "PlayerMarker", "marker_0",
-           RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {24, 24}));
-  game.Minimap = &minimap;
-  // Under the map, how many of the level's targets are still open ("2 / 3"); the rim arrow
-  // points the way to the nearest one the map cannot show.
-  {
-    SceneObject& count = minimap.AddChild("TargetCountGroup");
-    RectLayout under = RectLayout::Anchored({0.5f, 0.0f}, {0, -8}, {150, 46});
-    under.pivot = {0.5f, 1.0f};
-    AddGroup(count, under);
-    AddImage(count, "TargetCountBack", "timer_back", RectLayout::Stretch(), kHudPanelColour);
-    AddImage(count, "TargetCountIcon", "marker",
-             RectLayout::Anchored({0.0f, 0.5f}, {12, 0}, {22, 22}), {0.9f, 0.2f, 0.15f, 1.0f});
-    auto& finder = minimap.Add<game::TargetFinder>();
-    finder.count_text =
-        &AddText(count, "TargetCount", "", RectLayout::Stretch(4.0f), 34.0f, kWhite);
-  }
-
-  // Movement controls.
-  SceneObject& control = canvas.AddChild("PlayerControl");
-  AddGroup(control, RectLayout::Stretch());
-  SceneObject& joystick = control.AddChild("Fixed Joystick");
-  joystick.Add<engine::Joystick>().rect = RectLayout::Anchored({0.0f, 0.0f}, {60, 60}, {240, 240});
-  game.PlayerControl = &control;
-
-  // Action button groups: 0 attack, 1 walk (land), 2 swim (water), 3 creep, 4 eat.
-  const game::KeyBindings keys = game::KeyBindings::Current(scene.engine());
-  std::vector<SceneObject*> button_groups = AddActionButtons(canvas, {.keys = &keys});
-  game.Player_Buttons = button_groups;
-  game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
-  game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
-
-  // Panels.
-  SceneObject& instruction = AddPanel(canvas, "Instruction", "Mission");
-  game.Ins_text = &AddText(instruction, "Ins_text", "",
-                           RectLayout::Anchored({0.5f, 0.5f}, {0, 30}, {620, 300}), 40.0f, kWhite);
-  game.Ins_text->portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 60}, {600, 480});
-  AddRowButton(instruction, "OkButton", "OK", 0, 1, "StartOk", [&game] { game.StartOk(); });
-  game.Instruction = &instruction;
-  // The first mission ever comes with the controls card, between the mission and OK.
-  {
-    SceneObject& card = instruction.AddChild("ControlsCard");
-    auto& frame = card.Add<engine::Image>();
-    frame.sprite = {"panel"};
-    frame.rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 190}, {1120, 84});
-    frame.portrait_rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 300}, {660, 130});
-    frame.color = {0.15f, 0.18f, 0.20f, 0.95f};
-    engine::Text& text =
-        AddText(card, "ControlsCardText", "", RectLayout::Stretch(10.0f), 24.0f, kWhite);
-    card.SetActive(false);
-    auto& first = game_object.Add<game::FirstControlsCard>();
-    first.Card = &card;
-    first.CardText = &text;
-    first.Instruction = &instruction;
-  }
-
-  SceneObject& success = AddPanel(canvas, "Success", "Level Complete");
-  AddPanelButtons(success,
-                  {{"Home", [&game] { game.Home(); }},
-                   {"Restart", [&game] { game.Restart(); }},
-                   {"Rateus", [&game] { game.Rateus(); }},
-                   {"Nextlevel", [&game] { game.Nextlevel(); }}},
-                  {"Home", "Restart", "Rate Us", "Next"});
-  {
-    engine::Text& coins =
-        AddText(success, "SuccessCoins", "", RectLayout::Anchored({0.5f, 0.0f}, {0, 96}, {900, 44}),
-                32.0f, {1.0f, 0.85f, 0.3f, 1.0f});
-    coins.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 270}, {600, 44});
-    auto& label = success.Add<SuccessCoinsLabel>();
-    label.game = &game;
-    label.label = &coins;
-  }
-  game.Success = &success;
-
-  SceneObject& fail_panel = AddPanel(canvas, "Fail", "Level Failed");
-  AddPanelButtons(fail_panel,
-                  {{"Home", [&game] { game.Home(); }}, {"Restart", [&game] { game.Restart(); }}},
-                  {"Home", "Restart"});
-  game.Fail = &fail_panel;
-
-  SceneObject& pause_panel = AddPanel(canvas, "Pause", "Paused");
-  AddPanelButtons(pause_panel,
-                  {{"Home", [&game] { game.Home(); }},
-                   {"Restart", [&game] { game.Restart(); }},
-                   {"OpenSettings", [] {}},  // bound below, to the settings panel
-                   {"Resume", [&game] { game.Resume(); }}},
-                  {"Home", "Restart", "Settings", "Resume"});
-  game.Pause = &pause_panel;
-
-  SceneObject& skip_panel = AddPanel(canvas, "Skip", "Skip this level?");
-  AddPanelButtons(
-      skip_panel,
-      {{"No_Skip", [&game] { game.No_Skip(); }}, {"Skiplevel", [&game] { game.Skiplevel(); }}},
-      {"No", "Skip"});
-  game.Skip = &skip_panel;
-
-  SceneObject& video_panel = AddPanel(canvas, "Video", "Watch a video to skip");
-  AddPanelButtons(video_panel,
-                  {{"VideoNotWatched", [&game] { game.VideoNotWatched(); }},
-                   {"WatchVideo", [&game] { game.WatchVideo(); }}},
-                  {"No", "Watch"});
-  game.Video = &video_panel;
-
-  SceneObject& video_not = AddPanel(canvas, "VideoNot", "No video available");
-  AddPanelButtons(video_not,
-                  {{"No_Rate", [&game] { game.No_Rate(); }},
-                   {"VideoNotWatch", [&game] { game.VideoNotWatch(); }}},
-                  {"Close", "OK"});
-  game.VideoNot = &video_not;
-
-  // The settings screen, over the pause panel.
-  game::SettingsMenu* settings = &AddSettingsPanel(canvas);
-  pause_panel.FindChild("OpenSettingsButton")
-      ->Get<engine::Button>()
-      ->Bind("OpenSettings", [settings] { settings->OpenSettings(); });
-
+  LevelInterface ui = BuildLevelInterface(scene, game, game_object);
   // The level theme, calm or tense with the hunt.
   scene.Create("LevelMusic").Add<LevelMusic>();
 
-  // The left-handed layout swaps the joystick and the action buttons.
-  auto& handed = game_object.Add<game::HandedLayout>();
-  handed.mirrored.push_back(joystick.Get<engine::Joystick>());
-  for (SceneObject* group : button_groups)
-    handed.mirrored.push_back(group->Get<engine::UiElement>());
-  handed.mirrored.push_back(button_groups[4]->FindChild("EatAction")->Get<engine::Button>());
-
-  // The backdrop of the medium-rectangle ad and its close control, above every panel so the
-  // control can always be seen and pressed.
-  game.MrecPanel = &AddMrecPanel(canvas, [&game] { game.HideMrecAds(); });
-
-  // --- The parts that grow with later work.
-  MainSceneParts parts{scene,       game,       player_button,     levels,       game.PlayerCols,
-                       game.Player, collisions, game.RotateCamera, player_cam,   canvas,
-                       minimap,     control,    joystick,          button_groups};
+  MainSceneParts parts{
+      scene,       game,        player_button,     levels,          game.PlayerCols,
+      game.Player, collisions,  game.RotateCamera, player_cam,      *ui.canvas,
+      *ui.minimap, *ui.control, *ui.joystick,      ui.button_groups};
   BuildWorld(parts);
   BuildCharacters(parts);
   BuildCreatures(parts);

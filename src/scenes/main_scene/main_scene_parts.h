@@ -26,6 +26,20 @@ class PlayerCollision;
 
 namespace scenes {
 
+// The interface's objects the other builders use.
+struct LevelInterface {
+  engine::SceneObject* canvas = nullptr;            // "Canvas", the interface root
+  engine::SceneObject* minimap = nullptr;           // "Minimap", the overlay
+  engine::SceneObject* control = nullptr;           // "PlayerControl"
+  engine::SceneObject* joystick = nullptr;          // "Fixed Joystick"
+  std::vector<engine::SceneObject*> button_groups;  // "Player_Buttons0".."Player_Buttons4"
+};
+
+// The level's interface on a canvas of its own: the HUD, the minimap, the controls and the
+// panels, wired to the level controller `game` (on `game_object`).
+LevelInterface BuildLevelInterface(engine::Scene& scene, game::GameManager& game,
+                                   engine::SceneObject& game_object);
+
 struct MainSceneParts {
   engine::Scene& scene;
   game::GameManager& game;            // on the object "GameManager"

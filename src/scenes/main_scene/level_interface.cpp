@@ -1,0 +1,359 @@
+// The level scene's interface: the HUD (coin balance, timer, life bar, pause and camera
+// buttons), the minimap with the open-target count under it, the movement controls and action
+// buttons, and the panels (mission, success, fail, pause, skip, video, settings, the
+// medium-rectangle backdrop). Each part is its own builder; BuildLevelInterface puts them on
+// one canvas in drawing order.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/render/minimap.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_element.h"
+#include "game/level/game_manager.h"
+#include "game/level/target_finder.h"
+#include "game/screens/settings_menu.h"
+#include "game/settings/controls_card.h"
+#include "game/settings/handed_layout.h"
+#include "game/settings/key_bindings.h"
+#include "scenes/action_buttons.h"
+#include "scenes/main_scene/main_scene_parts.h"
+#include "scenes/screens/settings_panel.h"
+#include "scenes/widgets.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::RectLayout;
+using engine::SceneObject;
+using game::GameManager;
+
+// A panel over the whole screen with its title along the bottom; inactive when the scene
+// loads. The banner takes the top centre and the medium-rectangle ad the middle (600 x 500
+// reference pixels), so a panel keeps its title in the strip below the middle and its buttons
+// in the columns left and right of it.
+SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title) {
+  SceneObject& panel = canvas.AddChild(name);
+  auto& backdrop = panel.Add<engine::Image>();
+  backdrop.sprite = {"panel"};
+  backdrop.rect = RectLayout::Stretch(16.0f);
+  backdrop.color = kHudPanelColour;
+  // Upright, the middle of the screen is free above the ad and the buttons.
+  AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 0.0f}, {0, 24}, {900, 72}),
+          52.0f, kWhite)
+      .portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 320}, {600, 80});
+  panel.SetActive(false);
+  return panel;
+}
+
+// Button `index` of `count` in the columns beside the middle of a panel: the first half (one
+// more when odd) on the left, top down, the rest on the right; one alone on the right.
+RectLayout RowSlot(int index, int count) {
+  const glm::vec2 size{260.0f, 90.0f};
+  const int left = count == 1 ? 0 : (count + 1) / 2;
+  const bool on_left = index < left;
+  const int in_column = on_left ? left : count - left;
+  const int row = on_left ? index : index - left;
+  const float y = (in_column - 1) * 60.0f - row * 120.0f;
+  return on_left ? RectLayout::Anchored({0.0f, 0.5f}, {40.0f, y}, size)
+                 : RectLayout::Anchored({1.0f, 0.5f}, {-40.0f, y}, size);
+}
+
+// The same on a phone held upright: rows of two from the bottom up (one alone in the middle).
+RectLayout UprightRowSlot(int index, int count) {
+  const int row = index / 2;
+  const bool alone = count % 2 == 1 && index == count - 1;
+  const float x = alone ? 0.0f : (index % 2 == 0 ? -145.0f : 145.0f);
+  return RectLayout::Anchored({0.5f, 0.0f}, {x, 90.0f + row * 110.0f}, {260.0f, 90.0f});
+}
+
+engine::Button& AddRowButton(SceneObject& panel, const std::string& name, const std::string& label,
+                             int index, int count, std::string op, std::function<void()> action) {
+  engine::Button& b = AddButton(panel, name, label, "button_panel", RowSlot(index, count),
+                                std::move(op), std::move(action), kWhite);
+  b.portrait_rect = UprightRowSlot(index, count);
+  return b;
+}
+
+void AddPanelButtons(SceneObject& panel,
+                     std::vector<std::pair<std::string, std::function<void()>>> buttons,
+                     const std::vector<std::string>& labels) {
+  const int count = static_cast<int>(buttons.size());
+  for (int i = 0; i < count; ++i) {
+    auto& [op, action] = buttons[static_cast<size_t>(i)];
+    AddRowButton(panel, op + "Button", labels[static_cast<size_t>(i)], i, count, op,
+                 std::move(action));
+  }
+}
+
+// Tints the player's life bar as health reads: green when full, through yellow, to red as it
+// empties.
+class LifeBarTint : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Image> bar;
+
+ protected:
+  void OnFrame() override {
+    engine::Image* image = bar.get();
+    if (image == nullptr) return;
+    const float life = image->fill_amount();
+    const glm::vec4 red{0.86f, 0.16f, 0.12f, 1.0f};
+    const glm::vec4 yellow{0.95f, 0.78f, 0.16f, 1.0f};
+    const glm::vec4 green{0.22f, 0.80f, 0.26f, 1.0f};
+    image->color = life < 0.5f ? glm::mix(red, yellow, life * 2.0f)
+                               : glm::mix(yellow, green, (life - 0.5f) * 2.0f);
+  }
+};
+
+// The success panel tells the coins the win earned and the balance they make, as it opens: the
+// HUD that shows the balance is put away by then.
+class SuccessCoinsLabel : public engine::Behaviour {
+ public:
+  engine::Ref<GameManager> game;
+  engine::Ref<engine::Text> label;
+
+ protected:
+  void OnEnabled() override {
+    if (!game || !label) return;
+    label->text = "+" + std::to_string(game->levelscore) + " coins: you have " +
+                  std::to_string(game->totalscore);
+  }
+};
+
+// HUD: score, timer, life bar and pause button, each sliding off its edge when put away; and
+// the camera switch.
+void AddHud(SceneObject& canvas, GameManager& game) {
+  SceneObject& hud = canvas.AddChild("Maincanvas");
+  AddGroup(hud, RectLayout::Stretch());
+  game.Maincanvas = &hud;
+
+  SceneObject& score_group = hud.AddChild("ScoreGroup");
+  AddGroup(score_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -20}, {240, 60}));
+  AddHudStates(score_group, "Score", "Score1", {0, 160});
+  AddImage(score_group, "CoinIcon", "coin", RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {56, 56}));
+  game.score = &AddText(score_group, "score", "0",
+                        RectLayout::Anchored({0.0f, 0.5f}, {70, 0}, {170, 56}), 40.0f, kWhite);
+  game.score->align = engine::Text::Align::kStart;
+
+  SceneObject& timer_group = hud.AddChild("TimerGroup");
+  // Below the banner at the top centre.
+  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -112}, {260, 64}))
+      // Held upright the top is narrow: under the life bar, clear of the minimap.
+      .portrait_rect = RectLayout::Anchored({0.0f, 1.0f}, {20, -176}, {260, 64});
+  AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
+  AddImage(timer_group, "TimerBack", "timer_back", RectLayout::Stretch(), kHudPanelColour);
+  game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(4.0f), 44.0f, kWhite);
+
+  SceneObject& life_group = hud.AddChild("LifeGroup");
+  AddGroup(life_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -96}, {340, 64}));
+  AddHudStates(life_group, "PlayerLife", "PlayerLife1", {0, 240});
+  game.playerLife1 = &AddImage(life_group, "playerLife1", "portrait_0",
+                               RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {64, 64}));
+  AddImage(life_group, "LifeBack", "bar_back",
+           RectLayout::Anchored({0.0f, 0.5f}, {76, 0}, {260, 28}), kHudPanelColour);
+  game.playerLife = &AddImage(life_group, "playerLife", "bar_life",
+                              RectLayout::Anchored({0.0f, 0.5f}, {76, 0}, {260, 28}),
+                              {0.85f, 0.15f, 0.12f, 1.0f});
+  game.playerLife->fill_method = engine::Image::Fill::kHorizontal;
+  game.playerLife->set_fill_amount(1.0f);
+  life_group.Add<LifeBarTint>().bar = game.playerLife;
+
+  SceneObject& pause_button = hud.AddChild("PauseButton");
+  {
+    auto& button = pause_button.Add<engine::Button>();
+    button.sprite = {"button_pause"};
+    button.rect = RectLayout::Anchored({1.0f, 1.0f}, {-20, -20}, {80, 80});
+    button.Bind("PauseManu", [&game] { game.PauseManu(); });
+  }
+  AddHudStates(pause_button, "Pause", "Pause1", {200, 0});
+
+  // Camera switch.
+  SceneObject& cam_button = canvas.AddChild("camButton");
+  {
+    auto& button = cam_button.Add<engine::Button>();
+    // The camera's distance steps on: a zoom glass, so it does not read as a screenshot.
+    button.sprite = {"button_zoom"};
+    button.rect = RectLayout::Anchored({1.0f, 1.0f}, {-20, -120}, {80, 80});
+    button.Bind("DinoCamera", [&game] { game.DinoCamera(); });
+  }
+  AddHudStates(cam_button, "Cam", "Cam1", {200, 0});
+  game.camButton = &cam_button;
+}
+
+// The minimap and the count of open targets under it.
+SceneObject& AddMinimap(SceneObject& canvas, GameManager& game) {
+  // Minimap: the overlay shows what the selected character's minimap camera sees; child 0
+  // holds the frame and, as its child 1, the player marker drawn on top.
+  SceneObject& minimap = canvas.AddChild("Minimap");
+  {
+    auto& overlay = minimap.Add<engine::MinimapOverlay>();
+    overlay.rect = RectLayout::Anchored({1.0f, 1.0f}, {-120, -20}, {200, 200});
+  }
+  SceneObject& map_view = minimap.AddChild("MinimapView");
+  AddGroup(map_view, RectLayout::Stretch());
+  AddImage(map_view, "MinimapFrame", "minimap_frame", RectLayout::Stretch());
+  AddImage(map_view, "PlayerMarker", "marker_0",
+           RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {24, 24}));
+  game.Minimap = &minimap;
+  // Under the map, how many of the level's targets are still open ("2 / 3"); the rim arrow
+  // points the way to the nearest one the map cannot show.
+  {
+    SceneObject& count = minimap.AddChild("TargetCountGroup");
+    RectLayout under = RectLayout::Anchored({0.5f, 0.0f}, {0, -8}, {150, 46});
+    under.pivot = {0.5f, 1.0f};
+    AddGroup(count, under);
+    AddImage(count, "TargetCountBack", "timer_back", RectLayout::Stretch(), kHudPanelColour);
+    AddImage(count, "TargetCountIcon", "marker",
+             RectLayout::Anchored({0.0f, 0.5f}, {12, 0}, {22, 22}), {0.9f, 0.2f, 0.15f, 1.0f});
+    auto& finder = minimap.Add<game::TargetFinder>();
+    finder.count_text =
+        &AddText(count, "TargetCount", "", RectLayout::Stretch(4.0f), 34.0f, kWhite);
+  }
+
+  return minimap;
+}
+
+// The joystick and the five action button groups.
+void AddControls(engine::Scene& scene, SceneObject& canvas, GameManager& game, LevelInterface& ui) {
+  // Movement controls.
+  SceneObject& control = canvas.AddChild("PlayerControl");
+  AddGroup(control, RectLayout::Stretch());
+  SceneObject& joystick = control.AddChild("Fixed Joystick");
+  joystick.Add<engine::Joystick>().rect = RectLayout::Anchored({0.0f, 0.0f}, {60, 60}, {240, 240});
+  game.PlayerControl = &control;
+
+  // Action button groups: 0 attack, 1 walk (land), 2 swim (water), 3 creep, 4 eat.
+  const game::KeyBindings keys = game::KeyBindings::Current(scene.engine());
+  std::vector<SceneObject*> button_groups = AddActionButtons(canvas, {.keys = &keys});
+  game.Player_Buttons = button_groups;
+  game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
+  game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
+
+  ui.control = &control;
+  ui.joystick = &joystick;
+  ui.button_groups = button_groups;
+}
+
+// The mission panel (with the first-mission controls card) and the end, pause, skip and video
+// panels, and the settings screen over the pause panel.
+void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object) {
+  // Panels.
+  SceneObject& instruction = AddPanel(canvas, "Instruction", "Mission");
+  game.Ins_text = &AddText(instruction, "Ins_text", "",
+                           RectLayout::Anchored({0.5f, 0.5f}, {0, 30}, {620, 300}), 40.0f, kWhite);
+  game.Ins_text->portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 60}, {600, 480});
+  AddRowButton(instruction, "OkButton", "OK", 0, 1, "StartOk", [&game] { game.StartOk(); });
+  game.Instruction = &instruction;
+  // The first mission ever comes with the controls card, between the mission and OK.
+  {
+    SceneObject& card = instruction.AddChild("ControlsCard");
+    auto& frame = card.Add<engine::Image>();
+    frame.sprite = {"panel"};
+    frame.rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 190}, {1120, 84});
+    frame.portrait_rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 300}, {660, 130});
+    frame.color = {0.15f, 0.18f, 0.20f, 0.95f};
+    engine::Text& text =
+        AddText(card, "ControlsCardText", "", RectLayout::Stretch(10.0f), 24.0f, kWhite);
+    card.SetActive(false);
+    auto& first = game_object.Add<game::FirstControlsCard>();
+    first.Card = &card;
+    first.CardText = &text;
+    first.Instruction = &instruction;
+  }
+
+  SceneObject& success = AddPanel(canvas, "Success", "Level Complete");
+  AddPanelButtons(success,
+                  {{"Home", [&game] { game.Home(); }},
+                   {"Restart", [&game] { game.Restart(); }},
+                   {"Rateus", [&game] { game.Rateus(); }},
+                   {"Nextlevel", [&game] { game.Nextlevel(); }}},
+                  {"Home", "Restart", "Rate Us", "Next"});
+  {
+    engine::Text& coins =
+        AddText(success, "SuccessCoins", "", RectLayout::Anchored({0.5f, 0.0f}, {0, 96}, {900, 44}),
+                32.0f, {1.0f, 0.85f, 0.3f, 1.0f});
+    coins.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 270}, {600, 44});
+    auto& label = success.Add<SuccessCoinsLabel>();
+    label.game = &game;
+    label.label = &coins;
+  }
+  game.Success = &success;
+
+  SceneObject& fail_panel = AddPanel(canvas, "Fail", "Level Failed");
+  AddPanelButtons(fail_panel,
+                  {{"Home", [&game] { game.Home(); }}, {"Restart", [&game] { game.Restart(); }}},
+                  {"Home", "Restart"});
+  game.Fail = &fail_panel;
+
+  SceneObject& pause_panel = AddPanel(canvas, "Pause", "Paused");
+  AddPanelButtons(pause_panel,
+                  {{"Home", [&game] { game.Home(); }},
+                   {"Restart", [&game] { game.Restart(); }},
+                   {"OpenSettings", [] {}},  // bound below, to the settings panel
+                   {"Resume", [&game] { game.Resume(); }}},
+                  {"Home", "Restart", "Settings", "Resume"});
+  game.Pause = &pause_panel;
+
+  SceneObject& skip_panel = AddPanel(canvas, "Skip", "Skip this level?");
+  AddPanelButtons(
+      skip_panel,
+      {{"No_Skip", [&game] { game.No_Skip(); }}, {"Skiplevel", [&game] { game.Skiplevel(); }}},
+      {"No", "Skip"});
+  game.Skip = &skip_panel;
+
+  SceneObject& video_panel = AddPanel(canvas, "Video", "Watch a video to skip");
+  AddPanelButtons(video_panel,
+                  {{"VideoNotWatched", [&game] { game.VideoNotWatched(); }},
+                   {"WatchVideo", [&game] { game.WatchVideo(); }}},
+                  {"No", "Watch"});
+  game.Video = &video_panel;
+
+  SceneObject& video_not = AddPanel(canvas, "VideoNot", "No video available");
+  AddPanelButtons(video_not,
+                  {{"No_Rate", [&game] { game.No_Rate(); }},
+                   {"VideoNotWatch", [&game] { game.VideoNotWatch(); }}},
+                  {"Close", "OK"});
+  game.VideoNot = &video_not;
+
+  // The settings screen, over the pause panel.
+  game::SettingsMenu* settings = &AddSettingsPanel(canvas);
+  pause_panel.FindChild("OpenSettingsButton")
+      ->Get<engine::Button>()
+      ->Bind("OpenSettings", [settings] { settings->OpenSettings(); });
+}
+
+// The left-handed layout swaps the joystick and the action buttons.
+void AddHandedLayout(SceneObject& game_object, const LevelInterface& ui) {
+  auto& handed = game_object.Add<game::HandedLayout>();
+  handed.mirrored.push_back(ui.joystick->Get<engine::Joystick>());
+  for (SceneObject* group : ui.button_groups)
+    handed.mirrored.push_back(group->Get<engine::UiElement>());
+  handed.mirrored.push_back(ui.button_groups[4]->FindChild("EatAction")->Get<engine::Button>());
+}
+
+}  // namespace
+
+LevelInterface BuildLevelInterface(engine::Scene& scene, GameManager& game,
+                                   SceneObject& game_object) {
+  SceneObject& canvas = scene.Create("Canvas");
+  canvas.Add<engine::Canvas>();
+  LevelInterface ui;
+  ui.canvas = &canvas;
+  AddHud(canvas, game);
+  ui.minimap = &AddMinimap(canvas, game);
+  AddControls(scene, canvas, game, ui);
+  AddPanels(canvas, game, game_object);
+  AddHandedLayout(game_object, ui);
+  // The backdrop of the medium-rectangle ad and its close control, above every panel so the
+  // control can always be seen and pressed.
+  game.MrecPanel = &AddMrecPanel(canvas, [&game] { game.HideMrecAds(); });
+  return ui;
+}
+
+}  // namespace scenes
