@@ -108,17 +108,23 @@ void BuildMainPage(SceneObject& page, Menu& menu) {
   }
   // The controls card: the current keys at a glance.
   menu.ControlsCard = &AddText(page, "ControlsCard", "", At({0.0f, -188.0f}, {1100, 60}), 22.0f);
-  menu.ControlsCard->portrait_rect = At({0.0f, -230.0f}, {660, 120});
+  menu.ControlsCard->portrait_rect = At({0.0f, -235.0f}, {660, 90});
 
+  // Held upright there is room: the card and the buttons stand further down.
   const vec2 wide{200.0f, 70.0f};
   const float bottom = -265.0f;
-  Small(page, "KeysButton", "Keys", {-220.0f, bottom}, wide, "ShowKeys",
-        [&menu] { menu.ShowKeys(); });
-  Small(page, "ResetSettingsButton", "Defaults", {0.0f, bottom}, wide, "ResetSettings",
-        [&menu] { menu.ResetSettings(); });
-  AddButton(page, "SettingsBack", "Back", "button", At({220.0f, bottom}, wide), "CloseSettings",
-            [&menu] { menu.CloseSettings(); })
-      .label_size = 30.0f;
+  const float upright_bottom = -360.0f;
+  Small(page, "KeysButton", "Keys", {-220.0f, bottom}, wide, "ShowKeys", [&menu] {
+    menu.ShowKeys();
+  }).portrait_rect = At({-220.0f, upright_bottom}, wide);
+  Small(page, "ResetSettingsButton", "Defaults", {0.0f, bottom}, wide, "ResetSettings", [&menu] {
+    menu.ResetSettings();
+  }).portrait_rect = At({0.0f, upright_bottom}, wide);
+  engine::Button& back =
+      AddButton(page, "SettingsBack", "Back", "button", At({220.0f, bottom}, wide), "CloseSettings",
+                [&menu] { menu.CloseSettings(); });
+  back.label_size = 30.0f;
+  back.portrait_rect = At({220.0f, upright_bottom}, wide);
 }
 
 void BuildKeysPage(SceneObject& page, Menu& menu) {
