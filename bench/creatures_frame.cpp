@@ -143,7 +143,39 @@ void BM_LevelFrameAllHunting(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_LevelFrameAllHunting)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LevelFrameAllHunting)
+    ->Arg(40)
+    ->Arg(400)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+
+// Building and loading the scene with 40 or 4,000 creatures (the navigation mesh comes from the
+// cache after the first load, so this is the creatures' own cost and the world's).
+void BM_CreateCreatures(benchmark::State& state) {
+  const int creatures = static_cast<int>(state.range(0));
+  game::InAppurchase::count = 0;
+  auto prefs = engine::PreferenceStore::OpenInMemory();
+  engine::FakeAdSdk ads;
+  for (auto _ : state) {
+    engine::Engine e;
+    e.services().prefs = prefs.get();
+    e.services().ads = &ads;
+    e.registry().Register("Bench", [&](engine::Scene& s) { BuildLevelLike(s, creatures, true); });
+    e.LoadNow("Bench");
+    e.RunFrame(kFrame);  // every creature created and started
+    state.PauseTiming();
+    e.UnloadScene();
+    state.ResumeTiming();
+  }
+  state.counters["creatures"] = creatures;
+}
+BENCHMARK(BM_CreateCreatures)
+    ->Arg(0)
+    ->Arg(40)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 // Passes everything to the console and keeps each run's mean frame time.
 class KeepingReporter : public benchmark::ConsoleReporter {
@@ -151,7 +183,10 @@ class KeepingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-      const int hunting = r.benchmark_name().find("AllHunting") != std::string::npos ? 1 : 0;
+      const std::string name = r.benchmark_name();
+      const int hunting = name.find("AllHunting") != std::string::npos ? 1
+                          : name.find("Create") != std::string::npos   ? 2
+                                                                       : 0;
       const auto c = r.counters.find("creatures");
       if (c == r.counters.end()) continue;
       g_frame_ns[{hunting, static_cast<int>(c->second.value)}] =
@@ -165,21 +200,33 @@ void PrintRatios() {
   const double empty = g_frame_ns.count({0, 0}) ? g_frame_ns[{0, 0}] : 0.0;
   for (int hunting : {0, 1}) {
     if (!g_frame_ns.count({hunting, 40}) || !g_frame_ns.count({hunting, 400})) continue;
-    const double f40 = g_frame_ns[{hunting, 40}];
-    const double f400 = g_frame_ns[{hunting, 400}];
     const char* what = hunting ? "all hunting" : "level-like ";
-    std::printf("%s  frame: 40 -> %.1f us, 400 -> %.1f us (empty scene %.1f us)\n", what, f40 / 1e3,
-                f400 / 1e3, empty / 1e3);
-    std::printf("%s  per creature, whole frame: 40 -> %.2f us, 400 -> %.2f us, ratio %.2f\n", what,
-                f40 / 40 / 1e3, f400 / 400 / 1e3, (f400 / 400) / (f40 / 40));
-    if (empty > 0.0) {
-      const double m40 = (f40 - empty) / 40;
-      const double m400 = (f400 - empty) / 400;
-      std::printf(
-          "%s  per creature, above the empty scene: 40 -> %.2f us, 400 -> %.2f us, "
-          "ratio %.2f (goal: at most 1.5)\n",
-          what, m40 / 1e3, m400 / 1e3, m400 / m40);
+    const double f40 = g_frame_ns[{hunting, 40}];
+    for (int n : {400, 4000}) {
+      if (!g_frame_ns.count({hunting, n})) continue;
+      const double fn = g_frame_ns[{hunting, n}];
+      std::printf("%s  frame: 40 -> %.1f us, %d -> %.1f us (empty scene %.1f us)\n", what,
+                  f40 / 1e3, n, fn / 1e3, empty / 1e3);
+      std::printf("%s  per creature, whole frame: 40 -> %.2f us, %d -> %.2f us, ratio %.2f\n", what,
+                  f40 / 40 / 1e3, n, fn / n / 1e3, (fn / n) / (f40 / 40));
+      if (empty > 0.0) {
+        const double m40 = (f40 - empty) / 40;
+        const double mn = (fn - empty) / n;
+        std::printf(
+            "%s  per creature, above the empty scene: 40 -> %.2f us, %d -> %.2f us, "
+            "ratio %.2f (goal: at most 1.5)\n",
+            what, m40 / 1e3, n, mn / 1e3, mn / m40);
+      }
     }
+  }
+  if (g_frame_ns.count({2, 40}) && g_frame_ns.count({2, 4000})) {
+    const double base = g_frame_ns.count({2, 0}) ? g_frame_ns[{2, 0}] : 0.0;
+    const double c40 = (g_frame_ns[{2, 40}] - base) / 40;
+    const double c4000 = (g_frame_ns[{2, 4000}] - base) / 4000;
+    std::printf(
+        "creation, per creature above the empty world: 40 -> %.1f us, 4000 -> %.1f us, "
+        "ratio %.2f\n",
+        c40 / 1e3, c4000 / 1e3, c4000 / c40);
   }
 }
 

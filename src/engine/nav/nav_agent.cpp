@@ -71,6 +71,9 @@ bool NavAgent::set_destination(const glm::vec3& destination) {
   destination_ = destination;
   has_destination_ = true;
   if (same && (requested_ || arrived_ || !live_ || crowd_index_ < 0)) return target_valid_;
+  // A target that moved a little (a chased character) is followed along the path the agent
+  // has, without planning it again.
+  if (system_ != nullptr && system_->SlideTarget(this, destination)) return true;
   target_valid_ = false;
   arrived_ = false;
   if (system_ == nullptr || !system_->built()) return false;

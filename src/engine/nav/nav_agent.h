@@ -46,6 +46,8 @@ class NavAgent : public Behaviour {
   bool turn_to_velocity = true;
   // Arrival: the agent stops when the path left is at most this long.
   float stopping_distance = 0.0f;
+  // How far a destination may move before the path is planned again (metres).
+  float replan_distance = 4.0f;
   // Gap kept between this agent's body and any movement controller's capsule (metres).
   float clearance = 0.05f;
   // How far the body reaches forward of its centre (a head and jaws), when that is further
@@ -62,7 +64,10 @@ class NavAgent : public Behaviour {
   void set_acceleration(float metres_per_second_squared);
 
   // Sets where to go; destination() reads back exactly this value. Returns false when no mesh
-  // lies near the point (the agent then holds where it is; the value is still kept).
+  // lies near the point (the agent then holds where it is; the value is still kept). A
+  // destination that moved only a little from the one the path was planned to (less than a
+  // quarter of the way still to go, and at most `replan_distance`) slides the end of the path
+  // there instead of planning a new one.
   bool set_destination(const glm::vec3& destination);
   const glm::vec3& destination() const { return destination_; }
   bool has_destination() const { return has_destination_; }
@@ -110,6 +115,7 @@ class NavAgent : public Behaviour {
   bool has_destination_ = false;
   bool target_valid_ = false;  // the destination is on the mesh
   glm::vec3 target_{0.0f};     // the mesh point the crowd walks to
+  glm::vec3 planned_{0.0f};    // the mesh point the path was last planned to
   unsigned int target_poly_ = 0;
   bool requested_ = false;  // the crowd has a move target for us
   bool stopped_ = false;

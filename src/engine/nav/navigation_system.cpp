@@ -351,6 +351,7 @@ void NavigationSystem::RequestTarget(NavAgent* agent) {
   }
   const float target[3] = {agent->target_.x, agent->target_.y, agent->target_.z};
   agent->requested_ = crowd_->requestMoveTarget(agent->crowd_index_, agent->target_poly_, target);
+  agent->planned_ = agent->target_;
   agent->arrived_ = false;
 }
 
@@ -362,6 +363,38 @@ void NavigationSystem::PushParameters(NavAgent* agent) {
   }
   const dtCrowdAgentParams params = ParamsOf(*agent);
   crowd_->updateAgentParameters(agent->crowd_index_, &params);
+}
+
+bool NavigationSystem::SlideTarget(NavAgent* agent, const glm::vec3& destination) {
+  if (!agent->requested_ || !agent->target_valid_ || agent->stopped_ || agent->crowd_index_ < 0 ||
+      !crowd_ || !query_) {
+    return false;
+  }
+  dtCrowdAgent* crowd_agent = crowd_->getEditableAgent(agent->crowd_index_);
+  if (crowd_agent == nullptr || crowd_agent->state != DT_CROWDAGENT_STATE_WALKING ||
+      crowd_agent->targetState != DT_CROWDAGENT_TARGET_VALID) {
+    return false;
+  }
+  const float to_go = glm::distance(Vec(crowd_agent->npos), destination);
+  const float moved = glm::distance(destination, agent->planned_);
+  if (moved > std::min(std::max(agent->replan_distance, 0.0f), 0.25f * to_go + 0.5f)) {
+    return false;
+  }
+  const float wanted[3] = {destination.x, destination.y, destination.z};
+  dtQueryFilter filter;
+  if (!crowd_agent->corridor.moveTargetPosition(wanted, query_.get(), &filter)) return false;
+  const glm::vec3 end = Vec(crowd_agent->corridor.getTarget());
+  // Something in the way (the mesh ends between): the path must be planned again.
+  if (glm::distance(glm::vec2(end.x, end.z), glm::vec2(destination.x, destination.z)) > 0.5f) {
+    return false;
+  }
+  std::memcpy(crowd_agent->targetPos, crowd_agent->corridor.getTarget(),
+              sizeof crowd_agent->targetPos);
+  crowd_agent->targetRef = crowd_agent->corridor.getLastPoly();
+  agent->target_ = end;
+  agent->target_poly_ = crowd_agent->targetRef;
+  agent->arrived_ = false;
+  return true;
 }
 
 glm::vec3 NavigationSystem::NudgeAgent(NavAgent* agent, const glm::vec3& offset) {

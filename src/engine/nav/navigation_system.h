@@ -138,6 +138,9 @@ class NavigationSystem : public SceneSystem {
   void RequestTarget(NavAgent* agent);
   void PushParameters(NavAgent* agent);
   glm::vec3 NudgeAgent(NavAgent* agent, const glm::vec3& offset);
+  // Moves the end of an agent's planned path to `destination` when that is near where the path
+  // was planned to; false when a new plan is needed.
+  bool SlideTarget(NavAgent* agent, const glm::vec3& destination);
   // Pushes agents out of every movement controller's capsule (see NavAgent).
   void KeepAgentsClearOfControllers();
   bool NearestPoly(const glm::vec3& point, const glm::vec3& half_extents, unsigned int* poly,

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_system.h"
 #include "engine/physics/rigid_body.h"
 #include "game/creatures/hunted_creatures.h"
 #include "game/level/game_manager.h"
@@ -28,6 +29,30 @@ void SetActive(engine::SceneObject* object, bool active) {
 void HideButton(GameManager& game, size_t index) {
   if (index < game.Player_Buttons.size()) SetActive(game.Player_Buttons[index], false);
 }
+
+// The scene's PlayerCollision and GameManager, looked up once for all its creatures: a level
+// creates its creatures together, and each looking through the whole scene for the same two
+// objects made loading many creatures cost the square of their number. Looked up again when
+// one of them has gone.
+class HuntPartners : public engine::SceneSystem {
+ public:
+  explicit HuntPartners(engine::Scene& scene) : scene_(scene) {}
+  void Find(engine::Ref<PlayerCollision>& player, engine::Ref<GameManager>& game) {
+    if (!looked_ || !player_ || !game_) {
+      player_ = scene_.FindFirst<PlayerCollision>();
+      game_ = scene_.FindFirst<GameManager>();
+      looked_ = true;
+    }
+    player = player_;
+    game = game_;
+  }
+
+ private:
+  engine::Scene& scene_;
+  bool looked_ = false;
+  engine::Ref<PlayerCollision> player_;
+  engine::Ref<GameManager> game_;
+};
 
 }  // namespace
 
@@ -53,8 +78,7 @@ void HuntedCreature::OnCreated() {
   m_animator = object().Get<engine::Animator>();
   if (!m_animator) m_animator = object().GetInChildren<engine::Animator>();
   _agent = object().Get<engine::NavAgent>();
-  playercol = scene().FindFirst<PlayerCollision>();
-  Game = scene().FindFirst<GameManager>();
+  scene().System<HuntPartners>().Find(playercol, Game);
   if (member_->idle_at_creation && m_animator) m_animator->SetBool("isIdle", true);
   if (member_->addition == MemberAddition::kPack) FindPack();
 }
