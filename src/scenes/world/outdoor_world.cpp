@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -159,6 +160,10 @@ glm::vec3 OnGround(float x, float z) {
 OutdoorWorld BuildOutdoorWorld(engine::Scene& scene) {
   OutdoorWorld world;
   const float size = OutdoorWorld::kSize;
+  // Creatures do not touch one another (their agents keep them apart, and nothing happens
+  // when two meet): a pack or a herd then costs the physics nothing for its crowding.
+  scene.System<engine::PhysicsWorld>().SetLayersCollide(engine::layer::kCreature,
+                                                        engine::layer::kCreature, false);
 
   AddSun(scene);
   GroundSettings ground;
