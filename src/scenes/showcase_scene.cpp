@@ -120,13 +120,19 @@ void PutAwayStates(SceneObject& o, const std::string& shown, glm::vec2 away_offs
   a.set_default_state(shown);
 }
 
-}  // namespace
+// The showcase's parts, in the order they are built (the random draws follow that order).
+struct ShowcaseWorld {
+  SceneObject* player = nullptr;
+  std::vector<SceneObject*> creatures;
+  Camera* map_camera = nullptr;
+};
 
-void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
-  Random random(options.seed);
-  auto in = [&](float lo, float hi) { return lo + (hi - lo) * random.Value(); };
+float In(Random& random, float lo, float hi) {
+  return lo + (hi - lo) * random.Value();
+}
 
-  // --- World ----------------------------------------------------------------------------------
+// The sun, the hilly terrain and the lake.
+void AddGround(Scene& scene) {
   SceneObject& sun = scene.Create("Sun");
   sun.set_euler_degrees({48.0f, 35.0f, 0.0f});
   sun.Add<Light>();
@@ -144,7 +150,11 @@ void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
   water.specular = 0.9f;
   auto& lake_renderer = lake.Add<MeshRenderer>(shapes::Plane({60.0f, 45.0f}), water);
   lake_renderer.shadows = MeshRenderer::Shadows::kOff;
+}
 
+// Trees and rocks scattered over the hills, the view in front of the player kept open.
+void AddTreesAndRocks(Scene& scene, const ShowcaseOptions& options, Random& random) {
+  auto in = [&](float lo, float hi) { return In(random, lo, hi); };
   for (int i = 0; i < options.trees; ++i) {
     const float x = in(-120.0f, 120.0f);
     const float z = in(-40.0f, 140.0f);
@@ -162,7 +172,11 @@ void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
     rock.set_euler_degrees({0.0f, in(0.0f, 360.0f), 0.0f});
     rock.Add<MeshRenderer>(shapes::Rock(1.0f, 0.35f, static_cast<uint32_t>(i % 3 + 1)), stone);
   }
+}
 
+// The herd, tagged "Enemy".
+std::vector<SceneObject*> AddHerd(Scene& scene, const ShowcaseOptions& options, Random& random) {
+  auto in = [&](float lo, float hi) { return In(random, lo, hi); };
   const glm::vec4 skins[] = {{0.45f, 0.5f, 0.3f, 1.0f},
                              {0.55f, 0.42f, 0.3f, 1.0f},
                              {0.35f, 0.45f, 0.5f, 1.0f},
@@ -177,6 +191,11 @@ void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
     creatures.push_back(&c);
   }
 
+  return creatures;
+}
+
+// The player's character, the camera behind it and the minimap camera above it.
+void AddPlayerAndCameras(Scene& scene, ShowcaseWorld& world) {
   const glm::vec3 player_at(0.0f, Hills(0.0f, 0.0f), 0.0f);
   SceneObject& player =
       Creature(scene, "Player", player_at, 0.0f, 1.5f, {0.55f, 0.28f, 0.2f, 1.0f}, true);
@@ -196,11 +215,15 @@ void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
   map_cam.orthographic_half_height = 45.0f;
   map_cam.far_plane = 200.0f;
 
-  // --- HUD ------------------------------------------------------------------------------------
+  world.player = &player;
+  world.map_camera = &map_cam;
+}
+
+// Coins, timer, life bar with portrait, pause and camera buttons: the level's HUD layout.
+SceneObject& AddStatusBar(Scene& scene) {
   SceneObject& canvas = scene.Create("Maincanvas");
   canvas.Add<Canvas>();
   const Color panel{0.08f, 0.1f, 0.08f, 0.55f};
-  const Color white{1.0f, 1.0f, 1.0f, 1.0f};
 
   // Child 0: coins.
   auto& score_group =
@@ -263,13 +286,18 @@ void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
   cam_button.Bind("DinoCamera", [] {});
   PutAwayStates(cam_button.object(), "Cam", {0.0f, 200.0f});
 
+  return canvas;
+}
+
+// The minimap with a marker per creature and the player's pointer.
+void AddMinimap(SceneObject& canvas, const ShowcaseWorld& world) {
   // Minimap, top right under the buttons.
   auto& minimap =
       Ui<MinimapOverlay>(canvas, "Minimap", RectLayout::Anchored({1, 1}, {-24, -100}, {230, 230}));
-  minimap.set_player(&player);
-  minimap.camera = &map_cam;
-  for (size_t i = 0; i < creatures.size(); ++i) {
-    minimap.AddMarker(creatures[i], {"circle"}, {1.0f, 0.35f, 0.2f, 1.0f}, 14.0f);
+  minimap.set_player(world.player);
+  minimap.camera = world.map_camera;
+  for (size_t i = 0; i < world.creatures.size(); ++i) {
+    minimap.AddMarker(world.creatures[i], {"circle"}, {1.0f, 0.35f, 0.2f, 1.0f}, 14.0f);
   }
   auto& marker_holder = Ui<Image>(minimap.object(), "Frame", RectLayout::Stretch());
   marker_holder.color = {0, 0, 0, 0};
@@ -277,7 +305,10 @@ void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
                                   RectLayout::Anchored({0.5f, 0.5f}, {0, 0}, {28, 28}));
   player_marker.sprite = {"marker"};
   player_marker.color = {0.3f, 0.9f, 1.0f, 1.0f};
+}
 
+// The joystick and the action buttons.
+void AddControls(SceneObject& canvas) {
   // Movement and actions.
   SceneObject& controls = canvas.AddChild("PlayerControl");
   auto& stick =
@@ -308,7 +339,20 @@ void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
     b.press = {a.press, std::nullopt, [] {}};
     b.release = {a.release, std::nullopt, [] {}};
   }
-  (void)white;
+}
+
+}  // namespace
+
+void BuildShowcaseScene(Scene& scene, const ShowcaseOptions& options) {
+  Random random(options.seed);
+  AddGround(scene);
+  AddTreesAndRocks(scene, options, random);
+  ShowcaseWorld world;
+  world.creatures = AddHerd(scene, options, random);
+  AddPlayerAndCameras(scene, world);
+  SceneObject& canvas = AddStatusBar(scene);
+  AddMinimap(canvas, world);
+  AddControls(canvas);
 }
 
 }  // namespace scenes
