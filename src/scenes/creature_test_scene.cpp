@@ -101,22 +101,20 @@ void BuildMeadow(engine::Scene& scene) {
   scene.Create("NavMesh").Add<CreatureTestNavMesh>();
 }
 
-}  // namespace
+// What the scene's parts hand on to the parts built after them.
+struct Parts {
+  game::GameManager* game = nullptr;
+  game::PlayerButton* player_button = nullptr;
+  SceneObject* player = nullptr;
+  game::PlayerCollision* collision = nullptr;
+  SceneObject* turntable = nullptr;
+  engine::MinimapOverlay* overlay = nullptr;
+  SceneObject* canvas = nullptr;
+};
 
-float CreatureTestGround(float x, float z) {
-  return 0.8f * std::sin(x / 13.0f) * std::cos(z / 17.0f) + 0.4f * std::sin((x + z) / 7.0f);
-}
-
-void BuildCreatureTestScene(engine::Scene& scene) {
-  // The controller first, as in the level scene, so its set-up runs before anything else.
-  SceneObject& game_object = scene.Create("GameManager");
-  auto& game = game_object.Add<game::GameManager>();
-  game_object.Add<PlayAsLevel0>();
-  auto& player_button = scene.Create("PlayerButton").Add<game::PlayerButton>();
-
-  BuildMeadow(scene);
-
-  // --- The player's character.
+// The player's character: a capsule with the level's movement and collision behaviours.
+void AddPlayer(engine::Scene& scene, Parts& parts) {
+  game::GameManager& game = *parts.game;
   SceneObject& player = scene.Create("Player");
   player.set_tag("Player");
   player.set_position(OnMeadow(L::kPlayerStart));
@@ -133,6 +131,15 @@ void BuildCreatureTestScene(engine::Scene& scene) {
   auto& collision = player.Add<game::PlayerCollision>();
   game.Player = {&player};
 
+  parts.player = &player;
+  parts.collision = &collision;
+}
+
+// The cameras: the endings' turntable, the follow camera and the minimap camera.
+void AddCameras(engine::Scene& scene, Parts& parts) {
+  game::GameManager& game = *parts.game;
+  SceneObject& player = *parts.player;
+  game::PlayerCollision& collision = *parts.collision;
   // One turntable rig for every ending: time-out, the win and the killing bite.
   SceneObject& turntable = scene.Create("CameraRotate");
   turntable.set_position(player.position() + vec3(0.0f, 5.0f, -10.0f));
@@ -163,7 +170,13 @@ void BuildCreatureTestScene(engine::Scene& scene) {
   }
   map_camera.Add<game::MinimapCam>().player = &player;
 
-  // --- The interface: HUD, minimap, joystick, action buttons, instruction panel.
+  parts.turntable = &turntable;
+}
+
+// The interface: HUD groups, the camera button and the minimap.
+void AddHud(engine::Scene& scene, Parts& parts) {
+  game::GameManager& game = *parts.game;
+  SceneObject& player = *parts.player;
   SceneObject& canvas = scene.Create("Canvas");
   canvas.Add<engine::Canvas>();
   SceneObject& hud = canvas.AddChild("Maincanvas");
@@ -211,6 +224,15 @@ void BuildCreatureTestScene(engine::Scene& scene) {
   overlay.set_player(&player);
   game.Minimap = &minimap;
 
+  parts.overlay = &overlay;
+  parts.canvas = &canvas;
+}
+
+// The joystick and the action buttons, bound to the player's actions.
+void AddControls(engine::Scene& scene, Parts& parts) {
+  game::GameManager& game = *parts.game;
+  SceneObject& canvas = *parts.canvas;
+  game::PlayerButton& player_button = *parts.player_button;
   SceneObject& control = canvas.AddChild("PlayerControl");
   AddGroup(control, RectLayout::Stretch());
   control.AddChild("Fixed Joystick").Add<engine::Joystick>().rect =
@@ -223,7 +245,12 @@ void BuildCreatureTestScene(engine::Scene& scene) {
   game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
   game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
   game::BindActionButtons(scene, player_button);
+}
 
+// The instruction panel with its OK button; inactive until the level starts.
+void AddInstruction(Parts& parts) {
+  game::GameManager& game = *parts.game;
+  SceneObject& canvas = *parts.canvas;
   SceneObject& instruction = canvas.AddChild("Instruction");
   {
     auto& panel = instruction.Add<engine::Image>();
@@ -241,8 +268,14 @@ void BuildCreatureTestScene(engine::Scene& scene) {
     instruction.SetActive(false);
   }
   game.Instruction = &instruction;
+}
 
-  // --- The two ankylosaurs of level 0, in their slots.
+// The two ankylosaurs of level 0, in their slots.
+void AddAnkylosaurs(engine::Scene& scene, Parts& parts) {
+  SceneObject& player = *parts.player;
+  game::PlayerCollision& collision = *parts.collision;
+  SceneObject& turntable = *parts.turntable;
+  engine::MinimapOverlay& overlay = *parts.overlay;
   collision.Animals.resize(game::PlayerCollision::kAnimalSlots);
   struct Placed {
     const char* cls;
@@ -271,6 +304,31 @@ void BuildCreatureTestScene(engine::Scene& scene) {
     const BuiltCreature built = BuildHuntedCreature(scene, setup);
     collision.Animals[static_cast<size_t>(p.slot)] = built.object;
   }
+}
+
+}  // namespace
+
+float CreatureTestGround(float x, float z) {
+  return 0.8f * std::sin(x / 13.0f) * std::cos(z / 17.0f) + 0.4f * std::sin((x + z) / 7.0f);
+}
+
+void BuildCreatureTestScene(engine::Scene& scene) {
+  // The controller first, as in the level scene, so its set-up runs before anything else.
+  SceneObject& game_object = scene.Create("GameManager");
+  auto& game = game_object.Add<game::GameManager>();
+  game_object.Add<PlayAsLevel0>();
+  Parts parts;
+  parts.game = &game;
+  parts.player_button = &scene.Create("PlayerButton").Add<game::PlayerButton>();
+
+  BuildMeadow(scene);
+
+  AddPlayer(scene, parts);
+  AddCameras(scene, parts);
+  AddHud(scene, parts);
+  AddControls(scene, parts);
+  AddInstruction(parts);
+  AddAnkylosaurs(scene, parts);
 }
 
 }  // namespace scenes

@@ -114,20 +114,18 @@ class ShowEatButtons : public engine::Behaviour {
   bool shown_ = false;
 };
 
-}  // namespace
+// What the scene's parts hand on to the parts built after them.
+struct Parts {
+  game::GameManager* game = nullptr;
+  SceneObject* player = nullptr;
+  game::PlayerCollision* playercol = nullptr;
+  // One entry per shop index: whichever character the shop selected, this one plays.
+  std::vector<engine::Ref<SceneObject>> characters;
+  SceneObject* canvas = nullptr;
+};
 
-float GrazerTestGround(float x, float z) {
-  return 0.5f * std::sin(x * 0.05f) * std::cos(z * 0.04f);
-}
-
-void BuildGrazerTestScene(engine::Scene& scene) {
-  // The controller comes first, so its character set-up runs before anything else is created.
-  SceneObject& game_object = scene.Create("GameManager");
-  auto& game = game_object.Add<game::GameManager>();
-  game.Clicksound = game::ClickSound();
-  auto& player_button = scene.Create("PlayerButton").Add<game::PlayerButton>();
-  player_button.getcharacter = 1;
-
+// The sun, the meadow, the lake and the church with its chapel.
+void AddGrazerWorld(engine::Scene& scene) {
   AddSun(scene);
   GroundSettings ground_settings;
   ground_settings.size = L::kSize;
@@ -140,8 +138,12 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   AddZone(scene, "Church", "Church", L::kChurch, {L::kChurchSize - 1.0f, L::kChurchSize - 1.0f},
           {0.6f, 0.55f, 0.45f, 0.4f});
   BuildChapelAt(scene);
+}
 
-  // The character: model first (the movement turns the first child), then the controller.
+// The character: model first (the movement turns the first child), then the controller, and
+// the turntable camera of the endings.
+void AddCharacter(engine::Scene& scene, Parts& parts) {
+  game::GameManager& game = *parts.game;
   SceneObject& player = scene.Create("Player0");
   player.set_tag("Player");
   player.set_position(OnGround(L::kPlayer, 1.2f));
@@ -156,8 +158,7 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   playercol.isRunFast1 = true;
   playercol.isEating = true;
   game.Player = {&player};
-  // One entry per shop index: whichever character the shop selected, this one plays.
-  const std::vector<engine::Ref<SceneObject>> characters(kShopCharacters, &player);
+  parts.characters.assign(kShopCharacters, &player);
 
   SceneObject& orbit = player.AddChild("RotateCamera");
   orbit.local().position = {0.0f, 6.0f, -12.0f};
@@ -168,7 +169,15 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   playercol.cameraRotate = &orbit;
   game.RotateCamera = {&orbit, &orbit, &orbit};
 
-  // The zebra grazes west of the character, the lake beyond it.
+  parts.player = &player;
+  parts.playercol = &playercol;
+}
+
+// The zebra grazes west of the character, the lake beyond it; the man stands between the
+// character and the church.
+void AddZebraAndMan(engine::Scene& scene, Parts& parts) {
+  game::PlayerCollision& playercol = *parts.playercol;
+  const std::vector<engine::Ref<SceneObject>>& characters = parts.characters;
   SceneObject& zebra = scene.Create("Zebra");
   zebra.set_position(OnGround(L::kZebra));
   zebra.LookAt(OnGround(L::kZebra + glm::vec2(0.0f, 1.0f)));
@@ -192,7 +201,11 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   man.Add<engine::Animator>();
   AddRunner(man, 0.4f, 1.8f, 3.0f);
   man.Add<game::Civilian_Male>().Player = characters;
+}
 
+void AddFollowCamera(engine::Scene& scene, Parts& parts) {
+  game::GameManager& game = *parts.game;
+  SceneObject& player = *parts.player;
   // The follow camera.
   SceneObject& player_cam = scene.Create("PlayerCam");
   player_cam.set_position(player.position() + glm::vec3(0.0f, 4.0f, -6.0f));
@@ -204,8 +217,11 @@ void BuildGrazerTestScene(engine::Scene& scene) {
     follow.height = 4.0f;
   }
   game.PlayerCam = &player_cam;
+}
 
-  // --- The interface.
+// The HUD: coins, timer, life bar, pause and camera buttons.
+void AddHud(engine::Scene& scene, Parts& parts) {
+  game::GameManager& game = *parts.game;
   SceneObject& canvas = scene.Create("Canvas");
   canvas.Add<engine::Canvas>();
 
@@ -240,6 +256,13 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   AddHudStates(cam_button, "Cam", "Cam1", {200, 0});
   game.camButton = &cam_button;
 
+  parts.canvas = &canvas;
+}
+
+// The joystick, the action buttons, the instruction panel and the two endings' panels.
+void AddControlsAndPanels(engine::Scene& scene, Parts& parts) {
+  game::GameManager& game = *parts.game;
+  SceneObject& canvas = *parts.canvas;
   SceneObject& control = canvas.AddChild("PlayerControl");
   AddGroup(control, RectLayout::Stretch());
   control.AddChild("Fixed Joystick").Add<engine::Joystick>().rect =
@@ -271,6 +294,30 @@ void BuildGrazerTestScene(engine::Scene& scene) {
   auto retry = [&scene] { scene.engine().RequestLoad(kGrazerTestSceneName); };
   game.Fail = &AddPanel(canvas, "Fail", "The man reached the church", "Retry", "Retry", retry);
   game.Success = &AddPanel(canvas, "Success", "Eaten!", "Retry", "Retry", retry);
+}
+
+}  // namespace
+
+float GrazerTestGround(float x, float z) {
+  return 0.5f * std::sin(x * 0.05f) * std::cos(z * 0.04f);
+}
+
+void BuildGrazerTestScene(engine::Scene& scene) {
+  // The controller comes first, so its character set-up runs before anything else is created.
+  SceneObject& game_object = scene.Create("GameManager");
+  auto& game = game_object.Add<game::GameManager>();
+  game.Clicksound = game::ClickSound();
+  auto& player_button = scene.Create("PlayerButton").Add<game::PlayerButton>();
+  player_button.getcharacter = 1;
+
+  Parts parts;
+  parts.game = &game;
+  AddGrazerWorld(scene);
+  AddCharacter(scene, parts);
+  AddZebraAndMan(scene, parts);
+  AddFollowCamera(scene, parts);
+  AddHud(scene, parts);
+  AddControlsAndPanels(scene, parts);
 
   game_object.Add<ShowEatButtons>().game = &game;
 
