@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "crowd_sweep.h"
+#include "engine/ui/image.h"
 #include "game/creatures/creature_body.h"
 #include "game/level/level_catalogue.h"
+#include "game/player/hurt_flash.h"
 #include "scenes/world/outdoor_world.h"
 
 namespace {
@@ -151,6 +153,28 @@ TEST(Pterosaurs, FlyAboveTheCharacterWhileTheyChaseAndComeDownToStrike) {
     }
     EXPECT_EQ(flyers, 2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A bite shows on screen: a red wash flashes up when the life bar drops, fades within a
+// second, and never takes the pointer from the controls under it.
+TEST(HurtFlash, FlashesWhenTheLifeBarDropsAndFades) {
+  LevelRun level(0, /*keep_alive=*/false);
+  ASSERT_TRUE(level.ready());
+  auto* flash = level.game().scene().FindFirst<game::HurtFlash>();
+  ASSERT_NE(flash, nullptr);
+  Outcome o;
+  level.Frame({0.0f, 0.0f}, o);
+  EXPECT_EQ(flash->color.w, 0.0f);
+  level.game().playerLife->set_fill_amount(0.9f);
+  level.Frame({0.0f, 0.0f}, o);
+  EXPECT_GT(flash->color.w, 0.3f);
+  EXPECT_FALSE(flash->BlocksPointer());
+  for (int i = 0; i < 60; ++i) level.Frame({0.0f, 0.0f}, o);
+  EXPECT_EQ(flash->color.w, 0.0f);
 }
 
 }  // namespace

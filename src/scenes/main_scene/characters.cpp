@@ -10,6 +10,7 @@
 #include "engine/physics/movement_controller.h"
 #include "game/cameras/player_camera.h"
 #include "game/player/animal_alarm.h"
+#include "game/player/hurt_flash.h"
 #include "game/player/player_actions.h"
 #include "game/player/player_movement.h"
 #include "scenes/main_scene/main_scene_parts.h"
@@ -57,6 +58,10 @@ void BuildCharacters(MainSceneParts& parts) {
     // Herds and villagers take fright while the character is in their grounds.
     player.Add<game::AnimalAlarm>();
   }
+  // A bite shows on screen as well as in sound: a red wash over the view.
+  auto& hurt = parts.canvas.AddChild("HurtFlash").Add<game::HurtFlash>();
+  hurt.sprite = {"panel"};
+  hurt.rect = engine::RectLayout::Stretch();
   // The action buttons (attack, walk, swim, creep, eat) drive the player's held flags.
   game::BindActionButtons(parts.scene, parts.player_button);
   // The follow camera starts a little higher and further back than the closest preset, so the

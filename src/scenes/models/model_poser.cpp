@@ -5,7 +5,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/creatures/creature_body.h"
+#include "game/creatures/hunted_creature.h"
 
 namespace scenes {
 
@@ -69,7 +71,24 @@ void CreaturePoser::OnStarted() {
   for (auto* p : rig.arms) remember(p);
   for (auto* p : rig.wings) remember(p);
   remember(rig.root);
-  if (object().parent() != nullptr) body_ = object().parent()->Get<game::CreatureBody>();
+  if (object().parent() != nullptr) {
+    body_ = object().parent()->Get<game::CreatureBody>();
+    hunted_ = object().parent()->Get<game::HuntedCreature>();
+  }
+  if (hunted_ != nullptr) {
+    std::vector<engine::SceneObject*> open{&object()};
+    while (!open.empty()) {
+      engine::SceneObject* o = open.back();
+      open.pop_back();
+      if (auto* r = o->Get<engine::MeshRenderer>()) tinted_.push_back({r, r->material.color});
+      for (size_t i = 0; i < o->child_count(); ++i) open.push_back(o->child(i));
+    }
+  }
+  // A gait cycle covers about two and a half hip heights of ground.
+  if (!rig.legs.empty()) {
+    const float hip = rig.legs.front()->position().y - object().position().y;
+    if (hip > 0.05f) stride_length_ = 2.5f * hip;
+  }
 }
 
 void CreaturePoser::OnFrame() {
@@ -94,6 +113,20 @@ void CreaturePoser::OnFrame() {
       break;
     default:
       break;
+  }
+  // The legs keep to the ground: the gait's rate follows how fast the body really goes (a
+  // walk on the spot keeps its own rate).
+  const glm::vec3 at = object().position();
+  if (has_last_position_ && dt > 0.0f) {
+    const float moved = glm::length(glm::vec2(at.x - last_position_.x, at.z - last_position_.z));
+    const float k = std::min(1.0f, dt * 10.0f);
+    ground_speed_ += (moved / dt - ground_speed_) * k;
+  }
+  last_position_ = at;
+  has_last_position_ = true;
+  if (rate > 0.0f && ground_speed_ > 0.3f) {
+    rate = ground_speed_ / stride_length_;
+    stride = std::min(stride * (0.6f + 0.1f * rate), 45.0f);
   }
   phase_ = std::fmod(phase_ + dt * (rate > 0 ? rate : 0.4f), 1.0f);
   const bool attacking = pose_ == Pose::kAttack || pose_ == Pose::kRunAttack;
@@ -150,10 +183,24 @@ void CreaturePoser::OnFrame() {
     rig.tail[i]->local().rotation =
         RestOf(rig.tail[i]) * AboutY(sway * (1.0f - death_) / static_cast<float>(i + 1));
   }
+  // A hit that lands: the creature flashes and flinches back from the blow.
+  const bool hit = hunted_ != nullptr && hunted_->playerHit;
+  if (hit && !was_hit_) flash_ = 1.0f;
+  was_hit_ = hit;
+  const float flinch = flash_ * flash_;
+  if (!tinted_.empty() && (flash_ > 0.0f || flash_shown_)) {
+    for (const Tinted& t : tinted_) {
+      t.renderer->material.color =
+          glm::mix(t.colour, glm::vec4(1.0f, 0.35f, 0.25f, t.colour.w), 0.75f * flash_);
+    }
+    flash_shown_ = flash_ > 0.0f;
+  }
+  flash_ = std::max(0.0f, flash_ - dt * 4.0f);
   // Death: the model rolls onto its side and sinks a little.
   if (rig.root) {
-    rig.root->local().rotation = RestOf(rig.root) * AboutZ(death_ * 85.0f);
-    rig.root->local().position = glm::vec3(0.0f, -death_ * 0.35f, 0.0f);
+    rig.root->local().rotation =
+        RestOf(rig.root) * AboutZ(death_ * 85.0f) * AboutX(-14.0f * flinch);
+    rig.root->local().position = glm::vec3(0.0f, -death_ * 0.35f, -0.25f * flinch);
   }
 }
 

@@ -15,10 +15,12 @@
 
 namespace engine {
 class Animator;
-}
+class MeshRenderer;
+}  // namespace engine
 namespace game {
 class CreatureBody;
-}
+class HuntedCreature;
+}  // namespace game
 
 namespace scenes {
 
@@ -47,7 +49,20 @@ class CreaturePoser : public engine::Behaviour {
   glm::quat RestOf(const engine::SceneObject* part) const;
 
   engine::Animator* animator_ = nullptr;
-  const game::CreatureBody* body_ = nullptr;  // a hunted creature's strikes, if it has them
+  const game::CreatureBody* body_ = nullptr;      // a hunted creature's strikes, if it has them
+  const game::HuntedCreature* hunted_ = nullptr;  // its hits, to flash and flinch at
+  struct Tinted {
+    engine::MeshRenderer* renderer;
+    glm::vec4 colour;
+  };
+  std::vector<Tinted> tinted_;  // every part, with its own colour
+  bool was_hit_ = false;
+  float flash_ = 0.0f;  // 1 as a hit lands, fading
+  bool flash_shown_ = false;
+  glm::vec3 last_position_{0.0f};
+  bool has_last_position_ = false;
+  float ground_speed_ = 0.0f;   // smoothed, units per second
+  float stride_length_ = 2.0f;  // ground covered in one gait cycle at a run
   std::vector<Rest> rest_;
   Pose pose_ = Pose::kIdle;
   float phase_ = 0.0f;
