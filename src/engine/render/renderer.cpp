@@ -678,6 +678,21 @@ void Renderer::Impl::BuildPasses() {
   now.view_target = now.scaled
                         ? glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1))
                         : screen;
+  // A camera that a later one covers entirely is never seen: every camera clears its
+  // viewport. (At a level's end the orbiting camera covers the follow camera.)
+  std::vector<Camera*> seen;
+  for (size_t i = 0; i < now.cameras.size(); ++i) {
+    const glm::ivec4 mine = ViewportPixels(*now.cameras[i], now.view_target);
+    const bool covered = std::any_of(now.cameras.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                     now.cameras.end(), [&](const Camera* above) {
+                                       const glm::ivec4 v = ViewportPixels(*above, now.view_target);
+                                       return v.x <= mine.x && v.y <= mine.y &&
+                                              v.x + v.z >= mine.x + mine.z &&
+                                              v.y + v.w >= mine.y + mine.w;
+                                     });
+    if (!covered) seen.push_back(now.cameras[i]);
+  }
+  now.cameras.swap(seen);
   for (Camera* c : now.cameras) {
     now.views.push_back(MakeView(*c, now.view_target, quality.draw_distance));
     const ViewSetup& v = now.views.back();

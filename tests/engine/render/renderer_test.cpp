@@ -192,6 +192,27 @@ TEST(Renderer, LowQualityDrawsFarModelsSimplerAndTheFarthestNotAtAll) {
   renderer.set_quality(engine::RenderQuality::kHigh);
 }
 
+// At a level's end the orbiting camera covers the follow camera: that one is not drawn at all.
+TEST(Renderer, ACameraCoveredByALaterOneIsNotDrawn) {
+  REQUIRE_GL();
+  engine::Camera* top = nullptr;
+  Stage stage([&](engine::Scene& s) {
+    BlackCamera(s).clear_color = {1, 0, 0, 1};
+    top = &s.Create("Top").Add<engine::Camera>();
+    top->clear_sky = false;
+    top->clear_color = {0, 0, 1, 1};
+    top->depth = 1;
+  });
+  engine::CapturedImage image = stage.Draw();
+  EXPECT_EQ(render_test::SharedRenderer()->stats().cameras, 1);
+  EXPECT_EQ(render_test::PixelAt(image, 40, 100), glm::ivec4(0, 0, 255, 255));
+  top->viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+  image = stage.Draw();
+  EXPECT_EQ(render_test::SharedRenderer()->stats().cameras, 2);
+  EXPECT_EQ(render_test::PixelAt(image, 40, 100), glm::ivec4(255, 0, 0, 255));
+  EXPECT_EQ(render_test::PixelAt(image, 160, 100), glm::ivec4(0, 0, 255, 255));
+}
+
 TEST(Renderer, ObjectsSharingAMeshDrawInOneCallPerPass) {
   REQUIRE_GL();
   Stage stage([](engine::Scene& s) {
