@@ -321,11 +321,15 @@ void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object)
                   {"Close", "OK"});
   game.VideoNot = &video_not;
 
-  // The settings screen, over the pause panel.
+  // The settings screen, over the pause panel; the pause panel's medium rectangle would cover
+  // it, so it goes as its close control would take it away.
   game::SettingsMenu* settings = &AddSettingsPanel(canvas);
   pause_panel.FindChild("OpenSettingsButton")
       ->Get<engine::Button>()
-      ->Bind("OpenSettings", [settings] { settings->OpenSettings(); });
+      ->Bind("OpenSettings", [settings, &game] {
+        game.HideMrecAds();
+        settings->OpenSettings();
+      });
 }
 
 // The left-handed layout swaps the joystick and the action buttons.

@@ -173,9 +173,11 @@ game::SettingsMenu& AddSettingsPanel(SceneObject& canvas) {
   auto& backdrop = panel.Add<engine::Image>();
   backdrop.sprite = {"panel"};
   backdrop.rect = RectLayout::Stretch(16.0f);
-  backdrop.color = {0.06f, 0.08f, 0.09f, 0.96f};
-  AddText(panel, "SettingsTitle", "Settings",
-          RectLayout::Anchored({0.5f, 1.0f}, {0, -34}, {600, 60}), 44.0f);
+  backdrop.color = {0.06f, 0.08f, 0.09f, 1.0f};
+  // Top left: the level's banner ad takes the top centre.
+  engine::Text& title = AddText(panel, "SettingsTitle", "Settings",
+                                RectLayout::Anchored({0.0f, 1.0f}, {40, -30}, {280, 60}), 44.0f);
+  title.align = engine::Text::Align::kStart;
   SceneObject& main = panel.AddChild("SettingsMain");
   AddGroup(main, RectLayout::Stretch());
   BuildMainPage(main, menu);
