@@ -178,3 +178,38 @@ TEST(HurtFlash, FlashesWhenTheLifeBarDropsAndFades) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 60 frames a second over 50 physics steps a second the character's model moves in every
+// frame, by about the same distance, and the follow camera keeps the same distance from it.
+TEST(StepSmoothing, TheRunningCharacterMovesEveryFrameByAboutTheSameDistance) {
+  LevelRun level(0);
+  ASSERT_TRUE(level.ready());
+  Outcome o;
+  engine::SceneObject& model = *level.character().child(0);
+  engine::SceneObject& camera = *level.game().PlayerCam;
+  // Towards the middle of the map, open ground from every start.
+  const glm::vec2 in = -glm::normalize(crowd_sweep::Flat(level.player()));
+  for (int i = 0; i < 30; ++i) level.Frame(in, o);  // up to speed, camera settled
+  glm::vec3 last = model.position();
+  float least = 1e9f;
+  float most = 0.0f;
+  float nearest = 1e9f;
+  float farthest = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    level.Frame(in, o);
+    const float step = glm::distance(crowd_sweep::Flat(model.position()), crowd_sweep::Flat(last));
+    last = model.position();
+    least = std::min(least, step);
+    most = std::max(most, step);
+    const float apart = glm::distance(camera.position(), model.position());
+    nearest = std::min(nearest, apart);
+    farthest = std::max(farthest, apart);
+  }
+  EXPECT_GT(least, 0.3f);  // 25 units a second: about 0.42 a frame
+  EXPECT_LT(most / least, 1.3f);
+  EXPECT_LT(farthest - nearest, 0.3f);
+}
+
+}  // namespace

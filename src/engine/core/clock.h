@@ -2,6 +2,8 @@
 // routines and physics see.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 
 namespace engine {
@@ -44,6 +46,11 @@ class Clock {
     if (physics_accumulator_ + 1e-9 < physics_step_) return false;
     physics_accumulator_ -= physics_step_;
     return true;
+  }
+  // How far the time not yet simulated reaches into the next fixed step, 0 to 1: what is drawn
+  // between two steps stands this share of the way from the last step's state to the next.
+  float physics_fraction() const {
+    return static_cast<float>(std::clamp(physics_accumulator_ / physics_step_, 0.0, 1.0));
   }
   void set_in_physics(bool in_physics) { in_physics_ = in_physics; }
   bool in_physics() const { return in_physics_; }

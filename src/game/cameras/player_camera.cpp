@@ -40,10 +40,19 @@ void PlayerCamera::OnLateFrame() {
   const float t = std::clamp(dt * damping, 0.0f, 1.0f);
   glm::vec3 position;
   if (carry_with_target) {
-    const glm::vec3 at = target->position();
+    glm::vec3 at = target->position();
+    if (follow_drawn_model && target->child_count() > 0) {
+      // The wanted point moves with the drawn model, by the same offset from it.
+      const glm::vec3 model = target->child(0)->position();
+      position_shift_ = model - at;
+      at = model;
+    } else {
+      position_shift_ = glm::vec3(0.0f);
+    }
     if (!carrying_) offset_ = self.position() - at;
     carrying_ = true;
-    offset_ = t >= 1.0f ? wanted - at : glm::mix(offset_, wanted - at, t);
+    const glm::vec3 wanted_offset = wanted + position_shift_ - at;
+    offset_ = t >= 1.0f ? wanted_offset : glm::mix(offset_, wanted_offset, t);
     position = at + offset_;
   } else {
     // At a factor of 1 the camera lands on the wanted point exactly, with no rounding left.
@@ -51,7 +60,7 @@ void PlayerCamera::OnLateFrame() {
   }
   self.set_position(position);
 
-  const glm::vec3 look_at = target->position();
+  const glm::vec3 look_at = target->position() + position_shift_;
   const glm::vec3 up = target->up();
   if (smoothRotation) {
     const glm::vec3 direction = look_at - position;
@@ -65,7 +74,7 @@ void PlayerCamera::OnLateFrame() {
   if (keep_view_clear) {
     ViewObstructed();
     // A pull-in or back-off moves the camera off its place by the target: carry that along.
-    if (carry_with_target) offset_ = self.position() - target->position();
+    if (carry_with_target) offset_ = self.position() - target->position() - position_shift_;
   }
 }
 

@@ -38,6 +38,9 @@ class PlayerCamera : public engine::Behaviour {
   // a running character then stays the same size on screen instead of pulling away from a
   // camera that trails it by speed / damping.
   bool carry_with_target = false;
+  // Carry it with the target's model (its first child), which is drawn between physics steps,
+  // rather than with the target itself, which moves only in steps.
+  bool follow_drawn_model = false;
   // Call ViewObstructed every late frame, after placing the camera.
   bool keep_view_clear = false;
   // How far ViewObstructed looks (units), and what its ray sees.
@@ -60,6 +63,7 @@ class PlayerCamera : public engine::Behaviour {
  private:
   glm::vec3 offset_{0.0f};  // the camera's place relative to the target (carrying)
   bool carrying_ = false;
+  glm::vec3 position_shift_{0.0f};  // the drawn model's offset from the target this frame
 };
 
 }  // namespace game

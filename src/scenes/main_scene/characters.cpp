@@ -13,6 +13,7 @@
 #include "game/player/hurt_flash.h"
 #include "game/player/player_actions.h"
 #include "game/player/player_movement.h"
+#include "game/player/step_smoothing.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/dinosaur_model.h"
 
@@ -55,6 +56,7 @@ void BuildCharacters(MainSceneParts& parts) {
     controller.collides_with = engine::kAllLayers & ~engine::MaskOf(engine::layer::kCreature);
     controller.reports_touching = engine::MaskOf(engine::layer::kCreature);
     player.Add<game::PlayerMovement>();
+    player.Add<game::StepSmoothing>();  // drawn between physics steps
     // Herds and villagers take fright while the character is in their grounds.
     player.Add<game::AnimalAlarm>();
   }
@@ -73,6 +75,7 @@ void BuildCharacters(MainSceneParts& parts) {
     // between them are drawn as shadow only. The ray reaches the character from the farthest
     // preset; creatures in the way stay drawn.
     camera->carry_with_target = true;
+    camera->follow_drawn_model = true;
     camera->keep_view_clear = true;
     camera->obstruction_ray = 16.0f;
     camera->obstruction_layers =
