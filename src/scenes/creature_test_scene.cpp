@@ -33,6 +33,7 @@
 #include "game/settings/key_bindings.h"
 #include "scenes/action_buttons.h"
 #include "scenes/creature_factory.h"
+#include "scenes/follow_camera.h"
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/widgets.h"
 
@@ -150,14 +151,7 @@ void AddCameras(engine::Scene& scene, Parts& parts) {
   game.RotateCamera = {&turntable};
   collision.cameraRotate = &turntable;
 
-  SceneObject& follow = scene.Create("PlayerCam");
-  follow.set_position(player.position() + vec3(0.0f, 4.0f, -7.0f));
-  follow.Add<engine::Camera>();
-  auto& follow_camera = follow.Add<game::PlayerCamera>();
-  follow_camera.target = &player;
-  follow_camera.distance = 7.0f;
-  follow_camera.height = 4.0f;
-  game.PlayerCam = &follow;
+  game.PlayerCam = &AddFollowCamera(scene, player, 7.0f, 4.0f);
 
   SceneObject& map_camera = scene.Create("MinimapCamera");
   map_camera.set_position(player.position() + vec3(0.0f, 60.0f, 0.0f));

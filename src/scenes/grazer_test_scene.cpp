@@ -35,6 +35,7 @@
 #include "game/settings/key_bindings.h"
 #include "scenes/action_buttons.h"
 #include "scenes/creature_factory.h"
+#include "scenes/follow_camera.h"
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/models/wildlife_models.h"
 #include "scenes/widgets.h"
@@ -207,16 +208,7 @@ void AddFollowCamera(engine::Scene& scene, Parts& parts) {
   game::GameManager& game = *parts.game;
   SceneObject& player = *parts.player;
   // The follow camera.
-  SceneObject& player_cam = scene.Create("PlayerCam");
-  player_cam.set_position(player.position() + glm::vec3(0.0f, 4.0f, -6.0f));
-  player_cam.Add<engine::Camera>();
-  {
-    auto& follow = player_cam.Add<game::PlayerCamera>();
-    follow.target = &player;
-    follow.distance = 6.0f;
-    follow.height = 4.0f;
-  }
-  game.PlayerCam = &player_cam;
+  game.PlayerCam = &scenes::AddFollowCamera(scene, player, 6.0f, 4.0f);
 }
 
 // The HUD: coins, timer, life bar, pause and camera buttons.

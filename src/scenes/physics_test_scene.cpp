@@ -25,6 +25,7 @@
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/player/player_movement.h"
+#include "scenes/follow_camera.h"
 #include "scenes/models/dinosaur_model.h"
 
 namespace scenes {
@@ -130,15 +131,7 @@ void BuildPhysicsTestScene(engine::Scene& scene) {
   }
 
   // Cameras: the follow camera behind the character and the minimap camera above the field.
-  SceneObject& player_cam = scene.Create("PlayerCam");
-  player_cam.set_position(player.position() + glm::vec3(0.0f, 4.0f, -6.0f));
-  player_cam.Add<engine::Camera>();
-  {
-    auto& follow = player_cam.Add<game::PlayerCamera>();
-    follow.target = &player;
-    follow.distance = 6.0f;
-    follow.height = 4.0f;
-  }
+  AddFollowCamera(scene, player, 6.0f, 4.0f);
   SceneObject& minimap_cam = scene.Create("MinimapCamera");
   minimap_cam.set_position({0.0f, 90.0f, 0.0f});
   {
