@@ -276,8 +276,10 @@ void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object)
                   {"Home", "Restart", "Rate Us", "Next"});
   {
     engine::Text& coins =
-        AddText(success, "SuccessCoins", "", RectLayout::Anchored({0.5f, 0.0f}, {0, 96}, {900, 44}),
-                32.0f, {1.0f, 0.85f, 0.3f, 1.0f});
+        // In the left column under Home and Restart, clear of the ad in the middle.
+        AddText(success, "SuccessCoins", "",
+                RectLayout::Anchored({0.0f, 0.5f}, {40, -190}, {260, 90}), 28.0f,
+                {1.0f, 0.85f, 0.3f, 1.0f});
     coins.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 270}, {600, 44});
     auto& label = success.Add<SuccessCoinsLabel>();
     label.game = &game;
