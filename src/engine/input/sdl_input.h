@@ -106,7 +106,8 @@ class SdlInput {
   void UpdateGamepadAxes();
   void LayOut();
 
-  Engine& engine_;
+  [[maybe_unused]] Engine&
+      engine_;  // held for the engine's services; unused since input routing moved
   Input& input_;
   InterfaceStack& interface_;
   glm::ivec2 window_size_{1280, 720};
