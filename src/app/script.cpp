@@ -139,26 +139,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     ToDouble(a[0], &s);
     return AdvanceUntil([] { return false; }, s, false);
   }
-  if (c.verb == "until-scene" || c.verb == "until-active") {
-    double limit = 60;
-    if (a.size() == 2) ToDouble(a[1], &limit);
-    const std::string& name = a[0];
-    std::function<bool()> done;
-    if (c.verb == "until-scene") {
-      done = [&engine, name] { return engine.scene() && engine.scene()->name() == name; };
-    } else {
-      done = [&engine, name] { return engine.scene() && engine.scene()->Find(name) != nullptr; };
-    }
-    const Outcome o = AdvanceUntil(done, limit, true);
-    if (o == Outcome::kError) {
-      return Fail(c,
-                  (c.verb == "until-scene" ? "scene " : "no active ") + engine::Shorten(name) +
-                      (c.verb == "until-scene" ? " not loaded" : "") + " after " +
-                      engine::Shorten(a.back()) + (a.size() == 2 ? " s" : " (default 60) s"),
-                  error);
-    }
-    return o;
-  }
+  if (c.verb == "until-scene" || c.verb == "until-active") return WaitUntil(c, error);
   if (c.verb == "dump") {
     runtime_.recorder().Dumped();
     runtime_.WriteDump();
@@ -173,6 +154,34 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
     runtime_.recorder().Loaded(a[0]);
     return Outcome::kFinished;
   }
+  return ExecuteOnScreen(c, error);
+}
+
+ScriptRunner::Outcome ScriptRunner::WaitUntil(const ScriptCommand& c, std::string* error) {
+  engine::Engine& engine = runtime_.engine();
+  const auto& a = c.args;
+  double limit = 60;
+  if (a.size() == 2) ToDouble(a[1], &limit);
+  const std::string& name = a[0];
+  std::function<bool()> done;
+  if (c.verb == "until-scene") {
+    done = [&engine, name] { return engine.scene() && engine.scene()->name() == name; };
+  } else {
+    done = [&engine, name] { return engine.scene() && engine.scene()->Find(name) != nullptr; };
+  }
+  const Outcome o = AdvanceUntil(done, limit, true);
+  if (o == Outcome::kError) {
+    return Fail(c,
+                (c.verb == "until-scene" ? "scene " : "no active ") + engine::Shorten(name) +
+                    (c.verb == "until-scene" ? " not loaded" : "") + " after " +
+                    engine::Shorten(a.back()) + (a.size() == 2 ? " s" : " (default 60) s"),
+                error);
+  }
+  return o;
+}
+
+ScriptRunner::Outcome ScriptRunner::ExecuteOnScreen(const ScriptCommand& c, std::string* error) {
+  const auto& a = c.args;
   // What a person would meet: the interface as it stands now, on the screen it is shown on.
   runtime_.LayOutInterface();
   engine::InterfaceStack& interface = runtime_.interface();
@@ -195,79 +204,94 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
   if (ad_covers) {
     return Fail(c, "an ad covers the screen; only 'ad close' and the back key reach it", error);
   }
-  engine::Scene* scene = engine.scene();
+  engine::Scene* scene = runtime_.engine().scene();
   if (scene == nullptr) return Fail(c, "no scene is loaded", error);
-  if (c.verb == "click") {
-    std::optional<int> arg;
-    if (a.size() == 2) {
-      int n = 0;
-      ToInt(a[1], &n);
-      arg = n;
-    }
-    // The first such button a pointer can reach; one under an ad or a panel cannot be pressed.
-    bool found = false;
-    for (engine::Button* button : scene->FindAll<engine::Button>()) {
-      if (!button->CanClick() || !button->operation.Matches(a[0], arg)) continue;
-      found = true;
-      if (interface.PressPoint(*button)) {
-        button->Click();
-        return Outcome::kFinished;
-      }
-    }
-    if (found) {
-      return Fail(
-          c,
-          "the button bound to " + engine::Shorten(a[0]) + " is covered: no pointer can reach it",
-          error);
-    }
-    return Fail(c, "no active, interactable button bound to " + engine::Shorten(a[0]), error);
+  if (c.verb == "click") return Click(c, *scene, error);
+  if (c.verb == "down" || c.verb == "up") return Hold(c, *scene, error);
+  if (c.verb == "stick") return MoveStick(c, *scene, error);
+  if (c.verb == "key") return PressKey(c);
+  return Fail(c, "unknown command", error);
+}
+
+ScriptRunner::Outcome ScriptRunner::Click(const ScriptCommand& c, engine::Scene& scene,
+                                          std::string* error) {
+  const auto& a = c.args;
+  std::optional<int> arg;
+  if (a.size() == 2) {
+    int n = 0;
+    ToInt(a[1], &n);
+    arg = n;
   }
-  if (c.verb == "down" || c.verb == "up") {
-    engine::HoldButton* button = c.verb == "down" ? engine::FindHoldButtonByPress(*scene, a[0])
-                                                  : engine::FindHoldButtonByRelease(*scene, a[0]);
-    if (button == nullptr)
-      return Fail(c, "no active hold button bound to " + engine::Shorten(a[0]), error);
-    if (c.verb == "down") {
-      button->Press();
-    } else {
-      button->Release();
-    }
-    return Outcome::kFinished;
-  }
-  if (c.verb == "stick") {
-    double x = 0;
-    double y = 0;
-    ToDouble(a[0], &x);
-    ToDouble(a[1], &y);
-    engine::Joystick* stick = engine::FindActiveJoystick(*scene);
-    if (stick == nullptr) return Fail(c, "no active joystick", error);
-    // The axes are in [-1, 1]; clamp before narrowing, a huge double does not fit a float.
-    stick->set_pointer_axes({static_cast<float>(std::clamp(x, -1.0, 1.0)),
-                             static_cast<float>(std::clamp(y, -1.0, 1.0))});
-    return Outcome::kFinished;
-  }
-  if (c.verb == "key") {
-    // A key on the keyboard, as the player has mapped it, through the interface: bound
-    // controls and the focus act at once, and the game's input sees the key (a tap for one
-    // frame).
-    engine::Input& input = runtime_.input();
-    if (a[1] != "up") input.NotePhysicalPress(a[0]);
-    const std::string logical = input.Logical(a[0]);
-    if (logical.empty()) return Outcome::kFinished;
-    if (a[1] == "up") {
-      for (const std::string& n : interface.KeyUp(logical)) input.QueueKey(n, false);
+  // The first such button a pointer can reach; one under an ad or a panel cannot be pressed.
+  bool found = false;
+  for (engine::Button* button : scene.FindAll<engine::Button>()) {
+    if (!button->CanClick() || !button->operation.Matches(a[0], arg)) continue;
+    found = true;
+    if (runtime_.interface().PressPoint(*button)) {
+      button->Click();
       return Outcome::kFinished;
     }
-    const std::vector<std::string> names = interface.KeyDown(logical);
-    if (a[1] == "tap") {
-      interface.KeyUp(logical);
-      for (const std::string& n : names) input.QueueTap(n);
-    } else {
-      for (const std::string& n : names) input.QueueKey(n, true);
-    }
+  }
+  if (found) {
+    return Fail(
+        c, "the button bound to " + engine::Shorten(a[0]) + " is covered: no pointer can reach it",
+        error);
+  }
+  return Fail(c, "no active, interactable button bound to " + engine::Shorten(a[0]), error);
+}
+
+ScriptRunner::Outcome ScriptRunner::Hold(const ScriptCommand& c, engine::Scene& scene,
+                                         std::string* error) {
+  const auto& a = c.args;
+  engine::HoldButton* button = c.verb == "down" ? engine::FindHoldButtonByPress(scene, a[0])
+                                                : engine::FindHoldButtonByRelease(scene, a[0]);
+  if (button == nullptr)
+    return Fail(c, "no active hold button bound to " + engine::Shorten(a[0]), error);
+  if (c.verb == "down") {
+    button->Press();
+  } else {
+    button->Release();
+  }
+  return Outcome::kFinished;
+}
+
+ScriptRunner::Outcome ScriptRunner::MoveStick(const ScriptCommand& c, engine::Scene& scene,
+                                              std::string* error) {
+  const auto& a = c.args;
+  double x = 0;
+  double y = 0;
+  ToDouble(a[0], &x);
+  ToDouble(a[1], &y);
+  engine::Joystick* stick = engine::FindActiveJoystick(scene);
+  if (stick == nullptr) return Fail(c, "no active joystick", error);
+  // The axes are in [-1, 1]; clamp before narrowing, a huge double does not fit a float.
+  stick->set_pointer_axes(
+      {static_cast<float>(std::clamp(x, -1.0, 1.0)), static_cast<float>(std::clamp(y, -1.0, 1.0))});
+  return Outcome::kFinished;
+}
+
+ScriptRunner::Outcome ScriptRunner::PressKey(const ScriptCommand& c) {
+  const auto& a = c.args;
+  engine::InterfaceStack& interface = runtime_.interface();
+  // A key on the keyboard, as the player has mapped it, through the interface: bound
+  // controls and the focus act at once, and the game's input sees the key (a tap for one
+  // frame).
+  engine::Input& input = runtime_.input();
+  if (a[1] != "up") input.NotePhysicalPress(a[0]);
+  const std::string logical = input.Logical(a[0]);
+  if (logical.empty()) return Outcome::kFinished;
+  if (a[1] == "up") {
+    for (const std::string& n : interface.KeyUp(logical)) input.QueueKey(n, false);
     return Outcome::kFinished;
   }
-  return Fail(c, "unknown command", error);
+  const std::vector<std::string> names = interface.KeyDown(logical);
+  if (a[1] == "tap") {
+    interface.KeyUp(logical);
+    for (const std::string& n : names) input.QueueTap(n);
+  } else {
+    for (const std::string& n : names) input.QueueKey(n, true);
+  }
+  return Outcome::kFinished;
 }
 
 ScriptRunner::Outcome ScriptRunner::Run(std::string* error) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Scene;
+}
+
 namespace app {
 
 class GameRuntime;
@@ -42,6 +46,14 @@ class ScriptRunner {
 
  private:
   Outcome Execute(const ScriptCommand& c, std::string* error);
+  // The parts of Execute: `until-*`, and the commands that act on the screen as shown (ads,
+  // buttons, the joystick, keys).
+  Outcome WaitUntil(const ScriptCommand& c, std::string* error);
+  Outcome ExecuteOnScreen(const ScriptCommand& c, std::string* error);
+  Outcome Click(const ScriptCommand& c, engine::Scene& scene, std::string* error);
+  Outcome Hold(const ScriptCommand& c, engine::Scene& scene, std::string* error);
+  Outcome MoveStick(const ScriptCommand& c, engine::Scene& scene, std::string* error);
+  Outcome PressKey(const ScriptCommand& c);
   Outcome Fail(const ScriptCommand& c, const std::string& message, std::string* error);
   // Runs frames until `done` holds or `limit` seconds pass; kError on the limit.
   Outcome AdvanceUntil(const std::function<bool()>& done, double limit, bool limit_is_error);
