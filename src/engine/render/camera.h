@@ -24,6 +24,9 @@ class Camera : public Behaviour {
   bool clear_sky = true;  // draw the sky behind; otherwise clear to `clear_color`
   glm::vec4 clear_color{0.0f, 0.0f, 0.0f, 1.0f};
   bool minimap_output = false;
+  // Pixels of the window area the camera last drew into (zero before its first frame), so
+  // behaviours can place what they show by where it lands on the screen.
+  glm::ivec2 drawn_size{0};
 
  protected:
   void OnCreated() override;  // joins the scene's RenderSet

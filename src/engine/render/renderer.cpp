@@ -694,6 +694,8 @@ void Renderer::Impl::BuildPasses() {
   }
   now.cameras.swap(seen);
   for (Camera* c : now.cameras) {
+    const glm::ivec4 on_window = ViewportPixels(*c, screen);
+    c->drawn_size = {on_window.z, on_window.w};
     now.views.push_back(MakeView(*c, now.view_target, quality.draw_distance));
     const ViewSetup& v = now.views.back();
     now.passes.push_back(BuildPass(Frustum::FromMatrix(v.view_projection), PassKind::kMain,

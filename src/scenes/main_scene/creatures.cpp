@@ -129,7 +129,7 @@ void BuildCreatures(MainSceneParts& parts) {
       if (built.object == nullptr) continue;
       // Each creature's life image gets a name of its own, so a dump tells the bars apart.
       built.life->object().set_name(std::string(species->name) + "Life");
-      HealthBarView::Attach(*built.health_bar, *built.life);
+      HealthBarView::Attach(*built.health_bar, *built.life).keep_clear_of = TopStripRects;
       // Just above its back, where the follow camera keeps it in view above the timer.
       built.health_bar->local().position.y = species->height + 0.15f;
       for (game::PlayerCollision* collision : parts.player_collisions) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/minimap.h"
+#include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
@@ -126,6 +127,11 @@ class SuccessCoinsLabel : public engine::Behaviour {
   }
 };
 
+// The timer: below the banner at the top centre; held upright, where the top is narrow, under
+// the life bar and clear of the minimap.
+const RectLayout kTimerPlace = RectLayout::Anchored({0.5f, 1.0f}, {0, -112}, {260, 64});
+const RectLayout kUprightTimerPlace = RectLayout::Anchored({0.0f, 1.0f}, {20, -176}, {260, 64});
+
 // HUD: score, timer, life bar and pause button, each sliding off its edge when put away; and
 // the camera switch.
 void AddHud(SceneObject& canvas, GameManager& game) {
@@ -143,9 +149,7 @@ void AddHud(SceneObject& canvas, GameManager& game) {
 
   SceneObject& timer_group = hud.AddChild("TimerGroup");
   // Below the banner at the top centre.
-  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -112}, {260, 64}))
-      // Held upright the top is narrow: under the life bar, clear of the minimap.
-      .portrait_rect = RectLayout::Anchored({0.0f, 1.0f}, {20, -176}, {260, 64});
+  AddGroup(timer_group, kTimerPlace).portrait_rect = kUprightTimerPlace;
   AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
   AddImage(timer_group, "TimerBack", "timer_back", RectLayout::Stretch(), kHudPanelColour);
   game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(4.0f), 44.0f, kWhite);
@@ -344,6 +348,19 @@ void AddHandedLayout(SceneObject& game_object, const LevelInterface& ui) {
 }
 
 }  // namespace
+
+std::vector<engine::ScreenRect> TopStripRects(glm::ivec2 screen) {
+  const float unit = engine::AdUnit(screen);
+  const engine::ScreenRect banner = engine::PlaceAdView(
+      {0.5f, 1.0f}, glm::min(glm::vec2(320.0f, 50.0f) * unit, glm::vec2(screen)), screen, 0.0f);
+  // The level's canvas turns its 1280 x 720 reference on its side on an upright screen.
+  const bool upright = engine::IsPortrait(screen);
+  const float to_screen = engine::CanvasScale(
+      upright ? glm::vec2(720.0f, 1280.0f) : glm::vec2(1280.0f, 720.0f), screen);
+  const engine::ScreenRect in_canvas = engine::PlaceRect(
+      upright ? kUprightTimerPlace : kTimerPlace, {{0.0f, 0.0f}, glm::vec2(screen) / to_screen});
+  return {banner, {in_canvas.min * to_screen, in_canvas.max * to_screen}};
+}
 
 LevelInterface BuildLevelInterface(engine::Scene& scene, GameManager& game,
                                    SceneObject& game_object) {

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ui/ui_layout.h"
 #include "scenes/world/outdoor_world.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ struct LevelInterface {
 // panels, wired to the level controller `game` (on `game_object`).
 LevelInterface BuildLevelInterface(engine::Scene& scene, game::GameManager& game,
                                    engine::SceneObject& game_object);
+
+// The top strip of the level's interface on a screen of `screen` pixels: the banner's place
+// and the timer's, which the creatures' health bars keep clear of.
+std::vector<engine::ScreenRect> TopStripRects(glm::ivec2 screen);
 
 struct MainSceneParts {
   engine::Scene& scene;

@@ -1,8 +1,12 @@
 #include "scenes/models/health_bar_view.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/view.h"
 #include "engine/ui/image.h"
 
 namespace scenes {
@@ -37,12 +41,52 @@ HealthBarView& HealthBarView::Attach(engine::SceneObject& bar, engine::Image& li
   return view;
 }
 
+glm::vec2 HealthBarView::ClearOf(glm::vec2 centre, glm::vec2 half_size,
+                                 const std::vector<engine::ScreenRect>& covers, float gap) {
+  // Each move goes down, so at most one move per cover: the banner, then the timer under it.
+  for (size_t moves = 0; moves <= covers.size(); ++moves) {
+    float below = centre.y;
+    for (const engine::ScreenRect& c : covers) {
+      const bool meets = centre.x + half_size.x > c.min.x && centre.x - half_size.x < c.max.x &&
+                         centre.y + half_size.y > c.min.y && centre.y - half_size.y < c.max.y;
+      if (meets) below = std::min(below, c.min.y - gap - half_size.y);
+    }
+    if (below == centre.y) break;
+    centre.y = below;
+  }
+  return centre;
+}
+
 void HealthBarView::OnStarted() {
   camera_ = scene().Find("PlayerCam");
+  rest_position_ = object().local().position;
+}
+
+// Moves the bar along the camera's up axis so that its picture lies below the covers.
+void HealthBarView::KeepClear() {
+  object().local().position = rest_position_;
+  if (!keep_clear_of || !camera_) return;
+  const auto* camera = camera_->Get<engine::Camera>();
+  if (camera == nullptr || camera->drawn_size.x <= 0 || camera->drawn_size.y <= 0) return;
+  const glm::vec2 screen(camera->drawn_size);
+  const glm::mat4 view = engine::CameraView(*camera_);
+  const glm::mat4 projection = engine::CameraProjection(*camera, screen.x / screen.y);
+  const glm::vec4 in_view = view * glm::vec4(object().position(), 1.0f);
+  if (in_view.z <= camera->near_plane) return;  // behind the camera: not seen at all
+  const glm::vec4 clip = projection * in_view;
+  const glm::vec2 centre = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+  // World units per screen pixel at the bar's distance.
+  const float per_pixel = 2.0f * in_view.z / (projection[1][1] * screen.y);
+  const glm::vec2 half_size = glm::vec2(width + 0.08f, thickness + 0.08f) * 0.5f / per_pixel;
+  const float gap = 6.0f * engine::CanvasScale({1280.0f, 720.0f}, camera->drawn_size);
+  const glm::vec2 placed = ClearOf(centre, half_size, keep_clear_of(camera->drawn_size), gap);
+  if (placed.y == centre.y) return;
+  object().set_position(object().position() + camera_->up() * ((placed.y - centre.y) * per_pixel));
 }
 
 void HealthBarView::OnLateFrame() {
   if (camera_ && camera_->active_in_hierarchy()) object().set_rotation(camera_->rotation());
+  KeepClear();
   if (!life || !fill_) return;
   const float amount = life->fill_amount();
   if (amount == shown_) return;
