@@ -1,5 +1,6 @@
 // A creature's health bar that would land on the screen under the level's top strip (the
-// banner and the timer below it) is drawn just below the strip; elsewhere it stays in place.
+// banner and the timer below it) is drawn just below the strip, as large as it would be;
+// elsewhere it stays in place.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -62,9 +63,11 @@ TEST(HealthBarClearance, ABarUnderTheBannerIsDrawnBelowTheBannerAndTheTimer) {
       continue;
     }
     // The bar's top edge lies below the banner and the timer, with a small gap.
+    // Brought near the camera and scaled down with it, the bar looks as large as before.
+    const glm::vec3 half_down(0.0f, 0.15f * bar->local().scale.y, 0.0f);
     const float half_height =
-        (drawn.y -
-         OnScreen(*camera, bar->position() - glm::vec3(0, 0.15f, 0), glm::vec2(screen)).y);
+        drawn.y - OnScreen(*camera, bar->position() - half_down, glm::vec2(screen)).y;
+    EXPECT_NEAR(half_height, 0.15f * projection[1][1] / distance * 360.0f, 0.5f);
     const std::vector<engine::ScreenRect> strip = scenes::TopStripRects(screen);
     ASSERT_EQ(strip.size(), 2u);
     for (const engine::ScreenRect& r : strip) EXPECT_LT(drawn.y + half_height, r.min.y);

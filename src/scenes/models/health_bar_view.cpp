@@ -60,28 +60,40 @@ glm::vec2 HealthBarView::ClearOf(glm::vec2 centre, glm::vec2 half_size,
 void HealthBarView::OnStarted() {
   camera_ = scene().Find("PlayerCam");
   rest_position_ = object().local().position;
+  rest_scale_ = object().local().scale;
 }
 
-// Moves the bar along the camera's up axis so that its picture lies below the covers.
+// Moves a bar that would lie under the covers to where its picture clears them. Brought down
+// at its own distance a far bar would sink into the ground, so it goes on the ray through its
+// new place, near the camera and scaled down to look the same: in front of the world there.
 void HealthBarView::KeepClear() {
   object().local().position = rest_position_;
+  object().local().scale = rest_scale_;
   if (!keep_clear_of || !camera_) return;
   const auto* camera = camera_->Get<engine::Camera>();
-  if (camera == nullptr || camera->drawn_size.x <= 0 || camera->drawn_size.y <= 0) return;
+  if (camera == nullptr || camera->orthographic || camera->drawn_size.x <= 0 ||
+      camera->drawn_size.y <= 0) {
+    return;
+  }
   const glm::vec2 screen(camera->drawn_size);
   const glm::mat4 view = engine::CameraView(*camera_);
   const glm::mat4 projection = engine::CameraProjection(*camera, screen.x / screen.y);
   const glm::vec4 in_view = view * glm::vec4(object().position(), 1.0f);
-  if (in_view.z <= camera->near_plane) return;  // behind the camera: not seen at all
+  const float depth = in_view.z;
+  if (depth <= camera->near_plane) return;  // behind the camera: not seen at all
   const glm::vec4 clip = projection * in_view;
   const glm::vec2 centre = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
   // World units per screen pixel at the bar's distance.
-  const float per_pixel = 2.0f * in_view.z / (projection[1][1] * screen.y);
+  const float per_pixel = 2.0f * depth / (projection[1][1] * screen.y);
   const glm::vec2 half_size = glm::vec2(width + 0.08f, thickness + 0.08f) * 0.5f / per_pixel;
   const float gap = 6.0f * engine::CanvasScale({1280.0f, 720.0f}, camera->drawn_size);
   const glm::vec2 placed = ClearOf(centre, half_size, keep_clear_of(camera->drawn_size), gap);
   if (placed.y == centre.y) return;
-  object().set_position(object().position() + camera_->up() * ((placed.y - centre.y) * per_pixel));
+  const glm::vec2 ndc = placed / screen * 2.0f - 1.0f;
+  const glm::vec3 ray{ndc.x / projection[0][0], ndc.y / projection[1][1], 1.0f};
+  const float near_depth = std::min(depth, std::max(2.0f, 4.0f * camera->near_plane));
+  object().set_position(glm::vec3(glm::inverse(view) * glm::vec4(ray * near_depth, 1.0f)));
+  object().local().scale = rest_scale_ * (near_depth / depth);
 }
 
 void HealthBarView::OnLateFrame() {

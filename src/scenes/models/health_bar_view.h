@@ -3,7 +3,9 @@
 // The life image stays the game's record of the creature's life; this only shows it.
 //
 // A bar that would land on the screen under the interface's top strip (the banner and the
-// timer below it) is drawn just below the strip instead, so the player can always read it.
+// timer below it) is drawn just below the strip instead, so the player can always read it:
+// near the camera on the ray through that place, scaled to look as it would, so the ground and
+// the creatures never hide it.
 #pragma once
 
 #include <functional>
@@ -48,6 +50,7 @@ class HealthBarView : public engine::Behaviour {
   void KeepClear();
 
   glm::vec3 rest_position_{0.0f};  // the bar's own place above the creature
+  glm::vec3 rest_scale_{1.0f};
   engine::Ref<engine::SceneObject> fill_;
   engine::Ref<engine::SceneObject> camera_;
   float shown_ = -1.0f;
