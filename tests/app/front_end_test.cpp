@@ -15,25 +15,14 @@ namespace {
 
 using testing_support::GameRun;
 using testing_support::JsonValue;
-using testing_support::RunGame;
-using testing_support::TempDir;
 
 constexpr double kStep = 1.0 / 60;
 
 GameRun Play(const std::vector<std::string>& args, const std::string& script) {
-  TempDir data;
-  std::vector<std::string> all = {"--headless"};
-  all.insert(all.end(), args.begin(), args.end());
-  return RunGame(all, script, data.str());
+  return testing_support::RunHeadless(args, script);
 }
 
-bool HasActive(const JsonValue& dump, const std::string& name) {
-  for (const JsonValue& v : dump["active"].array) {
-    if (v.str() == name) return true;
-  }
-  return false;
-}
-
+using testing_support::HasActive;
 std::string Text(const JsonValue& dump, const std::string& name) {
   return dump["texts"][name].str();
 }

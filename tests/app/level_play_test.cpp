@@ -36,13 +36,7 @@ std::string WaitFrames(int frames) {
   return line;
 }
 
-bool HasActive(const JsonValue& dump, const std::string& name) {
-  for (const JsonValue& v : dump["active"].array) {
-    if (v.str() == name) return true;
-  }
-  return false;
-}
-
+using testing_support::HasActive;
 bool HasText(const JsonValue& dump, const std::string& name) {
   return dump["texts"].has(name);
 }

@@ -15,23 +15,14 @@ namespace {
 
 using testing_support::GameRun;
 using testing_support::JsonValue;
-using testing_support::RunGame;
-using testing_support::TempDir;
 
 GameRun Play(const std::vector<std::string>& args, const std::string& script) {
-  TempDir data;
-  std::vector<std::string> all = {"--headless", "--ads", "offline"};
+  std::vector<std::string> all = {"--ads", "offline"};
   all.insert(all.end(), args.begin(), args.end());
-  return RunGame(all, script, data.str());
+  return testing_support::RunHeadless(all, script);
 }
 
-bool HasActive(const JsonValue& dump, const std::string& name) {
-  for (const JsonValue& v : dump["active"].array) {
-    if (v.str() == name) return true;
-  }
-  return false;
-}
-
+using testing_support::HasActive;
 std::vector<std::string> Scenes(const GameRun& run) {
   std::vector<std::string> names;
   for (const JsonValue& e : run.Events("scene")) names.push_back(e["name"].str());

@@ -18,13 +18,7 @@ using testing_support::JsonValue;
 using testing_support::RunGame;
 using testing_support::TempDir;
 
-bool HasActive(const JsonValue& dump, const std::string& name) {
-  for (const JsonValue& v : dump["active"].array) {
-    if (v.str() == name) return true;
-  }
-  return false;
-}
-
+using testing_support::HasActive;
 // Index of "Q" among the bindable keys (A..Z first).
 constexpr int kKeyQ = 16;
 

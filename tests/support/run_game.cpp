@@ -97,4 +97,18 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
   return run;
 }
 
+GameRun RunHeadless(const std::vector<std::string>& args, const std::string& script) {
+  TempDir data;
+  std::vector<std::string> all = {"--headless"};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunGame(all, script, data.str());
+}
+
+bool HasActive(const JsonValue& dump, const std::string& name) {
+  for (const JsonValue& v : dump["active"].array) {
+    if (v.str() == name) return true;
+  }
+  return false;
+}
+
 }  // namespace testing_support

@@ -33,6 +33,12 @@ struct GameRun {
 GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
                 const std::string& data_dir, const std::string& shell_prefix = "");
 
+// Runs scarnfold with `--headless` and `args` in a fresh data folder of its own.
+GameRun RunHeadless(const std::vector<std::string>& args, const std::string& script);
+
+// Whether a dump event lists `name` among its active objects.
+bool HasActive(const JsonValue& dump, const std::string& name);
+
 // The whole of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
