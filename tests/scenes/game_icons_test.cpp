@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/icons.h"
+#include "support/icon_checks.h"
 
 namespace {
 
@@ -54,20 +55,7 @@ TEST(GameIcons, EachHasAnInsideAndClearCornersAndAddingAgainChangesNothing) {
     SCOPED_TRACE(name);
     const int i = IconIndex(name);
     ASSERT_LT(i, static_cast<int>(count));
-    int inside = 0;
-    const int n = 40;
-    for (int y = 0; y < n; ++y) {
-      for (int x = 0; x < n; ++x) {
-        const glm::vec2 p(-1.0f + 2.0f * (x + 0.5f) / n, -1.0f + 2.0f * (y + 0.5f) / n);
-        inside += engine::IconDistance(i, p) < 0.0f ? 1 : 0;
-      }
-    }
-    EXPECT_GT(inside, n * n / 25);
-    EXPECT_LT(inside, n * n * 4 / 5);
-    for (glm::vec2 corner :
-         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
-      EXPECT_GT(engine::IconDistance(i, corner * 0.99f), 0.0f);
-    }
+    testing_support::ExpectIconFillsItsTile(i);
   }
 }
 

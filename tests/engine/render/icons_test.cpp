@@ -6,6 +6,7 @@
 #include "engine/render/icon_shapes.h"
 #include "engine/render/icons.h"
 #include "engine/render/ui_atlas.h"
+#include "support/icon_checks.h"
 
 namespace {
 
@@ -94,20 +95,7 @@ TEST(SpriteNames, AGameAddsItsOwnIconsWordsAndEndings) {
 TEST(Icons, EveryIconHasAnInsideAndClearCorners) {
   for (int i = 0; i < static_cast<int>(engine::IconNames().size()); ++i) {
     SCOPED_TRACE(engine::IconNames()[static_cast<size_t>(i)]);
-    int inside = 0;
-    const int n = 40;
-    for (int y = 0; y < n; ++y) {
-      for (int x = 0; x < n; ++x) {
-        const glm::vec2 p(-1.0f + 2.0f * (x + 0.5f) / n, -1.0f + 2.0f * (y + 0.5f) / n);
-        inside += engine::IconDistance(i, p) < 0.0f ? 1 : 0;
-      }
-    }
-    EXPECT_GT(inside, n * n / 25);
-    EXPECT_LT(inside, n * n * 4 / 5);
-    for (glm::vec2 corner :
-         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
-      EXPECT_GT(engine::IconDistance(i, corner * 0.99f), 0.0f);
-    }
+    testing_support::ExpectIconFillsItsTile(i);
   }
 }
 
