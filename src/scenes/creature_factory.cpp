@@ -123,7 +123,7 @@ BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetu
   life.set_fill_amount(1.0f);
 
   game::HuntedCreature* creature = game::AddHuntedCreature(o, setup.class_name);
-  creature->Player = setup.players;
+  creature->Player.assign(setup.players.begin(), setup.players.end());
   creature->Player1.assign(setup.players.size(), nullptr);
   creature->HealthBar = &bar;
   creature->set_life_image(&life);

@@ -235,7 +235,11 @@ void AddControls(engine::Scene& scene, Parts& parts) {
 
   // Action buttons: 0 attack, 1 walk, 2 swim, 3 creep, 4 eat.
   const game::KeyBindings keys = game::KeyBindings::Current(scene.engine());
-  game.Player_Buttons = AddActionButtons(canvas, {.eat_action = false, .keys = &keys});
+  {
+    const std::vector<engine::SceneObject*> groups =
+        AddActionButtons(canvas, {.eat_action = false, .keys = &keys});
+    game.Player_Buttons.assign(groups.begin(), groups.end());
+  }
   game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
   game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
   game::BindActionButtons(scene, player_button);

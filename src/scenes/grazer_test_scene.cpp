@@ -263,7 +263,10 @@ void AddControlsAndPanels(engine::Scene& scene, Parts& parts) {
 
   // Action button groups: 0 attack, 1 walk (land), 2 swim (water), 3 creep, 4 eat.
   const game::KeyBindings keys = game::KeyBindings::Current(scene.engine());
-  game.Player_Buttons = AddActionButtons(canvas, {.keys = &keys});
+  {
+    const std::vector<engine::SceneObject*> groups = AddActionButtons(canvas, {.keys = &keys});
+    game.Player_Buttons.assign(groups.begin(), groups.end());
+  }
   game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
   game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
 

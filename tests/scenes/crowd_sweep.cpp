@@ -50,7 +50,7 @@ LevelRun::LevelRun(int level, bool keep_alive, int character)
   for (int i = 0; i < 121; ++i) e_.RunFrame(kFrame);
   if (engine::Button* ok = engine::FindClickableButton(*e_.scene(), "StartOk")) ok->Click();
   e_.RunFrame(kFrame);
-  player_ = game_->Player[static_cast<size_t>(character)];
+  player_ = game_->Player[static_cast<size_t>(character)].get();
   controller_ = player_->Get<engine::MovementController>();
   stick_ = engine::FindActiveJoystick(*e_.scene());
   for (game::HuntedCreature* c : e_.scene()->FindAll<game::HuntedCreature>()) {

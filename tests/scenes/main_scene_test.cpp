@@ -99,7 +99,9 @@ class MainSceneTest : public ::testing::Test {
     SceneObject* o = Any(name);
     return o != nullptr && o->active_in_hierarchy();
   }
-  std::string State(SceneObject* o) const { return o->Get<engine::Animator>()->current_state(); }
+  std::string State(const engine::Ref<SceneObject>& o) const {
+    return o->Get<engine::Animator>()->current_state();
+  }
   std::vector<std::string> HudStates() const {
     std::vector<std::string> states;
     for (size_t i = 0; i < 4; ++i) states.push_back(State(gm_->Maincanvas->child(i)));
@@ -135,7 +137,7 @@ class MainSceneTest : public ::testing::Test {
 TEST_F(MainSceneTest, HasEveryObjectTheControllerRefersToNamedAfterItsField) {
   GameManager& gm = Load();
   struct Named {
-    const SceneObject* object;
+    engine::Ref<SceneObject> object;
     const char* name;
   };
   const Named named[] = {
@@ -160,7 +162,7 @@ TEST_F(MainSceneTest, HasEveryObjectTheControllerRefersToNamedAfterItsField) {
       {&gm.playerLife1->object(), "playerLife1"},
   };
   for (const Named& n : named) {
-    ASSERT_NE(n.object, nullptr) << n.name;
+    ASSERT_TRUE(n.object) << n.name;
     EXPECT_EQ(n.object->name(), n.name);
   }
   for (const char* panel : {"Success", "Fail", "Pause", "Skip", "Video", "VideoNot", "MrecPanel"}) {
@@ -236,7 +238,7 @@ TEST_F(MainSceneTest, AFirstRunPlaysLevelZeroWithABalanceOfZero) {
   EXPECT_TRUE(gm.Player[0]->active_self());
   EXPECT_FALSE(gm.Player[1]->active_self());
   EXPECT_FALSE(gm.Player[2]->active_self());
-  for (SceneObject* b : gm.Player_Buttons) EXPECT_FALSE(b->active_self());
+  for (const auto& b : gm.Player_Buttons) EXPECT_FALSE(b->active_self());
   const glm::vec3 scene_position = gm.Player[0]->position();
   gm.PlayerCols[0]->set_position(scene_position + glm::vec3(25.0f, 0.0f, 25.0f));
   Frames(1);  // start
@@ -472,7 +474,7 @@ TEST_F(MainSceneTest, ATimeOutFailsInTheFrameThatStartsBelowOneSecond) {
   EXPECT_TRUE(Active("RotateCamera0"));
   EXPECT_EQ(HudStates(),
             std::vector<std::string>({"Score1", "Timer1", "PlayerLife1", "Pause1", "Cam1"}));
-  for (SceneObject* b : gm.Player_Buttons) EXPECT_FALSE(b->active_self());
+  for (const auto& b : gm.Player_Buttons) EXPECT_FALSE(b->active_self());
   EXPECT_EQ(GameManager::skip, 1);
   // The timer stands still from now on.
   const float left = gm.timer;

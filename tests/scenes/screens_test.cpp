@@ -63,8 +63,8 @@ class ScreensTest : public ::testing::Test {
     }
     return ops;
   }
-  static void ExpectNamed(const SceneObject* o, const std::string& field) {
-    ASSERT_NE(o, nullptr) << field;
+  static void ExpectNamed(const engine::Ref<SceneObject>& o, const std::string& field) {
+    ASSERT_TRUE(o) << field;
     EXPECT_EQ(o->name(), field);
   }
 
@@ -92,7 +92,7 @@ TEST_F(ScreensTest, MainMenuWiresItsNineButtonsDialogsAndSoundSwitch) {
   game::Mainmenu& menu = Load<game::Mainmenu>("Mainmenu");
   EXPECT_TRUE(menu.Clicksound);
   ASSERT_NE(menu.object().Get<engine::AudioSource>(), nullptr);
-  const std::pair<SceneObject * game::Mainmenu::*, const char*> nine[] = {
+  const std::pair<engine::Ref<SceneObject> game::Mainmenu::*, const char*> nine[] = {
       {&game::Mainmenu::PlayButton, "Play"},       {&game::Mainmenu::ExitButton, "RateusExit"},
       {&game::Mainmenu::ShareButton, "Share"},     {&game::Mainmenu::MoreButton, "Moregames"},
       {&game::Mainmenu::TwitterButton, "Twitter"}, {&game::Mainmenu::YoutubeButton, "Youtube"},
@@ -100,7 +100,7 @@ TEST_F(ScreensTest, MainMenuWiresItsNineButtonsDialogsAndSoundSwitch) {
       {&game::Mainmenu::RateusButton, "Rateus"},
   };
   for (const auto& [field, op] : nine) {
-    SceneObject* b = menu.*field;
+    SceneObject* b = (menu.*field).get();
     ASSERT_NE(b, nullptr) << op;
     auto* button = b->Get<engine::Button>();
     ASSERT_NE(button, nullptr) << op;

@@ -37,7 +37,7 @@ class Level0 : public ::testing::Test {
     ASSERT_TRUE(rig_.loaded());
     ASSERT_TRUE(rig_.StartPlaying());
     content_ = rig_.game().Levels->child(0);
-    character_ = rig_.game().Player[0];
+    character_ = rig_.game().Player[0].get();
     player_ = character_->Get<game::PlayerCollision>();
   }
   SceneObject* Herd(const std::string& name) { return content_->FindChild("Herd" + name); }

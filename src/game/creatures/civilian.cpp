@@ -19,8 +19,8 @@ constexpr size_t kLandButtons = 2;
 constexpr size_t kWaterButtons = 3;
 constexpr size_t kEatButtons = 4;
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
 }
 
 void HideButtons(const GameManager& game, size_t index) {

@@ -30,7 +30,7 @@ glm::vec2 Flat(const glm::vec3& v) {
 
 engine::SceneObject* TargetOf(const HuntedCreature& c) {
   const std::optional<size_t> i = SelectedCharacter(c.Player1.size());
-  return i ? c.Player1[*i] : nullptr;
+  return i ? c.Player1[*i].get() : nullptr;
 }
 
 }  // namespace

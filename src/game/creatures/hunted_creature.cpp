@@ -22,8 +22,8 @@ bool SamePoint(const glm::vec3& a, const glm::vec3& b) {
   return glm::dot(d, d) < 1e-10f;
 }
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
 }
 
 void HideButton(GameManager& game, size_t index) {
@@ -103,7 +103,7 @@ void HuntedCreature::OnStarted() {
 
 bool HuntedCreature::SelectedIndex(size_t* index) const {
   const std::optional<size_t> u = SelectedCharacter(std::min(Player.size(), Player1.size()));
-  if (!u || Player[*u] == nullptr) return false;
+  if (!u || !Player[*u]) return false;
   *index = *u;
   return true;
 }
@@ -118,7 +118,7 @@ void HuntedCreature::Steer() {
   size_t i = 0;
   if (!_agent || !SelectedIndex(&i)) return;
   const bool halted = playerDeath || (playercol && playercol->isPause) || enemyDeath;
-  engine::SceneObject* target = Player1[i];
+  engine::SceneObject* target = Player1[i].get();
   if (target != nullptr) {
     if (halted) return;
     if (!playerHit) {

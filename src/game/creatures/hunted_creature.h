@@ -69,9 +69,9 @@ class HuntedCreature : public engine::Behaviour {
   engine::Ref<engine::Animator> m_animator;  // found at creation
   // One character per shop index; the entry at SelectedCharacter (player_state.h) is the one
   // played.
-  std::vector<engine::SceneObject*> Player;
+  std::vector<engine::Ref<engine::SceneObject>> Player;
   // The chase target per shop index (same length as Player); empty: not noticed.
-  std::vector<engine::SceneObject*> Player1;
+  std::vector<engine::Ref<engine::SceneObject>> Player1;
   engine::Ref<engine::NavAgent> _agent;  // found at creation
   float EnemyDistanceRun = 24.0f;        // notices and chases inside this radius
   float EnemyDistanceJump = 6.0f;        // lunges inside this radius

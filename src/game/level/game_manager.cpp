@@ -34,8 +34,8 @@ void PlayState(engine::SceneObject* object, const char* state) {
   if (auto* animator = object->Get<engine::Animator>()) animator->Play(state);
 }
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
 }
 
 // Puts a sprite on the first button or image of a button group (the group may be hidden).
@@ -80,23 +80,23 @@ size_t CharacterIndex(size_t characters) {
 void GameManager::OnCreated() {
   level_no = ReadLevelToPlay(engine().prefs());
 
-  for (engine::SceneObject* p : Player) SetActive(p, false);
-  for (engine::SceneObject* b : Player_Buttons) SetActive(b, false);
+  for (const engine::Ref<engine::SceneObject>& p : Player) SetActive(p, false);
+  for (const engine::Ref<engine::SceneObject>& b : Player_Buttons) SetActive(b, false);
 
   const size_t c = CharacterIndex(Player.size());
-  if (c >= Player.size()) return;
+  if (c >= Player.size() || !Player[c]) return;
   engine::SceneObject& character = *Player[c];
   character.SetActive(true);
 
   // The minimap overlay and the follow camera take the character they follow.
-  if (Minimap != nullptr) {
+  if (Minimap) {
     if (auto* overlay = Minimap->Get<engine::MinimapOverlay>()) overlay->set_player(&character);
   }
-  if (PlayerCam != nullptr) {
+  if (PlayerCam) {
     if (auto* camera = PlayerCam->Get<PlayerCamera>()) camera->target = &character;
   }
 
-  if (Minimap != nullptr && c < Player_Icon.size()) {
+  if (Minimap && c < Player_Icon.size()) {
     engine::SceneObject* holder = Minimap->child(0);
     engine::SceneObject* marker = holder != nullptr ? holder->child(1) : nullptr;
     if (marker != nullptr) {
@@ -128,13 +128,13 @@ void GameManager::LevelStart() {
   const LevelInfo& level = LevelOf(level_no);
   const size_t index = static_cast<size_t>(IsLevelNumber(level_no) ? level_no : 0);
 
-  if (Levels != nullptr) SetActive(Levels->child(index), true);
+  if (Levels) SetActive(Levels->child(index), true);
   timer = level.time_limit;
   // The HUD shows the level's time from the first frame, not a stray " 00 : 00".
   if (Timer != nullptr) Timer->text = TimerText(timer);
-  if (level.moves_to_start_point && index < PlayerCols.size() && PlayerCols[index] != nullptr) {
+  if (level.moves_to_start_point && index < PlayerCols.size() && PlayerCols[index]) {
     const size_t c = CharacterIndex(Player.size());
-    if (c < Player.size()) Player[c]->set_position(PlayerCols[index]->position());
+    if (c < Player.size() && Player[c]) Player[c]->set_position(PlayerCols[index]->position());
   }
   if (Ins_text != nullptr) Ins_text->text = std::string(level.objective);
   StartRoutine(Ins_Start());
@@ -180,9 +180,9 @@ void GameManager::BeginPlay() {
   const std::vector<engine::Sprite>& pair = in_water ? Player_ButtonsSprite : Player_ButtonsSprite1;
   const size_t second = in_water ? 2 : 1;
   if (Player_Buttons.size() > second) {
-    GiveSprite(Player_Buttons[0], pair, 0);
+    GiveSprite(Player_Buttons[0].get(), pair, 0);
     SetActive(Player_Buttons[0], true);
-    GiveSprite(Player_Buttons[second], pair, 1);
+    GiveSprite(Player_Buttons[second].get(), pair, 1);
     SetActive(Player_Buttons[second], true);
   }
 
@@ -202,7 +202,7 @@ void GameManager::OnFrame() {
   // The back key (Escape, gamepad B) on the pause panel resumes, as its Resume button does
   // (the settings screen over the panel keeps the key for itself).
   const engine::Input* input = engine().services().input;
-  if (input != nullptr && input->KeyPressed("Escape") && Pause != nullptr && Pause->active_self() &&
+  if (input != nullptr && input->KeyPressed("Escape") && Pause && Pause->active_self() &&
       !SettingsMenu::OpenIn(scene())) {
     Resume();
   }
@@ -246,21 +246,21 @@ void GameManager::SetTime() {
   if (c < RotateCamera.size()) SetActive(RotateCamera[c], true);
   SetActive(Minimap, false);
   PutHudAway();
-  for (engine::SceneObject* b : Player_Buttons) SetActive(b, false);
+  for (const engine::Ref<engine::SceneObject>& b : Player_Buttons) SetActive(b, false);
 }
 
 void GameManager::PutHudAway() {
   for (size_t i = 0; i < 4; ++i) {
-    PlayState(Maincanvas != nullptr ? Maincanvas->child(i) : nullptr, kHudPutAway[i]);
+    PlayState(Maincanvas ? Maincanvas->child(i) : nullptr, kHudPutAway[i]);
   }
-  PlayState(camButton, kCamPutAway);
+  PlayState(camButton.get(), kCamPutAway);
 }
 
 void GameManager::BringHudBack() {
   for (size_t i = 0; i < 4; ++i) {
-    PlayState(Maincanvas != nullptr ? Maincanvas->child(i) : nullptr, kHudShown[i]);
+    PlayState(Maincanvas ? Maincanvas->child(i) : nullptr, kHudShown[i]);
   }
-  PlayState(camButton, kCamShown);
+  PlayState(camButton.get(), kCamShown);
 }
 
 // --- End of level ---------------------------------------------------------------------------

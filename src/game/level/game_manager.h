@@ -44,30 +44,32 @@ class GameManager : public engine::Behaviour {
   GameManager();
 
   // --- Scene references (the scene supplies every one) ---------------------------------------
-  std::vector<engine::SceneObject*> Player;           // one character per shop index
-  std::vector<engine::SceneObject*> PlayerCols;       // start points by level number (0 unused)
-  std::vector<engine::SceneObject*> RotateCamera;     // orbiting end-of-level camera per character
-  std::vector<engine::SceneObject*> Player_Buttons;   // the five action button groups
-  std::vector<engine::Sprite> Player_ButtonsSprite;   // buttons 0 and 2 in water
-  std::vector<engine::Sprite> Player_ButtonsSprite1;  // buttons 0 and 1 on land
-  std::vector<engine::Sprite> Player_Life;            // portrait per character
-  std::vector<engine::Sprite> Player_Icon;            // minimap marker per character
-  engine::SceneObject* PlayerCam = nullptr;           // the follow camera
-  engine::SceneObject* Levels = nullptr;              // child N is the content of level N
-  engine::SceneObject* Success = nullptr;
-  engine::SceneObject* Fail = nullptr;
-  engine::SceneObject* Pause = nullptr;
-  engine::SceneObject* Skip = nullptr;
-  engine::SceneObject* Video = nullptr;
-  engine::SceneObject* VideoNot = nullptr;
+  std::vector<engine::Ref<engine::SceneObject>> Player;  // one character per shop index
+  // Start points by level number (0 unused).
+  std::vector<engine::Ref<engine::SceneObject>> PlayerCols;
+  // The orbiting end-of-level camera per character.
+  std::vector<engine::Ref<engine::SceneObject>> RotateCamera;
+  std::vector<engine::Ref<engine::SceneObject>> Player_Buttons;  // the five action button groups
+  std::vector<engine::Sprite> Player_ButtonsSprite;              // buttons 0 and 2 in water
+  std::vector<engine::Sprite> Player_ButtonsSprite1;             // buttons 0 and 1 on land
+  std::vector<engine::Sprite> Player_Life;                       // portrait per character
+  std::vector<engine::Sprite> Player_Icon;                       // minimap marker per character
+  engine::Ref<engine::SceneObject> PlayerCam;                    // the follow camera
+  engine::Ref<engine::SceneObject> Levels;  // child N is the content of level N
+  engine::Ref<engine::SceneObject> Success;
+  engine::Ref<engine::SceneObject> Fail;
+  engine::Ref<engine::SceneObject> Pause;
+  engine::Ref<engine::SceneObject> Skip;
+  engine::Ref<engine::SceneObject> Video;
+  engine::Ref<engine::SceneObject> VideoNot;
   // The HUD; children 0 to 3 (score, timer, life, pause button) carry animators with the
   // states "Score"/"Score1", "Timer"/"Timer1", "PlayerLife"/"PlayerLife1", "Pause"/"Pause1".
-  engine::SceneObject* Maincanvas = nullptr;
-  engine::SceneObject* Minimap = nullptr;  // child 0's child 1 is the player marker image
-  engine::SceneObject* Instruction = nullptr;
-  engine::SceneObject* PlayerControl = nullptr;
-  engine::SceneObject* camButton = nullptr;  // animator states "Cam" / "Cam1"
-  engine::SceneObject* MrecPanel = nullptr;
+  engine::Ref<engine::SceneObject> Maincanvas;
+  engine::Ref<engine::SceneObject> Minimap;  // child 0's child 1 is the player marker image
+  engine::Ref<engine::SceneObject> Instruction;
+  engine::Ref<engine::SceneObject> PlayerControl;
+  engine::Ref<engine::SceneObject> camButton;  // animator states "Cam" / "Cam1"
+  engine::Ref<engine::SceneObject> MrecPanel;
   engine::AdColour newColor{0.0f, 0.0f, 0.0f, 0.0f};  // behind the banner
   engine::Text* Ins_text = nullptr;
   engine::Text* score = nullptr;

@@ -19,8 +19,8 @@ namespace game {
 
 namespace {
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
 }
 
 // Calls `fn(creature)` for each target of the level that is still open, in slot order.
@@ -126,7 +126,7 @@ void GameManager::DinoCamera() {
   Play_ButtonClickSound();
   if (cam < 0 || cam > 4) return;
   const CameraPreset& preset = kCameraPresets[cam];
-  if (PlayerCam != nullptr) {
+  if (PlayerCam) {
     if (auto* camera = PlayerCam->Get<PlayerCamera>()) {
       camera->distance = preset.distance;
       camera->height = preset.height;

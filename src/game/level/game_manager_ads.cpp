@@ -34,7 +34,7 @@ void GameManager::Reward_Ads() {
 }
 
 void GameManager::InitializeMRec_Ads() {
-  mrec_.Create(*this, MrecAdUnitId, MrecPanel);
+  mrec_.Create(*this, MrecAdUnitId, MrecPanel.get());
 }
 
 void GameManager::OnDestroyed() {
@@ -113,8 +113,8 @@ void GameManager::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {
 void GameManager::OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
   if (skip_video_pending_) {
     skip_video_pending_ = false;
-    if (Video != nullptr) Video->SetActive(false);
-    if (VideoNot != nullptr) VideoNot->SetActive(true);
+    if (Video) Video->SetActive(false);
+    if (VideoNot) VideoNot->SetActive(true);
   }
   LoadRewardedAd();
 }

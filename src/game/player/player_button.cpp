@@ -50,11 +50,11 @@ void SetEntryActive(const std::vector<engine::Ref<engine::SceneObject>>& objects
 
 void SetButtonsActive(const GameManager& game, size_t index, bool active) {
   if (index >= game.Player_Buttons.size()) return;
-  if (engine::SceneObject* o = game.Player_Buttons[index]) o->SetActive(active);
+  if (engine::SceneObject* o = game.Player_Buttons[index].get()) o->SetActive(active);
 }
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
 }
 
 bool IsEatingCarcassLevel(int level_no) {
@@ -188,7 +188,8 @@ engine::Routine PlayerButton::Success() {
   GameManager* game = Game.get();
   if (game == nullptr) co_return;
   game->PutHudAway();
-  for (engine::SceneObject* buttons : game->Player_Buttons) SetActive(buttons, false);
+  for (const engine::Ref<engine::SceneObject>& buttons : game->Player_Buttons)
+    SetActive(buttons, false);
   SetActive(game->PlayerControl, false);
   SetActive(game->Minimap, false);
   SetActive(game->PlayerCam, false);

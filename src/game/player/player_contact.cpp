@@ -24,8 +24,8 @@ constexpr double kCarcassSeconds = 1.0;   // from the kill to the carcass step
 constexpr double kMarkerSeconds = 3.0;    // from the carcass step to the marker's removal
 constexpr double kHandOverSeconds = 0.5;  // from the win to the turntable view
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
 }
 
 // The named routines of each tag, "Enemy" first.

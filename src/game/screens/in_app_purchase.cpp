@@ -15,14 +15,14 @@ namespace game {
 
 namespace {
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
 }
 
 // What one row of the browsing table does to a control.
 enum class Show : uint8_t { kKeep, kShow, kHide };
 
-void Apply(engine::SceneObject* object, Show show) {
+void Apply(const engine::Ref<engine::SceneObject>& object, Show show) {
   if (show != Show::kKeep) SetActive(object, show == Show::kShow);
 }
 
@@ -80,10 +80,11 @@ void InAppurchase::OnStarted() {
   purchase1 = prefs.GetInt(CarKey(0));
   purchase2 = prefs.GetInt(CarKey(1));
   purchase3 = prefs.GetInt(CarKey(2));
-  for (engine::SceneObject* o : {Unlock, Notenoughcoins, Watchvideo, Backbutton, Unlockbutton}) {
+  for (const engine::Ref<engine::SceneObject>& o :
+       {Unlock, Notenoughcoins, Watchvideo, Backbutton, Unlockbutton}) {
     SetActive(o, false);
   }
-  for (engine::SceneObject* model : Player) SetActive(model, false);
+  for (const engine::Ref<engine::SceneObject>& model : Player) SetActive(model, false);
   if (!Player.empty()) SetActive(Player[0], true);
 
   StartAdSdk(*this);
@@ -98,7 +99,7 @@ void InAppurchase::OnStarted() {
 void InAppurchase::OnFrame() {
   const engine::Input* input = engine().services().input;
   if (input == nullptr || !input->KeyPressed("Escape")) return;
-  const auto open = [](const engine::SceneObject* o) { return o != nullptr && o->active_self(); };
+  const auto open = [](const engine::Ref<engine::SceneObject>& o) { return o && o->active_self(); };
   if (open(Notenoughcoins)) {
     Ok();
   } else if (open(Unlock) || open(Watchvideo)) {
@@ -378,7 +379,7 @@ void InAppurchase::Reward_Ads() {
 }
 
 void InAppurchase::InitializeMRec_Ads() {
-  mrec_.Create(*this, MrecAdUnitId, MrecPanel);
+  mrec_.Create(*this, MrecAdUnitId, MrecPanel.get());
 }
 
 void InAppurchase::LoadInterstitial() {

@@ -26,19 +26,20 @@ class InAppurchase : public engine::Behaviour {
   InAppurchase();
 
   // --- Scene data ---------------------------------------------------------------------------
-  std::vector<engine::SceneObject*> Player;   // the models on the stage, by character index
-  engine::SceneObject* MainCanvas = nullptr;  // the main controls; hidden while a dialog is up
-  engine::SceneObject* Unlockbutton = nullptr;
-  engine::SceneObject* Playbutton = nullptr;
-  engine::SceneObject* Nextbutton = nullptr;
-  engine::SceneObject* Backbutton = nullptr;
-  engine::SceneObject* Pricebutton = nullptr;     // the price tag
-  engine::Text* PlayerpriceText = nullptr;        // the price on the tag, or "Free"
-  engine::Text* TotalscoreText = nullptr;         // the coin balance
-  engine::SceneObject* Unlock = nullptr;          // confirms a purchase the player can afford
-  engine::SceneObject* Watchvideo = nullptr;      // offers a video when the player cannot
-  engine::SceneObject* Notenoughcoins = nullptr;  // no video was ready
-  engine::SceneObject* MrecPanel = nullptr;       // frame behind the MREC
+  // The models on the stage, by character index.
+  std::vector<engine::Ref<engine::SceneObject>> Player;
+  engine::Ref<engine::SceneObject> MainCanvas;  // the main controls; hidden while a dialog is up
+  engine::Ref<engine::SceneObject> Unlockbutton;
+  engine::Ref<engine::SceneObject> Playbutton;
+  engine::Ref<engine::SceneObject> Nextbutton;
+  engine::Ref<engine::SceneObject> Backbutton;
+  engine::Ref<engine::SceneObject> Pricebutton;     // the price tag
+  engine::Text* PlayerpriceText = nullptr;          // the price on the tag, or "Free"
+  engine::Text* TotalscoreText = nullptr;           // the coin balance
+  engine::Ref<engine::SceneObject> Unlock;          // confirms a purchase the player can afford
+  engine::Ref<engine::SceneObject> Watchvideo;      // offers a video when the player cannot
+  engine::Ref<engine::SceneObject> Notenoughcoins;  // no video was ready
+  engine::Ref<engine::SceneObject> MrecPanel;       // frame behind the MREC
   engine::ClipRef Clicksound;
 
   // --- Set in code (Playerprice, q and p may also be given in the scene) --------------------

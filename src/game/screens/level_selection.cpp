@@ -35,7 +35,7 @@ void LevelSelection::OnFrame() {
 }
 
 engine::SceneObject* LevelSelection::LevelButton(int i) const {
-  if (Container == nullptr || i < 0 || static_cast<size_t>(i) >= Container->child_count()) {
+  if (!Container || i < 0 || static_cast<size_t>(i) >= Container->child_count()) {
     return nullptr;
   }
   return Container->child(static_cast<size_t>(i));
@@ -110,7 +110,7 @@ void LevelSelection::SoundStop() {
 
 void LevelSelection::Reset() {
   ResetProgress(engine().prefs());
-  if (Container != nullptr) LockLevelButtons(*Container, totallevel, levellock);
+  if (Container) LockLevelButtons(*Container, totallevel, levellock);
 }
 
 void LevelSelection::Play_ButtonClickSound() {

@@ -26,10 +26,10 @@ class LevelSelection : public engine::Behaviour {
   LevelSelection();
 
   // --- Scene data ---------------------------------------------------------------------------
-  engine::SceneObject* Container = nullptr;  // parent of the level buttons
-  int totallevel = 0;                        // number of buttons under Container
-  std::vector<engine::Sprite> LevelIcon;     // face of button i when unlocked
-  engine::Sprite levellock;                  // face of a locked button
+  engine::Ref<engine::SceneObject> Container;  // parent of the level buttons
+  int totallevel = 0;                          // number of buttons under Container
+  std::vector<engine::Sprite> LevelIcon;       // face of button i when unlocked
+  engine::Sprite levellock;                    // face of a locked button
   engine::ClipRef Clicksound;
 
   // --- Set in code --------------------------------------------------------------------------

@@ -19,12 +19,12 @@ namespace game {
 
 namespace {
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
 }
 
-void SetClickable(engine::SceneObject* object, bool clickable) {
-  if (object == nullptr) return;
+void SetClickable(const engine::Ref<engine::SceneObject>& object, bool clickable) {
+  if (!object) return;
   if (auto* button = object->Get<engine::Button>()) button->interactable = clickable;
 }
 
@@ -54,9 +54,9 @@ void Mainmenu::OnFrame() {
   // While the settings screen is over the menu, the back key is its own.
   if (SettingsMenu::OpenIn(scene())) return;
   if (input == nullptr || !input->KeyPressed("Escape")) return;
-  if (Exit != nullptr && Exit->active_self()) {
+  if (Exit && Exit->active_self()) {
     No();
-  } else if (RateUs != nullptr && RateUs->active_self()) {
+  } else if (RateUs && RateUs->active_self()) {
     RateusNo();
   } else {
     RateusExit();
@@ -65,26 +65,27 @@ void Mainmenu::OnFrame() {
 
 engine::Routine Mainmenu::ButtonsUp() {
   co_await engine::Wait(kFirstButtons);
-  for (engine::SceneObject* b : {ShareButton, MoreButton, TwitterButton, ResetButton, YoutubeButton,
-                                 ExitButton, FbButton, RateusButton}) {
+  for (const engine::Ref<engine::SceneObject>& b :
+       {ShareButton, MoreButton, TwitterButton, ResetButton, YoutubeButton, ExitButton, FbButton,
+        RateusButton}) {
     SetActive(b, true);
   }
   co_await engine::Wait(kPlayButton);
   SetActive(PlayButton, true);
-  if (PlayButton != nullptr) {
+  if (PlayButton) {
     if (auto* animator = PlayButton->Get<engine::Animator>()) animator->set_enabled(true);
   }
   co_await engine::Wait(kClickable);
   // The back key may have opened the exit path before the buttons were up: they then stay
   // unclickable until the exit dialog's No.
-  const bool dialog_open =
-      (RateUs != nullptr && RateUs->active_self()) || (Exit != nullptr && Exit->active_self());
+  const bool dialog_open = (RateUs && RateUs->active_self()) || (Exit && Exit->active_self());
   if (!dialog_open) SetButtonsClickable(true);
 }
 
 void Mainmenu::SetButtonsClickable(bool clickable) {
-  for (engine::SceneObject* b : {FbButton, RateusButton, ShareButton, MoreButton, TwitterButton,
-                                 ResetButton, YoutubeButton, ExitButton, PlayButton}) {
+  for (const engine::Ref<engine::SceneObject>& b :
+       {FbButton, RateusButton, ShareButton, MoreButton, TwitterButton, ResetButton, YoutubeButton,
+        ExitButton, PlayButton}) {
     SetClickable(b, clickable);
   }
 }
@@ -199,7 +200,7 @@ void Mainmenu::No() {
 void Mainmenu::Reset() {
   Play_ButtonClickSound();
   ResetProgress(engine().prefs());
-  if (levelselection != nullptr && levelselection->Container != nullptr) {
+  if (levelselection != nullptr && levelselection->Container) {
     LockLevelButtons(*levelselection->Container, levelselection->totallevel,
                      levelselection->levellock);
   }
@@ -236,7 +237,7 @@ void Mainmenu::Interstitial_Ads() {
 }
 
 void Mainmenu::InitializeMRec_Ads() {
-  mrec_.Create(*this, MrecAdUnitId, MrecPanel);
+  mrec_.Create(*this, MrecAdUnitId, MrecPanel.get());
 }
 
 void Mainmenu::OnDestroyed() {

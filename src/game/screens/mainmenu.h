@@ -29,18 +29,18 @@ class Mainmenu : public engine::Behaviour {
   // --- Scene data ---------------------------------------------------------------------------
   // The nine menu buttons; each carries a Button (interactable = clickable), PlayButton also
   // an Animator.
-  engine::SceneObject* PlayButton = nullptr;
-  engine::SceneObject* ExitButton = nullptr;
-  engine::SceneObject* ShareButton = nullptr;
-  engine::SceneObject* MoreButton = nullptr;
-  engine::SceneObject* TwitterButton = nullptr;
-  engine::SceneObject* YoutubeButton = nullptr;
-  engine::SceneObject* ResetButton = nullptr;
-  engine::SceneObject* FbButton = nullptr;
-  engine::SceneObject* RateusButton = nullptr;
-  engine::SceneObject* RateUs = nullptr;     // asks the player to rate before leaving
-  engine::SceneObject* Exit = nullptr;       // asks the player to confirm leaving
-  engine::SceneObject* MrecPanel = nullptr;  // frame behind the MREC
+  engine::Ref<engine::SceneObject> PlayButton;
+  engine::Ref<engine::SceneObject> ExitButton;
+  engine::Ref<engine::SceneObject> ShareButton;
+  engine::Ref<engine::SceneObject> MoreButton;
+  engine::Ref<engine::SceneObject> TwitterButton;
+  engine::Ref<engine::SceneObject> YoutubeButton;
+  engine::Ref<engine::SceneObject> ResetButton;
+  engine::Ref<engine::SceneObject> FbButton;
+  engine::Ref<engine::SceneObject> RateusButton;
+  engine::Ref<engine::SceneObject> RateUs;     // asks the player to rate before leaving
+  engine::Ref<engine::SceneObject> Exit;       // asks the player to confirm leaving
+  engine::Ref<engine::SceneObject> MrecPanel;  // frame behind the MREC
   engine::ClipRef Clicksound;
 
   // --- Set in code --------------------------------------------------------------------------

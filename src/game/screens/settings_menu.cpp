@@ -45,7 +45,7 @@ void ApplySettings(engine::Engine& engine, const GameSettings& settings) {
 
 bool SettingsMenu::OpenIn(engine::Scene& scene) {
   for (SettingsMenu* menu : scene.FindAll<SettingsMenu>()) {
-    if (menu->Settings != nullptr && menu->Settings->active_in_hierarchy()) return true;
+    if (menu->Settings && menu->Settings->active_in_hierarchy()) return true;
     if (menu->ever_closed_ && menu->closed_frame_ == menu->engine().clock().frame()) return true;
   }
   return false;
@@ -57,7 +57,7 @@ void SettingsMenu::OnStarted() {
 }
 
 void SettingsMenu::OnFrame() {
-  if (Settings == nullptr || !Settings->active_in_hierarchy()) return;
+  if (!Settings || !Settings->active_in_hierarchy()) return;
   engine::Input* input = engine().services().input;
   if (input == nullptr) return;
   if (waiting_) {
@@ -73,7 +73,7 @@ void SettingsMenu::OnFrame() {
     return;  // the key pressed for the binding does nothing else
   }
   if (input->KeyPressed("Escape")) {
-    if (KeysPage != nullptr && KeysPage->active_self()) {
+    if (KeysPage && KeysPage->active_self()) {
       HideKeys();
     } else {
       CloseSettings();
@@ -89,16 +89,16 @@ void SettingsMenu::OpenSettings() {
   Click();
   settings_ = GameSettings::Current(engine());
   waiting_.reset();
-  if (Settings != nullptr) Settings->SetActive(true);
-  if (KeysPage != nullptr) KeysPage->SetActive(false);
-  if (MainPage != nullptr) MainPage->SetActive(true);
+  if (Settings) Settings->SetActive(true);
+  if (KeysPage) KeysPage->SetActive(false);
+  if (MainPage) MainPage->SetActive(true);
   Refresh();
 }
 
 void SettingsMenu::CloseSettings() {
   Click();
   waiting_.reset();
-  if (Settings != nullptr) Settings->SetActive(false);
+  if (Settings) Settings->SetActive(false);
   ever_closed_ = true;
   closed_frame_ = engine().clock().frame();
 }
@@ -130,16 +130,16 @@ void SettingsMenu::SetLeftHanded(int on) {
 void SettingsMenu::ShowKeys() {
   Click();
   waiting_.reset();
-  if (MainPage != nullptr) MainPage->SetActive(false);
-  if (KeysPage != nullptr) KeysPage->SetActive(true);
+  if (MainPage) MainPage->SetActive(false);
+  if (KeysPage) KeysPage->SetActive(true);
   Refresh();
 }
 
 void SettingsMenu::HideKeys() {
   Click();
   waiting_.reset();
-  if (KeysPage != nullptr) KeysPage->SetActive(false);
-  if (MainPage != nullptr) MainPage->SetActive(true);
+  if (KeysPage) KeysPage->SetActive(false);
+  if (MainPage) MainPage->SetActive(true);
   Refresh();
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "game/settings/game_settings.h"
 
 namespace engine {
@@ -25,9 +26,9 @@ namespace game {
 class SettingsMenu : public engine::Behaviour {
  public:
   // Scene content.
-  engine::SceneObject* Settings = nullptr;  // the panel; inactive until opened
-  engine::SceneObject* KeysPage = nullptr;  // the remapping page, inside the panel
-  engine::SceneObject* MainPage = nullptr;  // everything else, inside the panel
+  engine::Ref<engine::SceneObject> Settings;  // the panel; inactive until opened
+  engine::Ref<engine::SceneObject> KeysPage;  // the remapping page, inside the panel
+  engine::Ref<engine::SceneObject> MainPage;  // everything else, inside the panel
   engine::Text* MasterText = nullptr;
   engine::Text* MusicText = nullptr;
   engine::Text* EffectsText = nullptr;

@@ -38,7 +38,7 @@ std::string ControlsCardText(const KeyBindings& keys, bool touch) {
 }
 
 void FirstControlsCard::OnFrame() {
-  if (done_ || Card == nullptr || Instruction == nullptr) return;
+  if (done_ || !Card || !Instruction) return;
   engine::PreferenceStore* prefs = engine().services().prefs;
   if (!shown_) {
     if (!Instruction->active_in_hierarchy()) return;

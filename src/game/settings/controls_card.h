@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "game/settings/key_bindings.h"
 
 namespace engine {
@@ -22,9 +23,9 @@ std::string ControlsCardText(const KeyBindings& keys, bool touch);
 // Shows `Card` while the instruction panel `Instruction` is up, the first time only.
 class FirstControlsCard : public engine::Behaviour {
  public:
-  engine::SceneObject* Card = nullptr;  // inactive until shown
+  engine::Ref<engine::SceneObject> Card;  // inactive until shown
   engine::Text* CardText = nullptr;
-  engine::SceneObject* Instruction = nullptr;
+  engine::Ref<engine::SceneObject> Instruction;
 
  protected:
   void OnFrame() override;

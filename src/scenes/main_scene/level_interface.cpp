@@ -235,7 +235,7 @@ void AddControls(engine::Scene& scene, SceneObject& canvas, GameManager& game, L
   // Action button groups: 0 attack, 1 walk (land), 2 swim (water), 3 creep, 4 eat.
   const game::KeyBindings keys = game::KeyBindings::Current(scene.engine());
   std::vector<SceneObject*> button_groups = AddActionButtons(canvas, {.keys = &keys});
-  game.Player_Buttons = button_groups;
+  game.Player_Buttons.assign(button_groups.begin(), button_groups.end());
   game.Player_ButtonsSprite = {{"button_attack_water"}, {"button_swim"}};
   game.Player_ButtonsSprite1 = {{"button_attack"}, {"button_walk"}};
 

@@ -34,10 +34,17 @@ constexpr vec3 kOrbitOffset{0.0f, 6.0f, -12.0f};
 constexpr float kMinimapHeight = 120.0f;
 constexpr float kMinimapHalfHeight = 70.0f;
 
+// The builders of the parts take the objects themselves; the controller holds references.
+std::vector<SceneObject*> Objects(const std::vector<engine::Ref<SceneObject>>& refs) {
+  std::vector<SceneObject*> objects;
+  for (const engine::Ref<SceneObject>& ref : refs) objects.push_back(ref.get());
+  return objects;
+}
+
 // The characters' cameras stand at fixed distances in metres, whatever scale the characters'
 // roots end up with.
 void PlaceCharacterCameras(GameManager& game) {
-  if (game.PlayerCam != nullptr && !game.Player.empty()) {
+  if (game.PlayerCam && !game.Player.empty()) {
     game.PlayerCam->set_position(game.Player.front()->position() + vec3(0.0f, 3.0f, -3.0f));
   }
   for (size_t c = 0; c < game.Player.size(); ++c) {
@@ -126,10 +133,20 @@ void BuildMainScene(engine::Scene& scene) {
   // The level theme, calm or tense with the hunt.
   scene.Create("LevelMusic").Add<LevelMusic>();
 
-  MainSceneParts parts{
-      scene,       game,        player_button,     levels,          game.PlayerCols,
-      game.Player, collisions,  game.RotateCamera, player_cam,      *ui.canvas,
-      *ui.minimap, *ui.control, *ui.joystick,      ui.button_groups};
+  MainSceneParts parts{scene,
+                       game,
+                       player_button,
+                       levels,
+                       Objects(game.PlayerCols),
+                       Objects(game.Player),
+                       collisions,
+                       Objects(game.RotateCamera),
+                       player_cam,
+                       *ui.canvas,
+                       *ui.minimap,
+                       *ui.control,
+                       *ui.joystick,
+                       ui.button_groups};
   BuildWorld(parts);
   BuildCharacters(parts);
   BuildCreatures(parts);

@@ -81,7 +81,7 @@ void BuildMainMenu(engine::Scene& scene) {
     vec2 size;
     const char* op;
     void (game::Mainmenu::*handler)();
-    SceneObject* game::Mainmenu::*field;
+    engine::Ref<SceneObject> game::Mainmenu::*field;
   };
   using M = game::Mainmenu;
   const vec2 side{250.0f, 78.0f};

@@ -139,7 +139,7 @@ void BuildShop(engine::Scene& scene) {
          shop.UnLock();
        }).object();
 
-  for (SceneObject* b : {shop.Playbutton, shop.Unlockbutton}) {
+  for (SceneObject* b : {shop.Playbutton.get(), shop.Unlockbutton.get()}) {
     b->Get<engine::Button>()->label_size = 40.0f;
     b->Get<engine::Button>()->focus_first = true;
   }

@@ -131,11 +131,11 @@ class Town {
     // Past the controller's instruction routine (it hides the HUD at 0.2 s, shows the panel
     // at 2 s); then play has begun: the HUD, the controls and every action button group are up.
     Frames(105);
-    for (SceneObject* o :
+    for (const engine::Ref<SceneObject>& o :
          {gm->Maincanvas, gm->PlayerControl, gm->Minimap, gm->PlayerCam, gm->camButton}) {
       o->SetActive(true);
     }
-    for (SceneObject* b : gm->Player_Buttons) b->SetActive(true);
+    for (const auto& b : gm->Player_Buttons) b->SetActive(true);
     gm->timecheck = true;
   }
   ~Town() { e.UnloadScene(); }
@@ -145,7 +145,7 @@ class Town {
   }
   std::vector<bool> ButtonsShown() const {
     std::vector<bool> shown;
-    for (SceneObject* b : gm->Player_Buttons) shown.push_back(b->active_self());
+    for (const auto& b : gm->Player_Buttons) shown.push_back(b->active_self());
     return shown;
   }
   bool HudPutAway() const {

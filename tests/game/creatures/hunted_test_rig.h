@@ -85,7 +85,7 @@ class HuntRig {
     Run(2.1);
     game_->StartOk();
     // Every action button group shows, so the tests see which ones an end routine hides.
-    for (engine::SceneObject* b : game_->Player_Buttons) b->SetActive(true);
+    for (const auto& b : game_->Player_Buttons) b->SetActive(true);
   }
 
   game::GameManager& game() { return *game_; }

@@ -114,11 +114,11 @@ class Level : public ::testing::Test {
     // Past the controller's instruction routine (it hides the HUD at 0.2 s, shows the panel
     // at 2 s); then play has begun: the HUD, the controls and every action button group are up.
     Frames(41);
-    for (SceneObject* o :
+    for (const engine::Ref<SceneObject>& o :
          {gm_->Maincanvas, gm_->PlayerControl, gm_->Minimap, gm_->PlayerCam, gm_->camButton}) {
       o->SetActive(true);
     }
-    for (SceneObject* b : gm_->Player_Buttons) b->SetActive(true);
+    for (const auto& b : gm_->Player_Buttons) b->SetActive(true);
     gm_->timecheck = true;
   }
   void TearDown() override { e_.UnloadScene(); }
@@ -168,7 +168,7 @@ class Level : public ::testing::Test {
   }
   std::vector<bool> ButtonsShown() const {
     std::vector<bool> shown;
-    for (SceneObject* b : gm_->Player_Buttons) shown.push_back(b->active_self());
+    for (const auto& b : gm_->Player_Buttons) shown.push_back(b->active_self());
     return shown;
   }
   std::vector<int> Record() const {
@@ -360,7 +360,7 @@ TEST(CarcassRoutine, BringsTheButtonsBackAfterAKill) {
         void TestBody() override {}
       } rig;
       rig.SetUp();
-      for (SceneObject* b : rig.gm_->Player_Buttons) b->SetActive(false);
+      for (const auto& b : rig.gm_->Player_Buttons) b->SetActive(false);
       rig.gm_->level_no = level;
       rig.button_->getcharacter = 1;
       rig.player_->enemyEat = c.enemy_eat;

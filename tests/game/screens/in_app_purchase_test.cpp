@@ -78,12 +78,13 @@ class ShopTest : public ScreenRig {
     return o;
   }
 
-  bool On(engine::SceneObject* o) const { return o->active_self(); }
+  bool On(const engine::Ref<engine::SceneObject>& o) const { return o->active_self(); }
   // Unlock, Play, Next, Back, price tag: 1 shown, 0 hidden.
   std::string Controls() const {
     std::string r;
-    for (engine::SceneObject* o : {shop_->Unlockbutton, shop_->Playbutton, shop_->Nextbutton,
-                                   shop_->Backbutton, shop_->Pricebutton}) {
+    for (const engine::Ref<engine::SceneObject>& o :
+         {shop_->Unlockbutton, shop_->Playbutton, shop_->Nextbutton, shop_->Backbutton,
+          shop_->Pricebutton}) {
       r += On(o) ? '1' : '0';
     }
     return r;
@@ -131,8 +132,9 @@ TEST_F(ShopTest, StartResetsTheSelectionReadsTheStoreAndSetsUpFourFormats) {
   ASSERT_FALSE(writes.empty());
   EXPECT_EQ(writes.back()["key"].str(), "TotalScore");
   EXPECT_EQ(writes.back()["value"].integer(), 2500);
-  for (engine::SceneObject* o : {shop_->Unlock, shop_->Notenoughcoins, shop_->Watchvideo,
-                                 shop_->Backbutton, shop_->Unlockbutton}) {
+  for (const engine::Ref<engine::SceneObject>& o :
+       {shop_->Unlock, shop_->Notenoughcoins, shop_->Watchvideo, shop_->Backbutton,
+        shop_->Unlockbutton}) {
     EXPECT_FALSE(On(o)) << o->name();
   }
   EXPECT_EQ(ActiveModel(), 0);

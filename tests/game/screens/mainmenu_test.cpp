@@ -27,7 +27,7 @@ using screens_test::ScreenRig;
 struct NamedButton {
   const char* object;
   const char* op;
-  engine::SceneObject* Mainmenu::*field;
+  engine::Ref<engine::SceneObject> Mainmenu::*field;
 };
 // The nine menu buttons in the order the menu makes them clickable.
 const NamedButton kNine[] = {
@@ -127,7 +127,7 @@ class MenuTest : public ScreenRig {
     }
     return n;
   }
-  bool Active(engine::SceneObject* o) const { return o->active_self(); }
+  bool Active(const engine::Ref<engine::SceneObject>& o) const { return o->active_self(); }
 
   Mainmenu* menu_ = nullptr;
 };
