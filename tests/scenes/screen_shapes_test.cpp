@@ -62,8 +62,15 @@ TEST_P(ScreenShapes, TextIsReadableAndNothingLeavesTheScreen) {
     for (int i = 0; i < 60; ++i) e_.RunFrame(1.0 / 60);
   }
   for (const Shape& shape : kShapes) {
-    const engine::InterfaceLayout layout = engine::LayOutInterface(*e_.scene(), shape.size);
-    for (const engine::LaidOutElement& e : layout.elements) {
+    // The scene's canvases and, over them, its minimap.
+    std::vector<engine::LaidOutElement> elements =
+        engine::LayOutInterface(*e_.scene(), shape.size).elements;
+    for (const engine::LaidOutElement& e :
+         engine::LayOutInterface(*e_.scene(), shape.size, engine::Canvas::Layer::kMinimap)
+             .elements) {
+      elements.push_back(e);
+    }
+    for (const engine::LaidOutElement& e : elements) {
       if (e.alpha < 0.05f) continue;
       const std::string& name = e.element->object().name();
       const engine::ScreenRect& r = e.rect;

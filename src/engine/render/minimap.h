@@ -1,12 +1,13 @@
 // The minimap overlay: an interface element that shows, in its rectangle, what a top-down
 // camera sees around the player, with a marker per tracked object (a creature).
 //
-// Set-up: put a MinimapOverlay on an object under a canvas (it is laid out like any element)
-// and a Camera with `minimap_output` in the scene, looking down (MinimapCam or the scene turns
-// it). Late in every frame the overlay moves that camera over the player it follows (keeping
-// the camera's height) and forgets markers whose target has been destroyed. The map is drawn
-// in the overlay's rectangle, cut to the shape of `mask`, then the markers, then the overlay
-// object's children (a frame, the player's marker image) on top.
+// Set-up: put a MinimapOverlay on an object under a canvas (it is laid out like any element),
+// usually one with a Canvas of its own on the minimap layer of the interface stack
+// (Canvas::Layer::kMinimap, minimap_layer.h), and a Camera with `minimap_output` in the scene,
+// looking down (MinimapCam or the scene turns it). Late in every frame the overlay moves that
+// camera over the player it follows (keeping the camera's height) and forgets markers whose target
+// has been destroyed. The map is drawn in the overlay's rectangle, cut to the shape of `mask`, then
+// the markers, then the overlay object's children (a frame, the player's marker image) on top.
 //
 // A marker shows while its target is active in the hierarchy and inside the map; it goes when
 // it is removed (MinimapMarker::Remove, RemoveMarkersOf) or when its target is destroyed.

@@ -231,7 +231,8 @@ struct Renderer::Impl {
   UiPainter painter;
 
   RenderStats stats;
-  InterfaceLayout layout;
+  InterfaceLayout layout;          // the scene's canvases
+  InterfaceLayout minimap_layout;  // the minimap layer
   glm::ivec2 screen{0};
 
   // Per-frame scratch.
@@ -588,15 +589,22 @@ void Renderer::Impl::FindViews(Scene* scene, const InterfaceStack* interface) {
   now.sun = SunOf(light);
   if (interface != nullptr) {
     layout = interface->canvases().layout();
+    minimap_layout = interface->minimap().layout();
   } else {
     layout = scene ? LayOutInterface(*scene, screen) : InterfaceLayout{screen, {}};
+    minimap_layout = scene ? LayOutInterface(*scene, screen, Canvas::Layer::kMinimap)
+                           : InterfaceLayout{screen, {}};
   }
-  for (const LaidOutElement& e : layout.elements) {
-    if (auto* m = dynamic_cast<const MinimapOverlay*>(e.element)) {
-      now.overlay = m;
-      now.overlay_layout = &e;
-      break;
+  // The map on the minimap layer, else one that a canvas of the scene holds.
+  for (const InterfaceLayout* l : {&minimap_layout, &layout}) {
+    for (const LaidOutElement& e : l->elements) {
+      if (auto* m = dynamic_cast<const MinimapOverlay*>(e.element)) {
+        now.overlay = m;
+        now.overlay_layout = &e;
+        break;
+      }
     }
+    if (now.overlay != nullptr) break;
   }
   now.minimap_camera = now.overlay ? now.overlay->map_camera() : nullptr;
   // The minimap's camera draws only into the overlay; the others in order of depth.
@@ -948,6 +956,7 @@ void Renderer::Impl::DrawCameras() {
 void Renderer::Impl::DrawInterface(const RenderFrame& request) {
   UiFrame ui;
   ui.layout = &layout;
+  ui.minimap_layout = &minimap_layout;
   if (request.interface != nullptr) {
     ui.layers.assign(request.interface->layers().begin(), request.interface->layers().end());
   }

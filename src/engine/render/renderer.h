@@ -2,15 +2,15 @@
 // current OpenGL context, then answers the frame's screen-capture requests.
 //
 // One frame, each step a function of its own:
-//   1. takes the interface's layout (the stack's, or the scene's canvases alone), finds the
-//      minimap overlay, and takes the cameras,
-//      the sun and the mesh renderers from the scene's RenderSet (render_set.h; the scene is
-//      never searched); then groups what each view sees into instanced batches;
+//   1. takes the interface's layout (the stack's, or the scene's canvases and minimap alone),
+//      finds the minimap overlay (on the minimap layer, else on a canvas), and takes the
+//      cameras, the sun and the mesh renderers from the scene's RenderSet (render_set.h; the
+//      scene is never searched); then groups what each view sees into instanced batches;
 //   2. the minimap camera draws into the minimap texture (no shadows, no fog);
 //   3. the sun's shadow map, around the main camera's view;
 //   4. every other active camera, in order of depth, into its viewport: sky (or clear colour),
 //      the opaque batches, then the translucent ones back to front;
-//   5. the interface's layers in order (canvases, ad views, notice) in one draw call;
+//   5. the interface's layers in order (canvases, minimap, ad views, notice) in one draw call;
 //   6. the capture requests of ScreenCaptures.
 // Objects that share a MeshRef draw in one instanced call per pass; the draw calls of a frame
 // are about (meshes in view) x (passes) + 3.

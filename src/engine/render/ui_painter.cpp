@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/minimap_layer.h"
 #include "engine/ui/notice_layer.h"
 #include "engine/ui/text.h"
 
@@ -181,13 +182,17 @@ void UiPainter::Text(const std::string& text, const ScreenRect& rect, float size
 
 const std::vector<UiVertex>& UiPainter::Paint(const UiFrame& frame) {
   vertices_.clear();
-  if (frame.layers.empty() && frame.layout != nullptr) {
-    PaintCanvases(*frame.layout, frame.focus, frame.minimap);
+  if (frame.layers.empty()) {
+    if (frame.layout != nullptr) PaintCanvases(*frame.layout, frame.focus, frame.minimap);
+    if (frame.minimap_layout != nullptr)
+      PaintCanvases(*frame.minimap_layout, nullptr, frame.minimap);
   }
   for (const InterfaceLayer* layer : frame.layers) {
     scale_ = 1.0f;
     if (const auto* canvases = dynamic_cast<const CanvasLayer*>(layer)) {
       PaintCanvases(canvases->layout(), canvases->focused(), frame.minimap);
+    } else if (const auto* map = dynamic_cast<const MinimapLayer*>(layer)) {
+      PaintCanvases(map->layout(), nullptr, frame.minimap);
     } else if (const auto* ads = dynamic_cast<const AdOverlayLayer*>(layer)) {
       PaintAds(ads->layout(), frame.time);
     } else if (const auto* notice = dynamic_cast<const NoticeLayer*>(layer)) {

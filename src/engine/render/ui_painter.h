@@ -49,11 +49,12 @@ struct MinimapView {
 };
 
 // One frame of the interface: the layers of the interface stack, bottom to top, each painted
-// over the ones before (the canvases, the ad views, the share notice). With no layers, the
-// `layout` of a scene's canvases alone.
+// over the ones before (the canvases, the minimap, the ad views, the share notice). With no
+// layers, the `layout` of a scene's canvases and then the `minimap_layout` alone.
 struct UiFrame {
   std::vector<const InterfaceLayer*> layers;
   const InterfaceLayout* layout = nullptr;
+  const InterfaceLayout* minimap_layout = nullptr;
   double time = 0.0;  // unscaled seconds (animates the ads)
   MinimapView minimap;
   const UiElement* focus = nullptr;  // ringed, when it is on screen (with `layout` alone)

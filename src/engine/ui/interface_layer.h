@@ -4,7 +4,7 @@
 // A layer answers three questions: what a pointer at a point meets in it (nothing, so the
 // pointer passes to the layers below; or something that takes it), whether it takes every
 // input for now (a full-screen ad until it closes), and what it does with a key that reaches
-// it. The game's canvases, the ad views and the share notice are layers.
+// it. The game's canvases, its minimap, the ad views and the share notice are layers.
 #pragma once
 
 #include <string>

@@ -19,8 +19,9 @@ constexpr glm::vec2 kEdgePoints[] = {{0.04f, 0.04f}, {0.96f, 0.04f}, {0.04f, 0.9
 
 }  // namespace
 
-InterfaceStack::InterfaceStack(const Engine& engine) : canvases_(engine) {
+InterfaceStack::InterfaceStack(const Engine& engine) : canvases_(engine), minimap_(engine) {
   layers_.push_back(&canvases_);
+  layers_.push_back(&minimap_);
   Alias("GamepadB", "Escape");
   Alias("GamepadBack", "Escape");
   Alias("AndroidBack", "Escape");

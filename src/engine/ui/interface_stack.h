@@ -1,9 +1,9 @@
-// The one stack of interface layers: the scene's canvases at the bottom, then the layers
-// added above them (the ad views, the share notice). The stack lays every layer out for the
-// window's shape, hit-tests pointers from the top down, and routes keys: a layer that takes
-// every input (a full-screen ad) gets them all, otherwise the canvases apply their key
-// bindings and focus and the key goes on to the game. The renderer draws the layers in the
-// stack's order; the pointer devices and scripts press controls through it.
+// The one stack of interface layers: the scene's canvases at the bottom, the scene's minimap on
+// them, then the layers added above (the ad views, the share notice). The stack lays every
+// layer out for the window's shape, hit-tests pointers from the top down, and routes keys: a
+// layer that takes every input (a full-screen ad) gets them all, otherwise the canvases apply
+// their key bindings and focus and the key goes on to the game. The renderer draws the layers
+// in the stack's order; the pointer devices and scripts press controls through it.
 //
 // Key names are the input's plain words ("Escape", "Return", "GamepadB"); a key also counts
 // as its aliases: gamepad B and Back as "Escape" (the back key), the d-pad as the arrows,
@@ -19,6 +19,7 @@
 
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/interface_layer.h"
+#include "engine/ui/minimap_layer.h"
 
 namespace engine {
 
@@ -32,10 +33,12 @@ class InterfaceStack {
 
   // Puts `layer` above every layer added before. It must outlive the stack.
   void Add(InterfaceLayer& layer);
-  // Bottom to top; the canvases first.
+  // Bottom to top; the canvases first, the minimap next.
   const std::vector<InterfaceLayer*>& layers() const { return layers_; }
   CanvasLayer& canvases() { return canvases_; }
   const CanvasLayer& canvases() const { return canvases_; }
+  MinimapLayer& minimap() { return minimap_; }
+  const MinimapLayer& minimap() const { return minimap_; }
 
   // Lays every layer out for a screen of `screen` pixels.
   void LayOut(glm::ivec2 screen);
@@ -63,7 +66,7 @@ class InterfaceStack {
   enum class Coverage {
     kFree,      // every point
     kPartly,    // some points: part of it lies under something else of the interface
-    kUnderAd,   // a layer above the canvases (an ad) lies over some of it
+    kUnderAd,   // a layer above the canvases (an ad, the minimap) lies over some of it
     kBehind,    // none: wholly behind the scene's own panels (a dialog in front of it)
     kNotShown,  // not laid out
   };
@@ -83,6 +86,7 @@ class InterfaceStack {
   bool Reaches(const UiElement& control, glm::vec2 point) const;
 
   CanvasLayer canvases_;
+  MinimapLayer minimap_;
   std::vector<InterfaceLayer*> layers_;
   std::map<std::string, std::vector<std::string>> aliases_;
   glm::ivec2 screen_{1280, 720};

@@ -61,6 +61,12 @@ class UiElement : public Behaviour {
 // The root of an interface: every element below it is drawn in its space.
 class Canvas : public Behaviour {
  public:
+  // The layer of the interface stack that draws the canvas and its subtree (see
+  // interface_stack.h): the scene's canvases at the bottom, or the minimap layer just above
+  // them and below the ads. A canvas inside another canvas but on another layer is left out of
+  // its parent's layout and laid out on its own layer, over the whole screen as a root canvas.
+  enum class Layer { kCanvases, kMinimap };
+  Layer layer = Layer::kCanvases;
   glm::vec2 reference_size{1280.0f, 720.0f};
   // On a screen taller than wide the reference size turns on its side (720 x 1280 for the
   // default), so a phone held upright shows the interface as large as one held sideways.

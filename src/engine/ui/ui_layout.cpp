@@ -40,11 +40,21 @@ UiElement* FirstElement(const SceneObject& o) {
   return nullptr;
 }
 
-void Visit(SceneObject& o, const Frame& parent, const Frame& canvas_frame,
+// An enabled canvas on `o`, or nullptr.
+const Canvas* CanvasOn(const SceneObject& o) {
+  const Canvas* c = o.Get<Canvas>();
+  return c != nullptr && c->enabled() ? c : nullptr;
+}
+
+void Visit(SceneObject& o, const Frame& parent, const Frame& canvas_frame, Canvas::Layer layer,
            std::vector<LaidOutElement>& out) {
   if (!o.active_in_hierarchy()) return;
   Frame f = parent;
-  if (o.parent() != nullptr && o.Get<Canvas>() != nullptr) f = canvas_frame;  // nested canvas
+  if (o.parent() != nullptr && o.Get<Canvas>() != nullptr) {
+    // A nested canvas: over the whole screen again, unless another layer draws it.
+    if (const Canvas* c = CanvasOn(o); c != nullptr && c->layer != layer) return;
+    f = canvas_frame;
+  }
   UiElement* first = FirstElement(o);
   ScreenRect own = f.rect;
   glm::vec2 pivot = own.centre();
@@ -67,16 +77,28 @@ void Visit(SceneObject& o, const Frame& parent, const Frame& canvas_frame,
     out.push_back({e, f.to_screen.Apply(r), f.to_screen.s, f.alpha});
   }
   f.rect = own;
-  for (size_t i = 0; i < o.child_count(); ++i) Visit(*o.child(i), f, canvas_frame, out);
+  for (size_t i = 0; i < o.child_count(); ++i) Visit(*o.child(i), f, canvas_frame, layer, out);
 }
 
-void CollectCanvases(SceneObject& o, std::vector<SceneObject*>& out) {
+// The canvases of `layer` that no canvas of the same layer holds.
+void CollectCanvases(SceneObject& o, Canvas::Layer layer, std::vector<SceneObject*>& out) {
   if (!o.active_in_hierarchy()) return;
-  if (const Canvas* c = o.Get<Canvas>(); c != nullptr && c->enabled()) {
+  if (const Canvas* c = CanvasOn(o); c != nullptr && c->layer == layer) {
     out.push_back(&o);
     return;
   }
-  for (size_t i = 0; i < o.child_count(); ++i) CollectCanvases(*o.child(i), out);
+  for (size_t i = 0; i < o.child_count(); ++i) CollectCanvases(*o.child(i), layer, out);
+}
+
+// Appends the layout of the canvas on `o` as a root of its layer.
+void LayOutCanvasAt(SceneObject& o, glm::ivec2 screen, std::vector<LaidOutElement>& out) {
+  const Canvas& canvas = *o.Get<Canvas>();
+  const float scale = CanvasScale(canvas, screen);
+  Frame f;
+  f.rect = {{0.0f, 0.0f}, glm::vec2(screen) / scale};
+  f.to_screen = {scale, {0.0f, 0.0f}};
+  f.portrait = IsPortrait(screen);
+  Visit(o, f, f, canvas.layer, out);
 }
 
 }  // namespace
@@ -111,22 +133,23 @@ ScreenRect PlaceRect(const RectLayout& layout, const ScreenRect& parent) {
   return r;
 }
 
-InterfaceLayout LayOutInterface(const Scene& scene, glm::ivec2 screen) {
+InterfaceLayout LayOutInterface(const Scene& scene, glm::ivec2 screen, Canvas::Layer layer) {
   InterfaceLayout layout;
   layout.screen = screen;
   std::vector<SceneObject*> canvases;
-  for (const auto& root : scene.roots()) CollectCanvases(*root, canvases);
+  for (const auto& root : scene.roots()) CollectCanvases(*root, layer, canvases);
   std::stable_sort(canvases.begin(), canvases.end(), [](SceneObject* a, SceneObject* b) {
     return a->Get<Canvas>()->sort_order < b->Get<Canvas>()->sort_order;
   });
-  for (SceneObject* c : canvases) {
-    const Canvas& canvas = *c->Get<Canvas>();
-    const float scale = CanvasScale(canvas, screen);
-    Frame f;
-    f.rect = {{0.0f, 0.0f}, glm::vec2(screen) / scale};
-    f.to_screen = {scale, {0.0f, 0.0f}};
-    f.portrait = IsPortrait(screen);
-    Visit(*c, f, f, layout.elements);
+  for (SceneObject* c : canvases) LayOutCanvasAt(*c, screen, layout.elements);
+  return layout;
+}
+
+InterfaceLayout LayOutCanvas(SceneObject& canvas_object, glm::ivec2 screen) {
+  InterfaceLayout layout;
+  layout.screen = screen;
+  if (canvas_object.active_in_hierarchy() && CanvasOn(canvas_object) != nullptr) {
+    LayOutCanvasAt(canvas_object, screen, layout.elements);
   }
   return layout;
 }

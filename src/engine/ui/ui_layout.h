@@ -1,14 +1,14 @@
 // Where the interface's elements are on the screen: the layout the renderer draws and the
 // pointer input hit-tests, computed the same way for both (no GPU needed).
 //
-// Every Canvas that is active and enabled and has no canvas above it lays out its subtree in
-// reference pixels. The canvas keeps the whole reference rectangle visible: it scales by
-// min(width / ref width, height / ref height), so a wider or taller window gives the canvas
-// more room on that axis, and elements anchored to an edge stay on that edge. On a portrait
-// screen the reference turns on its side (Canvas::turn_for_portrait) and elements with a
-// portrait layout use it. Canvases draw
-// in order of sort_order (then scene order); inside one, a parent before its children, and
-// the elements of one object in the order they were added.
+// Every Canvas that is active and enabled and has no canvas of its layer above it lays out
+// its subtree in reference pixels (a canvas on another layer inside it is left to that layer). The
+// canvas keeps the whole reference rectangle visible: it scales by min(width / ref width, height /
+// ref height), so a wider or taller window gives the canvas more room on that axis, and elements
+// anchored to an edge stay on that edge. On a portrait screen the reference turns on its side
+// (Canvas::turn_for_portrait) and elements with a portrait layout use it. Canvases draw in order of
+// sort_order (then scene order); inside one, a parent before its children, and the elements of one
+// object in the order they were added.
 //
 // An object's first enabled UiElement gives the rectangle its children lay out in (objects
 // with none pass their parent's on). An Animator on an object applies its CurrentLook to the
@@ -20,11 +20,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ui/ui_element.h"
+
 namespace engine {
 
-class Canvas;
 class Scene;
-class UiElement;
+class SceneObject;
 class Button;
 class HoldButton;
 class Joystick;
@@ -66,7 +67,13 @@ inline bool IsPortrait(glm::ivec2 screen) {
 // A RectLayout placed in its parent's rectangle (both in the same units).
 ScreenRect PlaceRect(const RectLayout& layout, const ScreenRect& parent);
 
-InterfaceLayout LayOutInterface(const Scene& scene, glm::ivec2 screen);
+// The canvases of one layer of the interface stack (Canvas::layer), in drawing order.
+InterfaceLayout LayOutInterface(const Scene& scene, glm::ivec2 screen,
+                                Canvas::Layer layer = Canvas::Layer::kCanvases);
+// Just the canvas on `canvas_object` and its subtree, as its layer lays it out: for a part of
+// the interface whose place others need (the minimap, which the creatures' health bars keep
+// clear of) without laying out the whole scene. Empty when the canvas is not shown.
+InterfaceLayout LayOutCanvas(SceneObject& canvas_object, glm::ivec2 screen);
 
 // What a pointer at `point` reaches: the topmost element under it that takes pointer events
 // (controls, and images that are not fully transparent), passed up to the nearest button,

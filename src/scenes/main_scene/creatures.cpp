@@ -88,6 +88,7 @@ void BuildCreatures(MainSceneParts& parts) {
     parts.player_collisions[c]->cameraRotate = parts.rotate_cameras[c];
   }
   auto* minimap = parts.minimap.Get<engine::MinimapOverlay>();
+  const auto bar_covers = HealthBarCovers(parts.minimap);
   // One number from the run's random source picks this load's spots in every ground.
   const uint64_t run_seed = parts.scene.engine().random().NextU32();
   glm::vec2 level0_anky{0.0f};
@@ -129,7 +130,7 @@ void BuildCreatures(MainSceneParts& parts) {
       if (built.object == nullptr) continue;
       // Each creature's life image gets a name of its own, so a dump tells the bars apart.
       built.life->object().set_name(std::string(species->name) + "Life");
-      HealthBarView::Attach(*built.health_bar, *built.life).keep_clear_of = TopStripRects;
+      HealthBarView::Attach(*built.health_bar, *built.life).keep_clear_of = bar_covers;
       // Just above its back, where the follow camera keeps it in view above the timer.
       built.health_bar->local().position.y = species->height + 0.15f;
       for (game::PlayerCollision* collision : parts.player_collisions) {

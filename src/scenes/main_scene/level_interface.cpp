@@ -2,7 +2,8 @@
 // buttons), the minimap with the open-target count under it, the movement controls and action
 // buttons, and the panels (mission, success, fail, pause, skip, video, settings, the
 // medium-rectangle backdrop). Each part is its own builder; BuildLevelInterface puts them on
-// one canvas in drawing order.
+// one canvas in drawing order, the minimap on a canvas of its own that the interface draws as
+// a layer above that one.
 #include <functional>
 #include <string>
 #include <utility>
@@ -131,6 +132,9 @@ class SuccessCoinsLabel : public engine::Behaviour {
 // the life bar and clear of the minimap.
 const RectLayout kTimerPlace = RectLayout::Anchored({0.5f, 1.0f}, {0, -112}, {260, 64});
 const RectLayout kUprightTimerPlace = RectLayout::Anchored({0.0f, 1.0f}, {20, -176}, {260, 64});
+// Upright, the banner is at most 100 reference pixels high (on a nearly square screen).
+const RectLayout kUprightMinimapPlace =
+    RectLayout::Anchored({1.0f, 1.0f}, {-120, -108}, {200, 200});
 
 // HUD: score, timer, life bar and pause button, each sliding off its edge when put away; and
 // the camera switch.
@@ -193,11 +197,16 @@ void AddHud(SceneObject& canvas, GameManager& game) {
 // The minimap and the count of open targets under it.
 SceneObject& AddMinimap(SceneObject& canvas, GameManager& game) {
   // Minimap: the overlay shows what the selected character's minimap camera sees; child 0
-  // holds the frame and, as its child 1, the player marker drawn on top.
+  // holds the frame and, as its child 1, the player marker drawn on top. It is a layer of the
+  // interface of its own, over the HUD and under the ads; it goes with the HUD, so no panel
+  // ever lies under it.
   SceneObject& minimap = canvas.AddChild("Minimap");
+  minimap.Add<engine::Canvas>().layer = engine::Canvas::Layer::kMinimap;
   {
     auto& overlay = minimap.Add<engine::MinimapOverlay>();
     overlay.rect = RectLayout::Anchored({1.0f, 1.0f}, {-120, -20}, {200, 200});
+    // Held upright, the banner spans the middle half of the top: the map goes below it.
+    overlay.portrait_rect = kUprightMinimapPlace;
   }
   SceneObject& map_view = minimap.AddChild("MinimapView");
   AddGroup(map_view, RectLayout::Stretch());
@@ -360,6 +369,25 @@ std::vector<engine::ScreenRect> TopStripRects(glm::ivec2 screen) {
   const engine::ScreenRect in_canvas = engine::PlaceRect(
       upright ? kUprightTimerPlace : kTimerPlace, {{0.0f, 0.0f}, glm::vec2(screen) / to_screen});
   return {banner, {in_canvas.min * to_screen, in_canvas.max * to_screen}};
+}
+
+std::vector<engine::ScreenRect> MinimapRects(SceneObject& minimap, glm::ivec2 screen) {
+  std::vector<engine::ScreenRect> rects;
+  for (const engine::LaidOutElement& e : engine::LayOutCanvas(minimap, screen).elements) {
+    if (e.alpha > 0.02f && e.element->BlocksPointer()) rects.push_back(e.rect);
+  }
+  return rects;
+}
+
+std::function<std::vector<engine::ScreenRect>(glm::ivec2)> HealthBarCovers(SceneObject& minimap) {
+  return [map = engine::Ref<SceneObject>(&minimap)](glm::ivec2 screen) {
+    std::vector<engine::ScreenRect> covers = TopStripRects(screen);
+    if (map) {
+      const std::vector<engine::ScreenRect> on_map = MinimapRects(*map, screen);
+      covers.insert(covers.end(), on_map.begin(), on_map.end());
+    }
+    return covers;
+  };
 }
 
 LevelInterface BuildLevelInterface(engine::Scene& scene, GameManager& game,

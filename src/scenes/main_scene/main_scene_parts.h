@@ -7,6 +7,7 @@
 // created or started when these builders run.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,6 +45,13 @@ LevelInterface BuildLevelInterface(engine::Scene& scene, game::GameManager& game
 // The top strip of the level's interface on a screen of `screen` pixels: the banner's place
 // and the timer's, which the creatures' health bars keep clear of.
 std::vector<engine::ScreenRect> TopStripRects(glm::ivec2 screen);
+// Where the minimap `minimap` ("Minimap") and the count under it are drawn on a screen of
+// `screen` pixels; none while it is put away.
+std::vector<engine::ScreenRect> MinimapRects(engine::SceneObject& minimap, glm::ivec2 screen);
+// What the creatures' health bars keep clear of: the top strip and, while it is shown, the
+// minimap `minimap`.
+std::function<std::vector<engine::ScreenRect>(glm::ivec2)> HealthBarCovers(
+    engine::SceneObject& minimap);
 
 struct MainSceneParts {
   engine::Scene& scene;

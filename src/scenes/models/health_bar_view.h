@@ -2,8 +2,8 @@
 // length follows the fill amount of the creature's life image, turned to face the camera.
 // The life image stays the game's record of the creature's life; this only shows it.
 //
-// A bar that would land on the screen under the interface's top strip (the banner and the
-// timer below it) is drawn just below the strip instead, so the player can always read it:
+// A bar that would land on the screen under the interface (the banner and the timer below it,
+// the minimap) is drawn just below what it meets instead, so the player can always read it:
 // near the camera on the ray through that place, scaled to look as it would, so the ground and
 // the creatures never hide it.
 #pragma once

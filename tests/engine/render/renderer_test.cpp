@@ -10,7 +10,9 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/minimap.h"
+#include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/image.h"
+#include "engine/ui/interface_stack.h"
 #include "support/gl_required.h"
 #include "support/render_rig.h"
 
@@ -280,6 +282,65 @@ TEST(Renderer, TheMinimapShowsItsCameraInsideTheOverlay) {
   EXPECT_EQ(render_test::PixelAt(image, 101, 1), glm::ivec4(0, 0, 0, 255));   // cut round
   EXPECT_EQ(render_test::PixelAt(image, 50, 150), glm::ivec4(0, 0, 0, 255));  // the main view
   EXPECT_EQ(render_test::SharedRenderer()->stats().cameras, 2);
+}
+
+// The map on its own layer of the interface stack: over the canvas's panel that lies under it,
+// under a banner placed over its top. Without a stack it is still drawn over the canvases.
+TEST(Renderer, TheMinimapLayerDrawsOverTheCanvasesAndUnderTheAds) {
+  REQUIRE_GL();
+  struct Banner : engine::AdViewSource {
+    engine::AdViews ad_views() const override {
+      engine::AdViews v;
+      v.banner = true;
+      v.banner_place = {1.0f, 1.0f};  // top right, over the map's top
+      return v;
+    }
+    bool CloseFullscreen() override { return false; }
+  } banner;
+  Stage stage([](engine::Scene& s) {
+    BlackCamera(s);
+    s.Create("Floor").Add<engine::MeshRenderer>(engine::shapes::Plane({100, 100}),
+                                                engine::Material::Colored({0.1f, 0.9f, 0.1f, 1}));
+    auto& map_object = s.Create("Map Camera");
+    map_object.set_position({0, 50, 0});
+    map_object.set_euler_degrees({90, 0, 0});
+    auto& map = map_object.Add<engine::Camera>();
+    map.minimap_output = true;
+    map.orthographic = true;
+    auto& canvas = s.Create("Canvas");
+    canvas.Add<engine::Canvas>().reference_size = {200, 200};
+    auto& minimap = canvas.AddChild("Minimap");
+    auto& layer = minimap.Add<engine::Canvas>();
+    layer.reference_size = {200, 200};
+    layer.layer = engine::Canvas::Layer::kMinimap;
+    auto& overlay = minimap.Add<engine::MinimapOverlay>();
+    overlay.rect = RectLayout::Anchored({1, 1}, {0, 0}, {100, 100});
+    overlay.border_width = 0.0f;
+    // After the map in the canvas: drawn as one canvas with it, the panel would hide the map.
+    auto& panel = canvas.AddChild("Panel").Add<engine::Image>();
+    panel.sprite = {"rect"};
+    panel.rect = RectLayout::Stretch();
+    panel.color = {1, 0, 0, 1};
+  });
+  auto green = [](glm::ivec4 p) { return p.y > p.x + 60 && p.z < 100; };
+  const engine::CapturedImage alone = stage.Draw();
+  EXPECT_TRUE(green(render_test::PixelAt(alone, 150, 50)));
+  EXPECT_EQ(render_test::PixelAt(alone, 50, 150), glm::ivec4(255, 0, 0, 255));
+
+  engine::AdOverlayLayer ads(banner);
+  engine::InterfaceStack stack(stage.engine);
+  stack.Add(ads);
+  const engine::CapturedImage image = render_test::RenderFrame(stage.engine, kSize, &stack);
+  render_test::KeepPicture(image, "minimap-layer");
+  EXPECT_TRUE(green(render_test::PixelAt(image, 150, 50)));  // the map, over the panel
+  EXPECT_EQ(render_test::PixelAt(image, 50, 150), glm::ivec4(255, 0, 0, 255));  // the panel
+  EXPECT_EQ(render_test::PixelAt(image, 102, 98), glm::ivec4(255, 0, 0, 255));  // cut round
+  // The banner's lower edge, in pixels from the top: the map shows just below it, not in it.
+  const int banner_bottom = kSize.y - static_cast<int>(ads.layout().banner_rect.min.y);
+  ASSERT_GT(banner_bottom, 8);
+  ASSERT_LT(banner_bottom, 40);
+  EXPECT_FALSE(green(render_test::PixelAt(image, 150, banner_bottom - 4)));
+  EXPECT_TRUE(green(render_test::PixelAt(image, 150, banner_bottom + 4)));
 }
 
 }  // namespace

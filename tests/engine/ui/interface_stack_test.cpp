@@ -1,5 +1,6 @@
 // The interface layer stack: where the ad views sit at any window shape, which layer a pointer
-// reaches, which controls a pointer can press, and where keys go while a full-screen ad is up.
+// reaches, which controls a pointer can press, where keys go while a full-screen ad is up, and
+// the minimap as a layer between the canvases and the ads.
 #include "engine/ui/interface_stack.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/notice_layer.h"
 
 namespace {
 
@@ -185,6 +187,102 @@ TEST(CanvasLayer, TheFirstArrowFocusesTheMainButton) {
     s.stack.KeyDown("Return");
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"Middle"}));
   }
+}
+
+// A canvas with a wide button in the top right corner and, inside the canvas, a map on the
+// minimap layer over the left part of that button, as a level holds them; the ads and the
+// notice added above, as the game adds them.
+struct MapScreen {
+  engine::Engine engine;
+  FakeAds ads;
+  engine::AdOverlayLayer ad_layer{ads};
+  engine::NoticeLayer notice{[] { return std::string(); }};
+  engine::InterfaceStack stack{engine};
+  engine::Button* under = nullptr;
+  engine::SceneObject* map_object = nullptr;
+  engine::Image* map = nullptr;
+  engine::Image* frame = nullptr;
+
+  MapScreen() {
+    stack.Add(ad_layer);
+    stack.Add(notice);
+    engine.registry().Register("Ui", [this](engine::Scene& s) {
+      auto& canvas = s.Create("Canvas");
+      canvas.Add<engine::Canvas>();
+      under = &canvas.AddChild("Under").Add<engine::Button>();
+      under->rect = RectLayout::Anchored({1, 1}, {-20, -20}, {400, 100});  // 860..1260 x 600..700
+      under->Bind("Under", [] {});
+      map_object = &canvas.AddChild("Map");
+      map_object->Add<engine::Canvas>().layer = engine::Canvas::Layer::kMinimap;
+      map = &map_object->Add<engine::Image>();
+      map->sprite = {"circle"};
+      map->rect = RectLayout::Anchored({1, 1}, {-240, -20}, {200, 200});  // 840..1040 x 500..700
+      frame = &map_object->AddChild("Frame").Add<engine::Image>();
+      frame->rect = RectLayout::Stretch();
+    });
+    engine.LoadNow("Ui");
+    engine.RunFrame(1.0 / 60);
+    stack.LayOut({1280, 720});
+  }
+  const engine::InterfaceLayer* minimap() const { return &stack.minimap(); }
+};
+
+TEST(MinimapLayer, TheMapIsALayerAboveTheCanvasesAndBelowTheAdsAndTheNotice) {
+  MapScreen s;
+  const std::vector<engine::InterfaceLayer*> expected{&s.stack.canvases(), &s.stack.minimap(),
+                                                      &s.ad_layer, &s.notice};
+  EXPECT_EQ(s.stack.layers(), expected);
+  // The map and what it holds are laid out on the minimap layer alone, where the canvas would
+  // have put them, at every window shape.
+  for (glm::ivec2 shape : {glm::ivec2(1280, 720), glm::ivec2(720, 1280), glm::ivec2(1920, 800)}) {
+    SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+    s.stack.LayOut(shape);
+    EXPECT_EQ(s.stack.canvases().layout().Find(s.map), nullptr);
+    EXPECT_EQ(s.stack.canvases().layout().Find(s.frame), nullptr);
+    const engine::LaidOutElement* on_layer = s.stack.minimap().layout().Find(s.map);
+    ASSERT_NE(on_layer, nullptr);
+    ASSERT_NE(s.stack.minimap().layout().Find(s.frame), nullptr);
+    EXPECT_EQ(s.stack.minimap().layout().Find(s.frame)->rect.min, on_layer->rect.min);
+    s.map_object->Get<engine::Canvas>()->layer = engine::Canvas::Layer::kCanvases;
+    const engine::InterfaceLayout on_canvas = engine::LayOutInterface(*s.engine.scene(), shape);
+    s.map_object->Get<engine::Canvas>()->layer = engine::Canvas::Layer::kMinimap;
+    ASSERT_NE(on_canvas.Find(s.map), nullptr);
+    EXPECT_EQ(on_canvas.Find(s.map)->rect.min, on_layer->rect.min);
+    EXPECT_EQ(on_canvas.Find(s.map)->rect.max, on_layer->rect.max);
+  }
+}
+
+TEST(MinimapLayer, ThePointerOnTheMapStopsThereAndBesideItReachesTheCanvasBelow) {
+  MapScreen s;
+  const glm::vec2 on_map(960, 650);   // over the map and the left of the button
+  const glm::vec2 beside(1210, 650);  // the right of the button, clear of the map
+  EXPECT_EQ(s.stack.HitTest(on_map).layer, s.minimap());
+  EXPECT_EQ(s.stack.HitTest(on_map).control.button, nullptr);
+  EXPECT_EQ(s.stack.HitTest(beside).layer, &s.stack.canvases());
+  EXPECT_EQ(s.stack.HitTest(beside).control.button, s.under);
+  // A script presses the button where a person could: beside the map.
+  const auto at = s.stack.PressPoint(*s.under);
+  ASSERT_TRUE(at.has_value());
+  EXPECT_GT(at->x, 1040.0f);
+  EXPECT_EQ(s.stack.CoverageOf(*s.under), engine::InterfaceStack::Coverage::kUnderAd);
+  // The map takes no keys and never all input.
+  EXPECT_EQ(s.stack.TakingAllInput(), nullptr);
+  EXPECT_EQ(s.stack.KeyDown("Escape"), (std::vector<std::string>{"Escape"}));
+
+  // A banner over the map takes the pointer from it.
+  s.ads.views.banner = true;
+  s.ads.views.banner_place = {1.0f, 1.0f};  // 640..1280 x 620..720
+  s.stack.LayOut({1280, 720});
+  EXPECT_EQ(s.stack.HitTest(on_map).layer, &s.ad_layer);
+  s.ads.views.banner = false;
+
+  // Put away, the map takes nothing: the whole button is the canvas's again.
+  s.map_object->SetActive(false);
+  s.stack.LayOut({1280, 720});
+  EXPECT_TRUE(s.stack.minimap().layout().elements.empty());
+  EXPECT_EQ(s.stack.HitTest(on_map).layer, &s.stack.canvases());
+  EXPECT_EQ(s.stack.HitTest(on_map).control.button, s.under);
+  EXPECT_TRUE(s.stack.FullyUncovered(*s.under));
 }
 
 }  // namespace
