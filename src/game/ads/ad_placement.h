@@ -1,13 +1,13 @@
 // The ad set-up that every screen with ads follows, and the capped backoff of failed loads.
 //
-// A screen controller names its own operations and handlers (LoadInterstitial,
-// OnInterstitialHiddenEvent, ...); the helpers here register them with the SDK in the usual
-// order, each tied to the controller's life token, so that a screen that has ended no longer
-// acts on anything when the SDK's global events fire.
+// A screen controller has the operations and handlers the game names (LoadInterstitial,
+// OnInterstitialHiddenEvent, ...), from InterstitialHandlers and RewardedHandlers
+// (interstitial_placement.h, rewarded_placement.h); the helpers here register them with the SDK
+// in the usual order, each tied to the controller's life token, so that a screen that has ended
+// no longer acts on anything when the SDK's global events fire.
 //
-//   StartAdSdk(*this);                 // SDK-initialised handler (does nothing), key, start
-//   ConnectInterstitialEvents(*this);  // the six interstitial handlers
-//   LoadInterstitial();
+//   StartAdSdk(*this);   // SDK-initialised handler (does nothing), key, start
+//   Interstitial_Ads();  // ConnectInterstitialEvents(*this), then the first load
 #pragma once
 
 #include <functional>

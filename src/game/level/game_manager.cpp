@@ -1,6 +1,7 @@
 #include "game/level/game_manager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "build_settings.h"
 #include "engine/anim/animator.h"
@@ -63,7 +64,19 @@ GameManager::GameManager()
     : adUnitIdInterstitial(build_settings::kInterstitialUnitA),
       bannerAdUnitId(build_settings::kBannerUnit),
       adUnitIdReward(build_settings::kRewardedUnit),
-      MrecAdUnitId(build_settings::kMrecUnit) {}
+      MrecAdUnitId(build_settings::kMrecUnit) {
+  interstitial_.Bind(*this, adUnitIdInterstitial, retryAttemptInterstitial, d,
+                     [this](int code) { RunPendingAction(code); });
+  // The skip is granted 2 s after the video was asked to show, however the video ends, unless
+  // it could not be shown at all: then the no-video panel says so and nothing is skipped.
+  RewardedPlacement::Reward skip_video;
+  skip_video.pay = [this] { LevelLeave(); };
+  skip_video.not_shown = [this] {
+    SetActive(Video, false);
+    SetActive(VideoNot, true);
+  };
+  rewarded_.Bind(*this, adUnitIdReward, retryAttemptReward, std::move(skip_video));
+}
 
 namespace {
 
@@ -159,12 +172,7 @@ void GameManager::Play_ButtonClickSound() {
 
 void GameManager::StartOk() {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    d = 1;
-    return;
-  }
+  if (interstitial_.ShowFor(1)) return;
   BeginPlay();
 }
 

@@ -27,7 +27,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_placement.h"
+#include "game/ads/interstitial_placement.h"
 #include "game/ads/mrec_placement.h"
+#include "game/ads/rewarded_placement.h"
 
 namespace game {
 
@@ -39,7 +41,9 @@ class PlayerButton;
 // time reads as 0.
 std::string TimerText(float timer);
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::Behaviour,
+                    public InterstitialHandlers<GameManager>,
+                    public RewardedHandlers<GameManager> {
  public:
   GameManager();
 
@@ -127,7 +131,6 @@ class GameManager : public engine::Behaviour {
   void PauseManu();
   void Resume();
   void HideMrecAds();
-  void ShowInterstitial();
   void DinoCamera();
   void Nextlevel();
   void Home();
@@ -142,27 +145,10 @@ class GameManager : public engine::Behaviour {
   void VideoNotWatch();
   void No_Rate();
 
-  // Ad placement: set-up, loads and event handlers.
-  void Interstitial_Ads();
-  void Reward_Ads();
+  // Ad placement: set-up and the banner's handler. The interstitial's and the rewarded
+  // video's operations and handlers come from InterstitialHandlers and RewardedHandlers.
   void InitializeBannerAds();
   void InitializeMRec_Ads();
-  void LoadInterstitial();
-  void LoadRewardedAd();
-  void OnInterstitialLoadedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& e);
-  void OnInterstitialDisplayedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
-  void OnInterstitialClickedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialHiddenEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdLoadedEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& e);
-  void OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
-  void OnRewardedAdClickedEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdHiddenEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdReceivedRewardEvent(const engine::AdRewardEvent& e);
-  void OnRewardedAdRevenuePaidEvent(const engine::AdInfoEvent& e);
   void OnBannerAdLoadedEvent(const engine::AdInfoEvent& e);
 
  protected:
@@ -177,7 +163,8 @@ class GameManager : public engine::Behaviour {
   engine::Routine SuccessIE();
   engine::Routine FailIE();
   engine::Routine SkipIE();
-  engine::Routine LevelLeave();
+  // The reward of the skip video: on to the next level.
+  void LevelLeave();
 
   // Steps 3 to 7 of StartOk: hide the panel, show the HUD and controls, start the countdown.
   void BeginPlay();
@@ -188,13 +175,13 @@ class GameManager : public engine::Behaviour {
   // Leaves for `scene` and hides the banner.
   void LeaveFor(const char* scene);
   void SetupAds();
+  // What the interstitial's close runs, by the pending-action code `d`.
+  void RunPendingAction(int code);
 
   // A won or lost level: pausing and resuming do nothing any more.
   bool LevelEnded() const { return success_canvas || fail_canvas; }
 
   bool success_started_ = false;  // the success routine runs once per level run
-  // The skip video of WatchVideo: shown and not failed to display (LevelLeave leaves then).
-  bool skip_video_pending_ = false;
   MrecPlacement mrec_;
 };
 

@@ -82,12 +82,7 @@ void GameManager::PauseManu() {
 void GameManager::Resume() {
   if (LevelEnded()) return;
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    d = 6;
-    return;
-  }
+  if (interstitial_.ShowFor(6)) return;
   ResumePlay();
 }
 
@@ -117,11 +112,6 @@ void GameManager::HideMrecAds() {
   mrec_.Hide();
 }
 
-void GameManager::ShowInterstitial() {
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) ads.ShowInterstitial(adUnitIdInterstitial);
-}
-
 void GameManager::DinoCamera() {
   Play_ButtonClickSound();
   if (cam < 0 || cam > 4) return;
@@ -139,47 +129,27 @@ void GameManager::DinoCamera() {
 
 void GameManager::Nextlevel() {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    d = 2;
-    return;
-  }
+  if (interstitial_.ShowFor(2)) return;
   engine().RequestLoad("LevelSelection");
   level_no = AdvanceLevel(engine().prefs(), level_no);
-  ads.HideBanner(bannerAdUnitId);
+  engine().ads().HideBanner(bannerAdUnitId);
 }
 
 void GameManager::Home() {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    d = 3;
-    return;
-  }
+  if (interstitial_.ShowFor(3)) return;
   LeaveFor("Mainmenu");
 }
 
 void GameManager::Restart() {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    d = 4;
-    return;
-  }
+  if (interstitial_.ShowFor(4)) return;
   LeaveFor("Loading");
 }
 
 void GameManager::Rateus() {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    d = 5;
-    return;
-  }
+  if (interstitial_.ShowFor(5)) return;
   if (engine().services().platform != nullptr) {
     engine().platform().OpenLink(build_settings::kStoreUrl);
   }
@@ -202,16 +172,7 @@ void GameManager::No_Skip() {
 
 void GameManager::WatchVideo() {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsRewardedAdReady(adUnitIdReward)) {
-    ads.ShowRewardedAd(adUnitIdReward);
-    skip_video_pending_ = true;
-    StartRoutine(LevelLeave());
-    return;
-  }
-  SetActive(Video, false);
-  SetActive(VideoNot, true);
-  LoadRewardedAd();
+  rewarded_.Offer();
 }
 
 void GameManager::VideoNotWatched() {
@@ -238,12 +199,7 @@ void GameManager::No_Rate() {
   SetActive(Fail, true);
 }
 
-// The skip is granted 2 s after the video was asked to show, however the video ends, unless
-// the video could not be shown at all.
-engine::Routine GameManager::LevelLeave() {
-  co_await engine::Wait(2.0);
-  if (!skip_video_pending_) co_return;
-  skip_video_pending_ = false;
+void GameManager::LevelLeave() {
   engine().RequestLoad("LevelSelection");
   level_no = AdvanceLevel(engine().prefs(), level_no);
   engine().ads().HideBanner(bannerAdUnitId);

@@ -1,6 +1,5 @@
-// The level screen's ads: the SDK and its four formats are set up at start; interstitial and
-// rewarded loads are retried with a capped backoff; the interstitial-closed handler runs the
-// action that was waiting for the ad.
+// The level screen's ads: the SDK and its four formats are set up at start; the interstitial's
+// close runs the action that was waiting for the ad (the placements retry failed loads).
 #include "build_settings.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
@@ -23,16 +22,6 @@ void GameManager::InitializeBannerAds() {
               [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
 }
 
-void GameManager::Interstitial_Ads() {
-  ConnectInterstitialEvents(*this);
-  LoadInterstitial();
-}
-
-void GameManager::Reward_Ads() {
-  ConnectRewardedEvents(*this);
-  LoadRewardedAd();
-}
-
 void GameManager::InitializeMRec_Ads() {
   mrec_.Create(*this, MrecAdUnitId, MrecPanel.get());
 }
@@ -41,34 +30,8 @@ void GameManager::OnDestroyed() {
   mrec_.Leave();
 }
 
-void GameManager::LoadInterstitial() {
-  engine().ads().LoadInterstitial(adUnitIdInterstitial);
-}
-
-void GameManager::LoadRewardedAd() {
-  engine().ads().LoadRewardedAd(adUnitIdReward);
-}
-
-// --- Interstitial events ----------------------------------------------------------------------
-
-void GameManager::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
-  retryAttemptInterstitial = 0;
-}
-
-void GameManager::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  RetryLoadAfterBackoff(*this, retryAttemptInterstitial, [this] { LoadInterstitial(); });
-}
-
-void GameManager::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void GameManager::OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
-  LoadInterstitial();
-}
-
-void GameManager::OnInterstitialClickedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void GameManager::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
-  switch (d) {
+void GameManager::RunPendingAction(int code) {
+  switch (code) {
     case 1:  // StartOk
       BeginPlay();
       break;
@@ -94,39 +57,7 @@ void GameManager::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
     default:
       break;
   }
-  d = 0;
 }
-
-// --- Rewarded events --------------------------------------------------------------------------
-
-void GameManager::OnRewardedAdLoadedEvent(const engine::AdInfoEvent& /*e*/) {
-  retryAttemptReward = 0;
-}
-
-void GameManager::OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  RetryLoadAfterBackoff(*this, retryAttemptReward, [this] { LoadRewardedAd(); });
-}
-
-void GameManager::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-// A skip video that could not be shown skips nothing: the no-video panel says so.
-void GameManager::OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
-  if (skip_video_pending_) {
-    skip_video_pending_ = false;
-    if (Video) Video->SetActive(false);
-    if (VideoNot) VideoNot->SetActive(true);
-  }
-  LoadRewardedAd();
-}
-
-void GameManager::OnRewardedAdClickedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-// The skip is granted by LevelLeave alone; closing the video changes nothing.
-void GameManager::OnRewardedAdHiddenEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void GameManager::OnRewardedAdReceivedRewardEvent(const engine::AdRewardEvent& /*e*/) {}
-
-void GameManager::OnRewardedAdRevenuePaidEvent(const engine::AdInfoEvent& /*e*/) {}
 
 // --- Banner -----------------------------------------------------------------------------------
 

@@ -69,7 +69,24 @@ InAppurchase::InAppurchase()
     : adUnitIdInterstitial(build_settings::kInterstitialUnitB),
       bannerAdUnitId(build_settings::kBannerUnit),
       adUnitIdReward(build_settings::kRewardedUnit),
-      MrecAdUnitId(build_settings::kMrecUnit) {}
+      MrecAdUnitId(build_settings::kMrecUnit) {
+  interstitial_.Bind(*this, adUnitIdInterstitial, retryAttemptInterstitial, b,
+                     [this](int code) { RunPendingAction(code); });
+  // The video of WatchVideo pays only once it has been displayed, exactly once, even when the
+  // shop is left first; one that fails to show says that no video is ready.
+  rewarded_.Bind(*this, adUnitIdReward, retryAttemptReward,
+                 {.pay = [this] { PayVideoCoins(); },
+                  .not_shown = [this] { NoVideoDialog(); },
+                  .keep_on_leave =
+                      [this] {
+                        engine::PreferenceStore& prefs = engine().prefs();
+                        prefs.SetInt(kTotalScoreKey,
+                                     AddCoins(prefs.GetInt(kTotalScoreKey), kVideoCoins));
+                      },
+                  .waits_for_display = true,
+                  .pending_code = &b,
+                  .showing_code = 3});
+}
 
 void InAppurchase::OnStarted() {
   count = 0;
@@ -209,12 +226,7 @@ void InAppurchase::ShowBrowseButtonsAfterDialog() {
 
 void InAppurchase::UnLock() {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    b = 2;
-    return;
-  }
+  if (interstitial_.ShowFor(2)) return;
   BuyDialog();
   LoadInterstitial();
 }
@@ -256,16 +268,7 @@ void InAppurchase::UnLockCars() {
 
 void InAppurchase::WatchVideo() {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsRewardedAdReady(adUnitIdReward)) {
-    ads.ShowRewardedAd(adUnitIdReward);
-    b = 3;
-    video_ = {true, false, false};
-    StartRoutine(AddScore());
-    return;
-  }
-  NoVideoDialog();
-  LoadRewardedAd();
+  rewarded_.Offer();
 }
 
 // The dialog covers the screen, so the main controls stay hidden behind it until its OK brings
@@ -278,35 +281,17 @@ void InAppurchase::NoVideoDialog() {
   mrec_.Show();
 }
 
-// A video that failed to show pays nothing; one whose displayed event is late pays when it
-// comes.
-engine::Routine InAppurchase::AddScore() {
-  co_await engine::Wait(kVideoRewardDelay);
-  if (!video_.pending) co_return;
-  if (!video_.displayed) {
-    video_.due = true;
-    co_return;
-  }
-  PayVideoCoins();
-}
-
 void InAppurchase::PayVideoCoins() {
-  video_ = {};
   StoreBalance(AddCoins(totalscore, kVideoCoins));
   SetActive(Watchvideo, false);
   SetActive(MainCanvas, true);
   RestoreBrowseButtons();
 }
 
+// Leaving the shop before the 2 s are up keeps the coins of a video that was shown.
 void InAppurchase::OnDestroyed() {
   mrec_.Leave();
-  // Leaving the shop before the 2 s are up keeps the coins of a video that was shown. Only the
-  // store is touched here: the shop's texts may already be gone.
-  if (video_.pending && video_.displayed) {
-    engine::PreferenceStore& prefs = engine().prefs();
-    prefs.SetInt(kTotalScoreKey, AddCoins(prefs.GetInt(kTotalScoreKey), kVideoCoins));
-    video_ = {};
-  }
+  rewarded_.Leave();
 }
 
 // --- Dialog closers -----------------------------------------------------------------------------
@@ -339,22 +324,12 @@ void InAppurchase::Ok() {
 
 void InAppurchase::Play() {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    b = 1;
-    return;
-  }
+  if (interstitial_.ShowFor(1)) return;
   engine().RequestLoad("LevelSelection");
 }
 
 void InAppurchase::HideMrecAds() {
   mrec_.Hide();
-}
-
-void InAppurchase::ShowInterstitial() {
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) ads.ShowInterstitial(adUnitIdInterstitial);
 }
 
 void InAppurchase::Play_ButtonClickSound() {
@@ -368,89 +343,18 @@ void InAppurchase::InitializeBannerAds() {
               [this](const engine::AdInfoEvent& e) { OnBannerAdLoadedEvent(e); });
 }
 
-void InAppurchase::Interstitial_Ads() {
-  ConnectInterstitialEvents(*this);
-  LoadInterstitial();
-}
-
-void InAppurchase::Reward_Ads() {
-  ConnectRewardedEvents(*this);
-  LoadRewardedAd();
-}
-
 void InAppurchase::InitializeMRec_Ads() {
   mrec_.Create(*this, MrecAdUnitId, MrecPanel.get());
 }
 
-void InAppurchase::LoadInterstitial() {
-  engine().ads().LoadInterstitial(adUnitIdInterstitial);
-}
-
-void InAppurchase::LoadRewardedAd() {
-  engine().ads().LoadRewardedAd(adUnitIdReward);
-}
-
-void InAppurchase::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
-  retryAttemptInterstitial = 0;
-}
-
-void InAppurchase::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  RetryLoadAfterBackoff(*this, retryAttemptInterstitial, [this] { LoadInterstitial(); });
-}
-
-void InAppurchase::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void InAppurchase::OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
-  LoadInterstitial();
-}
-
-void InAppurchase::OnInterstitialClickedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void InAppurchase::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
-  if (b == 1) {
+void InAppurchase::RunPendingAction(int code) {
+  if (code == 1) {
     engine().RequestLoad("LevelSelection");
     engine().ads().HideBanner(bannerAdUnitId);
-  } else if (b == 2) {
+  } else if (code == 2) {
     BuyDialog();
   }
-  b = 0;
 }
-
-void InAppurchase::OnRewardedAdLoadedEvent(const engine::AdInfoEvent& /*e*/) {
-  retryAttemptReward = 0;
-}
-
-void InAppurchase::OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  RetryLoadAfterBackoff(*this, retryAttemptReward, [this] { LoadRewardedAd(); });
-}
-
-void InAppurchase::OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& /*e*/) {
-  if (!video_.pending) return;
-  video_.displayed = true;
-  if (video_.due) PayVideoCoins();
-}
-
-// The video of WatchVideo could not be shown: it pays nothing, and the player learns that no
-// video is ready, as when none had loaded.
-void InAppurchase::OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
-  if (video_.pending && !video_.displayed) {
-    video_ = {};
-    b = 0;
-    NoVideoDialog();
-  }
-  LoadRewardedAd();
-}
-
-void InAppurchase::OnRewardedAdClickedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void InAppurchase::OnRewardedAdHiddenEvent(const engine::AdInfoEvent& /*e*/) {
-  b = 0;
-}
-
-// The coins come from AddScore alone, whether or not the video was watched to its end.
-void InAppurchase::OnRewardedAdReceivedRewardEvent(const engine::AdRewardEvent& /*e*/) {}
-
-void InAppurchase::OnRewardedAdRevenuePaidEvent(const engine::AdInfoEvent& /*e*/) {}
 
 void InAppurchase::OnBannerAdLoadedEvent(const engine::AdInfoEvent& /*e*/) {
   engine().ads().ShowBanner(bannerAdUnitId);

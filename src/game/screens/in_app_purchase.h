@@ -17,11 +17,15 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
+#include "game/ads/interstitial_placement.h"
 #include "game/ads/mrec_placement.h"
+#include "game/ads/rewarded_placement.h"
 
 namespace game {
 
-class InAppurchase : public engine::Behaviour {
+class InAppurchase : public engine::Behaviour,
+                     public InterstitialHandlers<InAppurchase>,
+                     public RewardedHandlers<InAppurchase> {
  public:
   InAppurchase();
 
@@ -71,7 +75,7 @@ class InAppurchase : public engine::Behaviour {
   static constexpr int kPrice1 = 1800;
   static constexpr int kPrice2 = 3000;
   static constexpr int kVideoCoins = 1500;
-  static constexpr double kVideoRewardDelay = 2.0;
+  static constexpr double kVideoRewardDelay = RewardedPlacement::kRewardDelay;
 
   // --- Button handlers ----------------------------------------------------------------------
   void NextPlayer();
@@ -84,30 +88,12 @@ class InAppurchase : public engine::Behaviour {
   void Ok();
   void Play();
   void HideMrecAds();
-  void ShowInterstitial();
   void Play_ButtonClickSound();
 
-  // --- Ads ----------------------------------------------------------------------------------
+  // --- Ads (the interstitial's and the rewarded video's operations and handlers come from
+  // InterstitialHandlers and RewardedHandlers) ---------------------------------------------
   void InitializeBannerAds();
-  void Interstitial_Ads();
-  void Reward_Ads();
   void InitializeMRec_Ads();
-  void LoadInterstitial();
-  void LoadRewardedAd();
-  void OnInterstitialLoadedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& e);
-  void OnInterstitialDisplayedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
-  void OnInterstitialClickedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialHiddenEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdLoadedEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdLoadFailedEvent(const engine::AdLoadFailedEvent& e);
-  void OnRewardedAdDisplayedEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
-  void OnRewardedAdClickedEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdHiddenEvent(const engine::AdInfoEvent& e);
-  void OnRewardedAdReceivedRewardEvent(const engine::AdRewardEvent& e);
-  void OnRewardedAdRevenuePaidEvent(const engine::AdInfoEvent& e);
   void OnBannerAdLoadedEvent(const engine::AdInfoEvent& e);
 
  protected:
@@ -116,9 +102,9 @@ class InAppurchase : public engine::Behaviour {
   void OnDestroyed() override;
 
  private:
-  // The 1500 coins of a rewarded video, 2 s after it was asked to show, once it has shown.
-  engine::Routine AddScore();
-  // Banks the coins of the video on screen, once per video.
+  // The interstitial's close: on to the level selection (1) or the buy dialog (2).
+  void RunPendingAction(int code);
+  // Banks the 1500 coins of a rewarded video and brings the main controls back.
   void PayVideoCoins();
   // What the player sees when no video can be shown: the missing-video dialog with the MREC.
   void NoVideoDialog();
@@ -137,14 +123,6 @@ class InAppurchase : public engine::Behaviour {
   int last_index() const { return static_cast<int>(Player.size()) - 1; }
 
   MrecPlacement mrec_;
-  // The video of WatchVideo, from its show until its coins are banked (or it failed to show):
-  // it pays only once it has been displayed, exactly once, even when the shop is left first.
-  struct VideoReward {
-    bool pending = false;  // shown and not yet paid or failed
-    bool displayed = false;
-    bool due = false;  // the 2 s have passed before the displayed event came
-  };
-  VideoReward video_;
 };
 
 }  // namespace game

@@ -16,7 +16,10 @@
 
 namespace game {
 
-LevelSelection::LevelSelection() : adUnitIdInterstitial(build_settings::kInterstitialUnitA) {}
+// No placement of this screen leaves an action for the interstitial's close.
+LevelSelection::LevelSelection() : adUnitIdInterstitial(build_settings::kInterstitialUnitA) {
+  interstitial_.Bind(*this, adUnitIdInterstitial, retryAttempt, c);
+}
 
 void LevelSelection::OnStarted() {
   audio = object().Get<engine::AudioSource>();
@@ -80,9 +83,7 @@ void LevelSelection::Button_Unlock() {
 
 void LevelSelection::PlayLevel(int val) {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
+  if (interstitial_.ShowIfReady()) {
     engine().prefs().SetInt(kLevelKey, val);
     StartRoutine(LevelStart());
   } else {
@@ -115,43 +116,6 @@ void LevelSelection::Reset() {
 
 void LevelSelection::Play_ButtonClickSound() {
   PlayClickSound(*this, Clicksound);
-}
-
-void LevelSelection::ShowInterstitial() {
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) ads.ShowInterstitial(adUnitIdInterstitial);
-}
-
-// --- Ads ----------------------------------------------------------------------------------------
-
-void LevelSelection::Interstitial_Ads() {
-  ConnectInterstitialEvents(*this);
-  LoadInterstitial();
-}
-
-void LevelSelection::LoadInterstitial() {
-  engine().ads().LoadInterstitial(adUnitIdInterstitial);
-}
-
-void LevelSelection::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
-  retryAttempt = 0;
-}
-
-void LevelSelection::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  RetryLoadAfterBackoff(*this, retryAttempt, [this] { LoadInterstitial(); });
-}
-
-void LevelSelection::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void LevelSelection::OnInterstitialAdFailedToDisplayEvent(
-    const engine::AdDisplayFailedEvent& /*e*/) {
-  LoadInterstitial();
-}
-
-void LevelSelection::OnInterstitialClickedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void LevelSelection::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
-  c = 0;
 }
 
 }  // namespace game

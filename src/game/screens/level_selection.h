@@ -18,10 +18,11 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_element.h"
+#include "game/ads/interstitial_placement.h"
 
 namespace game {
 
-class LevelSelection : public engine::Behaviour {
+class LevelSelection : public engine::Behaviour, public InterstitialHandlers<LevelSelection> {
  public:
   LevelSelection();
 
@@ -56,17 +57,7 @@ class LevelSelection : public engine::Behaviour {
   // Unlocks the buttons from the saved progress down to 1.
   void Button_Unlock();
   void Play_ButtonClickSound();
-  void ShowInterstitial();
-
-  // --- Ads ----------------------------------------------------------------------------------
-  void Interstitial_Ads();
-  void LoadInterstitial();
-  void OnInterstitialLoadedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& e);
-  void OnInterstitialDisplayedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
-  void OnInterstitialClickedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialHiddenEvent(const engine::AdInfoEvent& e);
+  // The interstitial's operations and handlers come from InterstitialHandlers.
 
   // Seconds between showing the interstitial and opening "Loading".
   static constexpr double kLeaveDelay = 0.25;

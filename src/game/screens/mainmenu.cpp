@@ -32,7 +32,10 @@ void SetClickable(const engine::Ref<engine::SceneObject>& object, bool clickable
 
 Mainmenu::Mainmenu()
     : adUnitIdInterstitial(build_settings::kInterstitialUnitB),
-      MrecAdUnitId(build_settings::kMrecUnit) {}
+      MrecAdUnitId(build_settings::kMrecUnit) {
+  interstitial_.Bind(*this, adUnitIdInterstitial, retryAttempt, a,
+                     [this](int code) { RunPendingAction(code); });
+}
 
 void Mainmenu::OnStarted() {
   audio = object().Get<engine::AudioSource>();
@@ -94,14 +97,14 @@ void Mainmenu::SetButtonsClickable(bool clickable) {
 
 void Mainmenu::Placement(int code) {
   Play_ButtonClickSound();
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    a = code;
-    return;
-  }
+  if (interstitial_.ShowFor(code)) return;
   RunAction(code);
   LoadInterstitial();
+}
+
+void Mainmenu::RunPendingAction(int code) {
+  RunAction(code);
+  if (code >= 2 && code <= 6) LoadInterstitial();
 }
 
 void Mainmenu::RunAction(int code) {
@@ -220,21 +223,11 @@ void Mainmenu::HideMrecAds() {
   mrec_.Hide();
 }
 
-void Mainmenu::ShowInterstitial() {
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) ads.ShowInterstitial(adUnitIdInterstitial);
-}
-
 void Mainmenu::Play_ButtonClickSound() {
   PlayClickSound(*this, Clicksound);
 }
 
 // --- Ads ----------------------------------------------------------------------------------------
-
-void Mainmenu::Interstitial_Ads() {
-  ConnectInterstitialEvents(*this);
-  LoadInterstitial();
-}
 
 void Mainmenu::InitializeMRec_Ads() {
   mrec_.Create(*this, MrecAdUnitId, MrecPanel.get());
@@ -242,35 +235,6 @@ void Mainmenu::InitializeMRec_Ads() {
 
 void Mainmenu::OnDestroyed() {
   mrec_.Leave();
-}
-
-void Mainmenu::LoadInterstitial() {
-  engine().ads().LoadInterstitial(adUnitIdInterstitial);
-}
-
-void Mainmenu::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
-  retryAttempt = 0;
-}
-
-void Mainmenu::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  RetryLoadAfterBackoff(*this, retryAttempt, [this] { LoadInterstitial(); });
-}
-
-void Mainmenu::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void Mainmenu::OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
-  LoadInterstitial();
-}
-
-void Mainmenu::OnInterstitialClickedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-// The links ask for the next interstitial after they open; the other actions leave that to the
-// next placement or screen.
-void Mainmenu::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
-  const int code = a;
-  RunAction(code);
-  if (code >= 2 && code <= 6) LoadInterstitial();
-  a = 0;
 }
 
 }  // namespace game

@@ -16,13 +16,14 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "game/ads/interstitial_placement.h"
 #include "game/ads/mrec_placement.h"
 
 namespace game {
 
 class LevelSelection;
 
-class Mainmenu : public engine::Behaviour {
+class Mainmenu : public engine::Behaviour, public InterstitialHandlers<Mainmenu> {
  public:
   Mainmenu();
 
@@ -72,19 +73,10 @@ class Mainmenu : public engine::Behaviour {
   void SoundPlay();
   void SoundStop();
   void HideMrecAds();
-  void ShowInterstitial();
   void Play_ButtonClickSound();
 
-  // --- Ads ----------------------------------------------------------------------------------
-  void Interstitial_Ads();
+  // --- Ads (the interstitial's operations and handlers come from InterstitialHandlers) -------
   void InitializeMRec_Ads();
-  void LoadInterstitial();
-  void OnInterstitialLoadedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& e);
-  void OnInterstitialDisplayedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
-  void OnInterstitialClickedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialHiddenEvent(const engine::AdInfoEvent& e);
 
   // The button sequence: the first eight after kFirstButtons, Play kPlayButton later, all
   // clickable kClickable after that.
@@ -104,6 +96,9 @@ class Mainmenu : public engine::Behaviour {
   void Placement(int code);
   // The follow-up action of a pending-action code, without the load some of them request.
   void RunAction(int code);
+  // The action of the code pending when the interstitial closes: the links then ask for the
+  // next interstitial; the other actions leave that to the next placement or screen.
+  void RunPendingAction(int code);
   // The rate-us dialog step of the exit path.
   void ShowRateUs();
   // Makes the nine buttons clickable or not, in the menu's fixed order.

@@ -6,7 +6,14 @@
 
 namespace game {
 
-SplashScreen::SplashScreen() : adUnitIdInterstitial(build_settings::kInterstitialUnitA) {}
+SplashScreen::SplashScreen() : adUnitIdInterstitial(build_settings::kInterstitialUnitA) {
+  interstitial_.Bind(
+      *this, adUnitIdInterstitial, retryAttempt, a,
+      [this](int code) {
+        if (code == 1) engine().RequestLoad("Mainmenu");
+      },
+      /*acts_when_display_fails=*/true);
+}
 
 void SplashScreen::OnStarted() {
   StartAdSdk(*this);
@@ -21,52 +28,7 @@ engine::Routine SplashScreen::LevelStart() {
 
 engine::Routine SplashScreen::LevelStartup() {
   co_await engine::Wait(kStepSeconds);
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) {
-    ads.ShowInterstitial(adUnitIdInterstitial);
-    a = 1;
-  } else {
-    engine().RequestLoad("Mainmenu");
-  }
-}
-
-void SplashScreen::Interstitial_Ads() {
-  ConnectInterstitialEvents(*this);
-  LoadInterstitial();
-}
-
-void SplashScreen::LoadInterstitial() {
-  engine().ads().LoadInterstitial(adUnitIdInterstitial);
-}
-
-void SplashScreen::ShowInterstitial() {
-  engine::AdSdk& ads = engine().ads();
-  if (ads.IsInterstitialReady(adUnitIdInterstitial)) ads.ShowInterstitial(adUnitIdInterstitial);
-}
-
-void SplashScreen::OnInterstitialLoadedEvent(const engine::AdInfoEvent& /*e*/) {
-  retryAttempt = 0;
-}
-
-void SplashScreen::OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& /*e*/) {
-  RetryLoadAfterBackoff(*this, retryAttempt, [this] { LoadInterstitial(); });
-}
-
-void SplashScreen::OnInterstitialDisplayedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void SplashScreen::OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& /*e*/) {
-  LoadInterstitial();
-  if (a == 1) {
-    a = 0;
-    engine().RequestLoad("Mainmenu");
-  }
-}
-
-void SplashScreen::OnInterstitialClickedEvent(const engine::AdInfoEvent& /*e*/) {}
-
-void SplashScreen::OnInterstitialHiddenEvent(const engine::AdInfoEvent& /*e*/) {
-  if (a == 1) engine().RequestLoad("Mainmenu");
-  a = 0;
+  if (!interstitial_.ShowFor(1)) engine().RequestLoad("Mainmenu");
 }
 
 }  // namespace game

@@ -9,10 +9,11 @@
 #include "engine/ads/ad_sdk.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/routine.h"
+#include "game/ads/interstitial_placement.h"
 
 namespace game {
 
-class SplashScreen : public engine::Behaviour {
+class SplashScreen : public engine::Behaviour, public InterstitialHandlers<SplashScreen> {
  public:
   SplashScreen();
 
@@ -23,18 +24,8 @@ class SplashScreen : public engine::Behaviour {
   // it closes), 0 otherwise.
   static inline int a = 0;
 
-  // Ads.
-  void Interstitial_Ads();
-  void LoadInterstitial();
-  void ShowInterstitial();
-  void OnInterstitialLoadedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialLoadFailedEvent(const engine::AdLoadFailedEvent& e);
-  void OnInterstitialDisplayedEvent(const engine::AdInfoEvent& e);
-  // Requests a new load. When the closing interstitial itself could not be shown, the menu
-  // opens at once: nothing would ever close it.
-  void OnInterstitialAdFailedToDisplayEvent(const engine::AdDisplayFailedEvent& e);
-  void OnInterstitialClickedEvent(const engine::AdInfoEvent& e);
-  void OnInterstitialHiddenEvent(const engine::AdInfoEvent& e);
+  // The interstitial's operations and handlers come from InterstitialHandlers. When the
+  // closing interstitial cannot be shown, the menu opens at once: nothing would ever close it.
 
   static constexpr double kStepSeconds = 2.5;
 
