@@ -233,4 +233,34 @@ TEST_F(ControllerRig, HandlersOfAnUnloadedLevelNeverRun) {
   GameManager::d = 0;
 }
 
+// The controller holds its panels as references that read empty once the objects are gone, so
+// the buttons that show them pass them by instead of touching freed objects.
+TEST_F(ControllerRig, PanelsThatWereDestroyedReadEmptyAndTheirButtonsStillWork) {
+  engine::Scene& scene = *e_.scene();
+  gm_->Video = &scene.Create("Video");
+  gm_->VideoNot = &scene.Create("VideoNot");
+  gm_->Fail = &scene.Create("Fail");
+  Frames(1);
+  scene.Destroy(*gm_->Video);
+  scene.Destroy(*gm_->VideoNot);
+  Frames(1);
+  EXPECT_FALSE(gm_->Video);
+  EXPECT_FALSE(gm_->VideoNot);
+  ASSERT_TRUE(gm_->Fail);
+
+  const int level = gm_->level_no;
+  const int loads = ads_.Count("LoadRewardedAd");
+  gm_->WatchVideo();  // no video ready: the missing-video panel, which is gone
+  EXPECT_EQ(ads_.Count("LoadRewardedAd"), loads + 1);
+  ads_.SetRewardedReady(kRewarded, true);
+  gm_->WatchVideo();
+  ads_.FireRewardedDisplayFailed(kRewarded);  // not shown: the same panels again
+  EXPECT_EQ(ads_.Count("LoadRewardedAd"), loads + 2);
+  gm_->VideoNotWatch();
+  EXPECT_TRUE(gm_->Fail->active_self());
+  Frames(150);
+  EXPECT_EQ(gm_->level_no, level) << "a video that failed to show skips nothing";
+  EXPECT_EQ(ads_.Count("HideBanner"), 0);
+}
+
 }  // namespace
