@@ -77,9 +77,11 @@ engine::HoldButton& AddHoldButton(SceneObject& parent, const std::string& name,
   return hold;
 }
 
-// The medium-rectangle ad covers the middle of the screen (600 x 500 reference pixels) and the
-// banner the top centre, so a dialog keeps its title and message in the strip along the bottom
-// and its buttons in the columns left and right of the middle.
+// The medium-rectangle ad covers the middle of the screen (600 x 500 reference pixels, with its
+// backdrop 612 x 510: clear below 105) and the banner the top centre, so a dialog keeps its
+// title and message in the strip along the bottom and its buttons in the columns left and right
+// of the middle. Upright the ad is smaller and the strip taller: a title too long for the
+// width takes a second line there, above the message.
 SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::string& title,
                        const std::string& message) {
   SceneObject& dialog = canvas.AddChild(name);
@@ -88,13 +90,14 @@ SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::
   backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kPanelColour;
   const bool two_lines = !message.empty();
-  const float title_y = two_lines ? 58.0f : 36.0f;
+  const float title_y = two_lines ? 44.0f : 36.0f;
   AddText(dialog, name + "Title", title,
           RectLayout::Anchored({0.5f, 0.0f}, {0, title_y}, {1000, 48}), 38.0f)
-      .portrait_rect = RectLayout::Anchored({0.5f, 0.0f}, {0, title_y}, {680, 48});
+      .portrait_rect =
+      RectLayout::Anchored({0.5f, 0.0f}, {0, two_lines ? 58.0f : 36.0f}, {680, 96});
   if (two_lines) {
     AddText(dialog, name + "Message", message,
-            RectLayout::Anchored({0.5f, 0.0f}, {0, 22}, {1000, 36}), 26.0f,
+            RectLayout::Anchored({0.5f, 0.0f}, {0, 14}, {1000, 36}), 26.0f,
             {0.85f, 0.85f, 0.80f, 1.0f})
         .portrait_rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 22}, {680, 36});
   }

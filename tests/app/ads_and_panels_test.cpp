@@ -304,7 +304,8 @@ TEST(AdsAndPanels, AfterATimeOutPauseDoesNothingAndTheLossCountsOnce) {
 TEST(AdsAndPanels, TheSkipOffersNoLeavesTheFailPanelWithHomeAndRestartUsable) {
   std::string script;
   for (int run = 0; run < 3; ++run) {
-    script += "until-active Instruction 5\nclick StartOk\nuntil-active MrecPanel 200\n";
+    script +=
+        "until-active Instruction 5\nclick StartOk\nuntil-active RotateCamera0 250\nwait 1.1\n";
     if (run < 2) script += "load MainScene\n";
   }
   script +=

@@ -203,8 +203,10 @@ TEST(FrontEnd, TheExitPathAsksForARatingThenConfirmsAndQuits) {
   const auto dumps = run.Events("dump");
   ASSERT_EQ(dumps.size(), 3u);
   EXPECT_TRUE(HasActive(dumps[0], "RateUs"));
-  EXPECT_TRUE(HasActive(dumps[0], "MrecPanel"));
+  // The medium rectangle is asked for; offline no ad fills it, so no empty backdrop stands
+  // over the dialog.
   EXPECT_FALSE(Ads(run, "mrec", "show").empty());
+  EXPECT_FALSE(HasActive(dumps[0], "MrecPanel"));
   EXPECT_FALSE(HasActive(dumps[1], "RateUs"));
   EXPECT_TRUE(HasActive(dumps[1], "Exit"));
   EXPECT_FALSE(HasActive(dumps[2], "Exit"));
@@ -240,7 +242,7 @@ TEST(FrontEnd, TheShopBrowsesBuysWithCoinsAndOffersAVideoWhenShort) {
            "wait 0.1\ndump\n"
            "click NextPlayer\ndump\n"
            "click UnLock\ndump\n"
-           "click UnLockCars\nclick HideMrecAds\ndump\n"
+           "click UnLockCars\ndump\n"  // offline: no ad, so no close control either
            "click NextPlayer\nwait 0.05\ndump\n"
            "click UnLock\ndump\n"
            "click WatchVideo\ndump\n"
@@ -260,10 +262,11 @@ TEST(FrontEnd, TheShopBrowsesBuysWithCoinsAndOffersAVideoWhenShort) {
   EXPECT_TRUE(HasActive(d[1], "Unlockbutton"));
   EXPECT_FALSE(HasActive(d[1], "Playbutton"));
   EXPECT_EQ(d[1]["statics"]["InAppurchase.count"].integer(), 1);
-  // Exactly enough: the buy dialog, with the MREC.
+  // Exactly enough: the buy dialog, with the MREC asked for (offline it has no ad, so no
+  // backdrop either).
   EXPECT_TRUE(HasActive(d[2], "Unlock"));
   EXPECT_FALSE(HasActive(d[2], "MainCanvas"));
-  EXPECT_TRUE(HasActive(d[2], "MrecPanel"));
+  EXPECT_FALSE(HasActive(d[2], "MrecPanel"));
   // Bought: balance 0, Play instead of Unlock.
   EXPECT_EQ(d[3]["prefs"]["car2"].integer(), 1);
   EXPECT_EQ(d[3]["prefs"]["TotalScore"].integer(), 0);

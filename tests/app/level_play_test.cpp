@@ -262,7 +262,8 @@ TEST(LevelPlay, ATimeOutFailsInTheFrameThatStartsBelowOneSecondAndOpensTheFailPa
   const JsonValue& panel = dumps[4];
   EXPECT_EQ(Frame(panel), Frame(timed_out) + 60);
   EXPECT_TRUE(HasActive(panel, "Fail"));
-  EXPECT_TRUE(HasActive(panel, "MrecPanel"));
+  // The medium rectangle is asked for; offline it has no ad, so no empty backdrop comes up.
+  EXPECT_FALSE(HasActive(panel, "MrecPanel"));
   EXPECT_FALSE(HasActive(panel, "Skip"));
   EXPECT_TRUE(panel["prefs"].object.empty()) << "a lost level writes nothing";
 
@@ -283,7 +284,9 @@ TEST(LevelPlay, ThreeTimeOutsInARowOfferTheSkipAndTheFourthShowsTheFailPanel) {
     script +=
         "until-active Instruction 5\n"
         "click StartOk\n"
-        "until-active MrecPanel 200\n"
+        // The end-of-level camera comes at the time-out, the panel a second later.
+        "until-active RotateCamera0 250\n"
+        "wait 1.1\n"
         "dump\n";
     if (run < 3) script += "load MainScene\n";
   }
@@ -405,7 +408,12 @@ TEST(LevelPlay, AWonLevelBanksSixHundredCoinsOnceAndTheHudShowsThem) {
   EXPECT_EQ(Frame(panel), Frame(*banked));
   EXPECT_EQ(Text(panel, "score"), "1600");
   EXPECT_EQ(panel["prefs"]["TotalScore"].integer(), 1600);
-  EXPECT_TRUE(HasActive(panel, "MrecPanel"));
+  int mrec_shown_at = -1;
+  for (const JsonValue& e : run.Events("ad")) {
+    if (e["format"].str() == "mrec" && e["op"].str() == "show") mrec_shown_at = Frame(e);
+  }
+  EXPECT_EQ(mrec_shown_at, Frame(panel));
+  EXPECT_FALSE(HasActive(panel, "MrecPanel")) << "offline the medium rectangle has no ad";
   EXPECT_FALSE(HasActive(panel, "Fail"));
   EXPECT_FALSE(panel["prefs"].has("Level")) << "the next level is unlocked by Next, not here";
   EXPECT_FALSE(panel["prefs"].has("SavedLevel"));

@@ -27,6 +27,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "game/ads/mrec_placement.h"
 #include "game/cameras/camera_rotate.h"
 #include "game/cameras/player_camera.h"
 #include "game/level/game_manager.h"
@@ -61,6 +62,7 @@ void ExpectAt(const glm::vec3& actual, const glm::vec3& expected) {
 class MainSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    game::MrecPlacement::ForgetFilledViews();
     GameManager::skip = 0;
     GameManager::d = 0;
     GameManager::cam = 0;
@@ -478,6 +480,7 @@ TEST_F(MainSceneTest, ATimeOutFailsInTheFrameThatStartsBelowOneSecond) {
   EXPECT_EQ(GameManager::skip, 1);
   // The timer stands still from now on.
   const float left = gm.timer;
+  ads_.FireMrecLoaded(kMrec);  // the medium rectangle has an ad to show
   Frames(59);
   EXPECT_EQ(gm.timer, left);
   EXPECT_FALSE(Active("Fail"));
@@ -512,6 +515,8 @@ TEST_F(MainSceneTest, ThreeFailuresInARowOfferTheSkipAndTheFourthFailsAgain) {
   for (int run = 0; run < 6; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     Load();
+    if (run == 0) Frames(1);
+    ads_.FireMrecLoaded(kMrec);  // the view has its ad from the first run on
     TimeOut();
     const std::string shown = expected[run];
     EXPECT_TRUE(Active(shown));
@@ -548,6 +553,7 @@ TEST_F(MainSceneTest, AWonLevelBanksSixHundredCoinsOneSecondLater) {
   gm.timecheck = false;
   Frames(1);  // the frame that consumes the request starts the routine
   EXPECT_FALSE(gm.success);
+  ads_.FireMrecLoaded(kMrec);  // the medium rectangle has an ad to show
   Frames(59);
   EXPECT_EQ(prefs_->GetInt("TotalScore"), 1000);
   EXPECT_FALSE(Active("Success"));
@@ -731,6 +737,7 @@ TEST_F(MainSceneTest, PauseStopsTheCountdownAndResumeBringsItBack) {
   GameManager& gm = Load();
   StartPlaying();
   Frames(10);
+  ads_.FireMrecLoaded(kMrec);  // the medium rectangle has an ad to show
   engine::FindClickableButton(*e_.scene(), "PauseManu")->Click();
   EXPECT_TRUE(Active("Pause"));
   EXPECT_TRUE(Active("MrecPanel"));

@@ -1,8 +1,11 @@
 // Every screen laid out for the window shapes players have: landscape, a phone held upright
 // and a wide monitor. No text is drawn smaller than the readable minimum and nothing that is
-// shown leaves the screen.
+// shown leaves the screen. On every screen and panel that shows the medium-rectangle ad, the
+// ad and its backdrop lie over no control and no text the player reads, and the ad's close
+// control stands clear of it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +13,18 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/ui_atlas.h"
+#include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
+#include "game/ads/mrec_placement.h"
+#include "game/level/game_manager.h"
+#include "game/player/player_collision.h"
+#include "game/screens/in_app_purchase.h"
+#include "game/screens/mainmenu.h"
 #include "scenes/scene_catalogue.h"
 #include "support/fake_ad_sdk.h"
 
@@ -34,7 +45,8 @@ struct ScreenCase {
   std::vector<std::string> clicks;  // buttons to press once they are up, in order
 };
 
-class ScreenShapes : public ::testing::TestWithParam<ScreenCase> {
+// The scenes on an engine with the fake ad SDK and silent audio.
+class ShapesRig : public ::testing::Test {
  protected:
   void SetUp() override {
     e_.services().prefs = prefs_.get();
@@ -50,6 +62,8 @@ class ScreenShapes : public ::testing::TestWithParam<ScreenCase> {
   engine::SilentAudioBackend backend_;
   engine::Audio audio_{backend_, nullptr};
 };
+
+class ScreenShapes : public ShapesRig, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ScreenShapes, TextIsReadableAndNothingLeavesTheScreen) {
   const ScreenCase& c = GetParam();
@@ -103,5 +117,235 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"MainScene", {"StartOk"}},
                       ScreenCase{"MainScene", {"StartOk", "PauseManu"}},
                       ScreenCase{"MainScene", {"StartOk", "PauseManu", "OpenSettings"}}));
+
+// --- The medium rectangle keeps clear of what the player needs ----------------------------------
+
+const std::string kMrecUnit = "e5f60718293a4b5c";
+
+// A screen with its MREC asked for: how to get there from the scene's start.
+struct MrecCase {
+  const char* name;
+  const char* scene;
+  int coins = 0;
+  int failures_before = 0;  // the level's failures in a row before this run
+  // Buttons to press in order; "=lose" and "=win" end the level as a time-out or the last kill
+  // would.
+  std::vector<std::string> steps;
+};
+
+// Where the glyphs of a text are drawn (the painter's layout: wrapped to the rectangle's width,
+// centred on it vertically, so a long text can overflow its rectangle).
+engine::ScreenRect InkRect(const engine::Text& text, const engine::LaidOutElement& e) {
+  const float size = text.font_size * e.scale;
+  const auto align = text.align == engine::Text::Align::kStart ? engine::UiAtlas::Align::kStart
+                     : text.align == engine::Text::Align::kEnd ? engine::UiAtlas::Align::kEnd
+                                                               : engine::UiAtlas::Align::kCenter;
+  const engine::UiAtlas::TextBlock block =
+      engine::UiAtlas::Get().LayOut(text.text, size, std::max(e.rect.size().x, size), align);
+  float left = e.rect.centre().x - block.size.x * 0.5f;
+  if (align == engine::UiAtlas::Align::kStart) left = e.rect.min.x;
+  if (align == engine::UiAtlas::Align::kEnd) left = e.rect.max.x - block.size.x;
+  const float top = e.rect.centre().y + block.size.y * 0.5f;
+  return {{left, top - block.size.y}, {left + block.size.x, top}};
+}
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+  constexpr float kSlack = 0.5f;  // rectangles that only touch do not overlap
+  return a.min.x < b.max.x - kSlack && b.min.x < a.max.x - kSlack && a.min.y < b.max.y - kSlack &&
+         b.min.y < a.max.y - kSlack;
+}
+
+bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer) {
+  return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+         inner.max.y <= outer.max.y;
+}
+
+std::string Describe(const engine::ScreenRect& r) {
+  return std::to_string(static_cast<int>(r.min.x)) + "," +
+         std::to_string(static_cast<int>(r.min.y)) + " to " +
+         std::to_string(static_cast<int>(r.max.x)) + "," +
+         std::to_string(static_cast<int>(r.max.y));
+}
+
+class MrecClearance : public ShapesRig, public ::testing::WithParamInterface<MrecCase> {
+ protected:
+  void SetUp() override {
+    game::MrecPlacement::ForgetFilledViews();
+    game::InAppurchase::count = 0;
+    game::InAppurchase::b = 0;
+    game::Mainmenu::a = 0;
+    game::GameManager::skip = 0;
+    game::GameManager::d = 0;
+    ShapesRig::SetUp();
+  }
+  void TearDown() override {
+    ShapesRig::TearDown();
+    game::MrecPlacement::ForgetFilledViews();
+    game::InAppurchase::count = 0;
+    game::GameManager::skip = 0;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) e_.RunFrame(1.0 / 60);
+  }
+  // Ends the level: the countdown runs out, or the last kill declares the win and hands over
+  // to the end-of-level camera as the player's contact handling does.
+  void EndLevel(bool won) {
+    game::GameManager* gm = e_.scene()->FindFirst<game::GameManager>();
+    game::PlayerCollision* player = e_.scene()->FindFirst<game::PlayerCollision>();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(player, nullptr);
+    if (!won) {
+      gm->timer = 1.01f;
+      return;
+    }
+    gm->success = true;
+    gm->success_canvas = true;
+    gm->timecheck = false;
+    player->StartRoutine(player->Success());
+  }
+  // A panel wholly hidden behind a later, nearly opaque image (a dialog in front of it) is not
+  // on show; the ad's own backdrop does not count as one.
+  static bool Hidden(const engine::InterfaceLayout& layout, size_t index,
+                     const engine::ScreenRect& ink, const engine::SceneObject& backdrop) {
+    const engine::SceneObject& o = layout.elements[index].element->object();
+    for (size_t j = index + 1; j < layout.elements.size(); ++j) {
+      const engine::LaidOutElement& front = layout.elements[j];
+      const auto* image = dynamic_cast<const engine::Image*>(front.element);
+      if (image == nullptr || image->color.w * front.alpha < 0.8f) continue;
+      const engine::SceneObject& f = front.element->object();
+      if (&f == &backdrop || f.IsDescendantOf(backdrop) || o.IsDescendantOf(f)) continue;
+      if (Inside(ink, front.rect)) return true;
+    }
+    return false;
+  }
+};
+
+TEST_P(MrecClearance, TheAdAndItsBackdropCoverNothingAndItsCloseControlIsFree) {
+  const MrecCase& c = GetParam();
+  prefs_->SetInt("TotalScore", c.coins);
+  game::GameManager::skip = c.failures_before;
+  ASSERT_TRUE(e_.LoadNow(c.scene));
+  Frames(150);                     // the screen's buttons and panels are up
+  ads_.FireMrecLoaded(kMrecUnit);  // the view has an ad to show
+  for (const std::string& step : c.steps) {
+    if (step == "=lose" || step == "=win") {
+      EndLevel(step == "=win");
+    } else {
+      engine::Button* b = engine::FindClickableButton(*e_.scene(), step);
+      ASSERT_NE(b, nullptr) << step;
+      b->Click();
+    }
+    Frames(90);  // end-of-level routines wait a second; pop-ins settle
+  }
+  ASSERT_TRUE(ads_.mrec_shown());
+  const engine::SceneObject* backdrop_object = nullptr;
+  e_.scene()->VisitAll([&](engine::SceneObject& o) {
+    if (o.name() == "MrecPanel") backdrop_object = &o;
+  });
+  ASSERT_NE(backdrop_object, nullptr);
+  ASSERT_TRUE(backdrop_object->active_in_hierarchy());
+  for (const engine::FakeAdSdk::Call& call : ads_.calls()) {
+    if (call.op == "CreateMrec") {
+      EXPECT_EQ(call.position, engine::AdPosition::kCentred);
+    }
+  }
+
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    engine::AdViews views;
+    views.mrec = true;  // centred, as the screens create it
+    const engine::ScreenRect ad = engine::LayOutAdViews(views, shape.size).mrec_rect;
+    const engine::InterfaceLayout layout = engine::LayOutInterface(*e_.scene(), shape.size);
+    const engine::LaidOutElement* backdrop = layout.Find(backdrop_object->Get<engine::Image>());
+    ASSERT_NE(backdrop, nullptr);
+    const engine::ScreenRect screen{{0.0f, 0.0f}, glm::vec2(shape.size)};
+    bool close_seen = false;
+    struct Used {
+      std::string name;
+      engine::ScreenRect rect;
+      bool text;
+    };
+    std::vector<Used> used_rects;
+    for (size_t i = 0; i < layout.elements.size(); ++i) {
+      const engine::LaidOutElement& e = layout.elements[i];
+      if (e.alpha <= 0.05f) continue;
+      const engine::SceneObject& o = e.element->object();
+      const std::string& name = o.name();
+      if (o.IsDescendantOf(*backdrop_object)) {
+        // The close control: wholly on screen, and not under the ad, which takes the pointer.
+        if (const auto* close = dynamic_cast<const engine::Button*>(e.element)) {
+          close_seen = close->CanClick();
+          EXPECT_TRUE(Inside(e.rect, screen)) << name << " at " << Describe(e.rect);
+          EXPECT_FALSE(Overlap(e.rect, ad)) << name << " at " << Describe(e.rect);
+        }
+        continue;
+      }
+      engine::ScreenRect used;
+      if (const auto* b = dynamic_cast<const engine::Button*>(e.element)) {
+        if (!b->CanClick()) continue;
+        used = e.rect;
+      } else if (const auto* h = dynamic_cast<const engine::HoldButton*>(e.element)) {
+        if (!h->CanUse()) continue;
+        used = e.rect;
+      } else if (const auto* t = dynamic_cast<const engine::Text*>(e.element)) {
+        if (t->text.empty()) continue;
+        used = InkRect(*t, e);
+        if (Hidden(layout, i, used, *backdrop_object)) continue;
+        // The menu's title and tagline are its decoration; an open ad may stand over them.
+        if (name == "Title" || name == "Tagline") continue;
+      } else {
+        continue;
+      }
+      used_rects.push_back({name, used, dynamic_cast<const engine::Text*>(e.element) != nullptr});
+      EXPECT_FALSE(Overlap(used, ad)) << c.name << ": " << name << " at " << Describe(used)
+                                      << " under the ad at " << Describe(ad);
+      EXPECT_FALSE(Overlap(used, backdrop->rect))
+          << c.name << ": " << name << " at " << Describe(used) << " under the backdrop at "
+          << Describe(backdrop->rect);
+    }
+    EXPECT_TRUE(close_seen) << "the close control can be pressed";
+    // Nor does the room the ad leaves make texts run into each other or into the controls.
+    for (size_t i = 0; i < used_rects.size(); ++i) {
+      for (size_t j = i + 1; j < used_rects.size(); ++j) {
+        const Used& a = used_rects[i];
+        const Used& b = used_rects[j];
+        if (!a.text && !b.text) continue;
+        EXPECT_FALSE(Overlap(a.rect, b.rect))
+            << c.name << ": " << a.name << " at " << Describe(a.rect) << " runs into " << b.name
+            << " at " << Describe(b.rect);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MrecClearance,
+    ::testing::Values(
+        MrecCase{"MenuRateUs", "Mainmenu", 0, 0, {"RateusExit"}},
+        MrecCase{"MenuAfterTheExitDialog", "Mainmenu", 0, 0, {"RateusExit", "RateusNo", "No"}},
+        MrecCase{"ShopBuyDialog", "InAppurchase", 5000, 0, {"NextPlayer", "UnLock"}},
+        MrecCase{
+            "ShopAfterAPurchase", "InAppurchase", 5000, 0, {"NextPlayer", "UnLock", "UnLockCars"}},
+        MrecCase{"ShopVideoDialog", "InAppurchase", 0, 0, {"NextPlayer", "UnLock"}},
+        MrecCase{"ShopAfterTheVideoDialog",
+                 "InAppurchase",
+                 0,
+                 0,
+                 {"NextPlayer", "UnLock", "NoWatchVideo"}},
+        MrecCase{"ShopNoVideoDialog", "InAppurchase", 0, 0, {"NextPlayer", "UnLock", "WatchVideo"}},
+        MrecCase{"ShopAfterTheNoVideoDialog",
+                 "InAppurchase",
+                 0,
+                 0,
+                 {"NextPlayer", "UnLock", "WatchVideo", "Ok"}},
+        MrecCase{"LevelPause", "MainScene", 0, 0, {"StartOk", "PauseManu"}},
+        MrecCase{"LevelSuccess", "MainScene", 0, 0, {"StartOk", "=win"}},
+        MrecCase{"LevelFail", "MainScene", 0, 0, {"StartOk", "=lose"}},
+        MrecCase{"LevelSkip", "MainScene", 0, 2, {"StartOk", "=lose"}},
+        MrecCase{"LevelVideo", "MainScene", 0, 2, {"StartOk", "=lose", "Skiplevel"}},
+        MrecCase{
+            "LevelNoVideo", "MainScene", 0, 2, {"StartOk", "=lose", "Skiplevel", "WatchVideo"}},
+        MrecCase{"LevelFailAfterTheSkipOffer", "MainScene", 0, 2, {"StartOk", "=lose", "No_Skip"}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

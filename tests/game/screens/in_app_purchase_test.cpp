@@ -208,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Shop, BrowseTest, ::testing::ValuesIn(kBrowse),
 TEST_F(ShopTest, ABalanceOfExactlyThePriceBuysTheCharacter) {
   prefs_->SetInt("TotalScore", 1800);
   Open();
+  ads_.FireMrecLoaded(kMrec);  // the medium rectangle has an ad to show
   Browse("n");
   ads_.ClearCalls();
   ASSERT_TRUE(Click("UnLock"));
@@ -334,6 +335,7 @@ TEST_F(ShopTest, AVideoAddsFifteenHundredCoinsTwoSecondsAfterItStarts) {
 TEST_F(ShopTest, NoVideoReadyOpensTheNoVideoDialogAndAsksForOne) {
   prefs_->SetInt("TotalScore", 100);
   Open();
+  ads_.FireMrecLoaded(kMrec);  // the medium rectangle has an ad to show
   Browse("n");
   ASSERT_TRUE(Click("UnLock"));
   ads_.ClearCalls();

@@ -212,6 +212,7 @@ TEST_P(PlacementTest, WithNoAdItActsAtOnceAndAsksForTheNext) {
 TEST_P(PlacementTest, WithAReadyAdItActsOnlyWhenTheAdCloses) {
   const PlacementCase& c = GetParam();
   ButtonsUp();
+  ads_.FireMrecLoaded(kMrec);  // the medium rectangle has an ad to show
   ads_.SetInterstitialReady(kUnitB, true);
   ads_.ClearCalls();
   ASSERT_TRUE(Click(c.op));
@@ -256,6 +257,7 @@ TEST_F(MenuTest, TwoPlacementsWithOneAdShowItOnceThenActAtOnce) {
 
 TEST_F(MenuTest, ExitPathRateUsThenExitDialogThenBackToTheMenu) {
   ButtonsUp();
+  ads_.FireMrecLoaded(kMrec);  // the medium rectangle has an ad to show
   ASSERT_TRUE(Click("RateusExit"));
   EXPECT_TRUE(Active(menu_->RateUs));
   EXPECT_TRUE(Active(menu_->MrecPanel));

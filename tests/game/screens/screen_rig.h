@@ -20,6 +20,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
+#include "game/ads/mrec_placement.h"
 #include "game/level/game_manager.h"
 #include "game/screens/in_app_purchase.h"
 #include "game/screens/level_selection.h"
@@ -50,6 +51,7 @@ class ScreenRig : public ::testing::Test {
     game::LevelSelection::c = 0;
     game::LevelSelection::levelcount = 0;
     game::GameManager::skip = 0;
+    game::MrecPlacement::ForgetFilledViews();
     trace_path_ = (dir_.path() / "trace.jsonl").string();
     std::string error;
     ASSERT_TRUE(e_.trace().Open(trace_path_, &error)) << error;
