@@ -150,6 +150,31 @@ TEST(AdsAndPanels, AnMrecShownOnThePausePanelIsGoneInTheNextLevel) {
   for (const JsonValue& d : dumps) EXPECT_EQ(Covered(d), std::vector<std::string>{});
 }
 
+// The pause panel shows the MREC; play resumes without it, whether Resume showed an
+// interstitial first (online) or went straight back to the hunt (no fill).
+TEST(AdsAndPanels, AnMrecShownOnThePausePanelGoesWhenPlayResumes) {
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "nofill");
+    // Online, StartOk and Resume each show an interstitial first.
+    const std::string ad_close = online ? "ad close\n" : "";
+    const std::string script = "until-active Instruction 5\nclick StartOk\nwait 0.1\n" + ad_close +
+                               "wait 1.5\nkey P tap\nwait 0.3\ndump\nclick Resume\n" +
+                               "wait 0.1\n" + ad_close + "wait 1.0\ndump\nquit\n";
+    const GameRun run =
+        Play({"--scene", "MainScene", "--ads", online ? "online" : "nofill"}, script);
+    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+    const auto dumps = run.Events("dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    if (online) {
+      EXPECT_TRUE(HasActive(dumps[0], "MrecPanel"));
+    }
+    EXPECT_TRUE(HasActive(dumps[1], "PlayerControl"));
+    EXPECT_FALSE(HasActive(dumps[1], "MrecPanel"));
+    EXPECT_FALSE(MrecShownAtDump(run, 1));
+    for (const JsonValue& d : dumps) EXPECT_EQ(Covered(d), std::vector<std::string>{});
+  }
+}
+
 // --- Every screen and panel with its MREC shown: no control is covered --------------------------
 
 struct MrecScreen {

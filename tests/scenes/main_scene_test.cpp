@@ -758,11 +758,11 @@ TEST_F(MainSceneTest, PauseStopsTheCountdownAndResumeBringsItBack) {
   EXPECT_FALSE(gm.playercol->isPause);
   EXPECT_EQ(HudStates(),
             std::vector<std::string>({"Score", "Timer", "PlayerLife", "Pause", "Cam"}));
-  Frames(1);
-  EXPECT_LT(gm.timer, left);
-  engine::FindClickableButton(*e_.scene(), "HideMrecAds")->Click();
+  // The MREC went with the pause panel.
   EXPECT_FALSE(Active("MrecPanel"));
   EXPECT_FALSE(ads_.mrec_shown());
+  Frames(1);
+  EXPECT_LT(gm.timer, left);
 }
 
 TEST_F(MainSceneTest, TheCameraSwitchCyclesItsFivePresets) {

@@ -87,6 +87,9 @@ void GameManager::Resume() {
 }
 
 void GameManager::ResumePlay() {
+  // The MREC came up with the pause panel and goes with it: left up, it would sit in the
+  // middle of the hunt and over the controls.
+  mrec_.Hide();
   SetActive(Pause, false);
   SetActive(PlayerControl, true);
   SetActive(Minimap, true);
