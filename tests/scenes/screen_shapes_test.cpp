@@ -1,8 +1,8 @@
 // Every screen laid out for the window shapes players have: landscape, a phone held upright
 // and a wide monitor. No text is drawn smaller than the readable minimum and nothing that is
 // shown leaves the screen. On every screen and panel that shows the medium-rectangle ad, the
-// ad and its backdrop lie over no control and no text the player reads, and the ad's close
-// control stands clear of it.
+// ad, its backdrop and the screen's banner lie over no control and no text the player reads,
+// and the ad's close control stands clear of both ads.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -244,17 +244,25 @@ TEST_P(MrecClearance, TheAdAndItsBackdropCoverNothingAndItsCloseControlIsFree) {
   });
   ASSERT_NE(backdrop_object, nullptr);
   ASSERT_TRUE(backdrop_object->active_in_hierarchy());
+  // The screen's banner, if it has one, stands over the same screen.
+  bool banner = false;
   for (const engine::FakeAdSdk::Call& call : ads_.calls()) {
     if (call.op == "CreateMrec") {
       EXPECT_EQ(call.position, engine::AdPosition::kCentred);
+    }
+    if (call.op == "CreateBanner") {
+      EXPECT_EQ(call.position, engine::AdPosition::kTopCentre);
+      banner = true;
     }
   }
 
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);
     engine::AdViews views;
-    views.mrec = true;  // centred, as the screens create it
-    const engine::ScreenRect ad = engine::LayOutAdViews(views, shape.size).mrec_rect;
+    views.mrec = true;      // centred, as the screens create it
+    views.banner = banner;  // at the top centre
+    const engine::AdOverlayLayout ads = engine::LayOutAdViews(views, shape.size);
+    const engine::ScreenRect& ad = ads.mrec_rect;
     const engine::InterfaceLayout layout = engine::LayOutInterface(*e_.scene(), shape.size);
     const engine::LaidOutElement* backdrop = layout.Find(backdrop_object->Get<engine::Image>());
     ASSERT_NE(backdrop, nullptr);
@@ -277,6 +285,8 @@ TEST_P(MrecClearance, TheAdAndItsBackdropCoverNothingAndItsCloseControlIsFree) {
           close_seen = close->CanClick();
           EXPECT_TRUE(Inside(e.rect, screen)) << name << " at " << Describe(e.rect);
           EXPECT_FALSE(Overlap(e.rect, ad)) << name << " at " << Describe(e.rect);
+          EXPECT_FALSE(ads.banner && Overlap(e.rect, ads.banner_rect))
+              << name << " at " << Describe(e.rect);
         }
         continue;
       }
@@ -302,6 +312,9 @@ TEST_P(MrecClearance, TheAdAndItsBackdropCoverNothingAndItsCloseControlIsFree) {
       EXPECT_FALSE(Overlap(used, backdrop->rect))
           << c.name << ": " << name << " at " << Describe(used) << " under the backdrop at "
           << Describe(backdrop->rect);
+      EXPECT_FALSE(ads.banner && Overlap(used, ads.banner_rect))
+          << c.name << ": " << name << " at " << Describe(used) << " under the banner at "
+          << Describe(ads.banner_rect);
     }
     EXPECT_TRUE(close_seen) << "the close control can be pressed";
     // Nor does the room the ad leaves make texts run into each other or into the controls.

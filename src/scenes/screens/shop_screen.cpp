@@ -98,8 +98,11 @@ void BuildShop(engine::Scene& scene) {
   AddGroup(main, RectLayout::Stretch());
   shop.MainCanvas = &main;
 
+  // Upright the banner's strip reaches over the left column's top: the column starts below it.
+  constexpr float kUprightDrop = 40.0f;
   SceneObject& balance = main.AddChild("Balance");
-  AddGroup(balance, RectLayout::Anchored({0.0f, 1.0f}, {30, -30}, {280, 64}));
+  AddGroup(balance, RectLayout::Anchored({0.0f, 1.0f}, {30, -30}, {280, 64})).portrait_rect =
+      RectLayout::Anchored({0.0f, 1.0f}, {30, -30 - kUprightDrop}, {280, 64});
   AddImage(balance, "BalanceCoin", "coin", RectLayout::Anchored({0.0f, 0.5f}, {0, 0}, {60, 60}),
            {1.0f, 0.82f, 0.2f, 1.0f});
   shop.TotalscoreText = &AddText(balance, "TotalscoreText", "0",
@@ -110,6 +113,7 @@ void BuildShop(engine::Scene& scene) {
   // and of the medium-rectangle ad in the middle.
   engine::Text& name = AddText(main, "CharacterName", kCharacters[0].shown_name,
                                RectLayout::Anchored({0.0f, 1.0f}, {30, -112}, {300, 50}), 36.0f);
+  name.portrait_rect = RectLayout::Anchored({0.0f, 1.0f}, {30, -112 - kUprightDrop}, {300, 50});
   name.align = engine::Text::Align::kStart;
   auto& name_label = scene.Create("CharacterNameLabel").Add<CharacterNameLabel>();
   name_label.shop = &shop;
@@ -121,6 +125,7 @@ void BuildShop(engine::Scene& scene) {
     auto& tag = price.Add<engine::Image>();
     tag.sprite = {"panel"};
     tag.rect = RectLayout::Anchored({0.0f, 1.0f}, {30, -180}, {240, 64});
+    tag.portrait_rect = RectLayout::Anchored({0.0f, 1.0f}, {30, -180 - kUprightDrop}, {240, 64});
     tag.color = kPanelColour;
   }
   AddImage(price, "PriceCoin", "coin", RectLayout::Anchored({0.0f, 0.5f}, {14, 0}, {44, 44}),
