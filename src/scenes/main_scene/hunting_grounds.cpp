@@ -118,12 +118,16 @@ constexpr Herd kHerds9[] = {
     {"CrocodileCollision", {{-105.0f, 80.0f}, 8.0f}, 3},
     {"GorillaCollision1", {{-140.0f, 165.0f}, 10.0f}, 3},
 };
+// Level 9's villages: three stand by the legs of its hunt, so a hunter goes round them (on the
+// way down from the north-western heights to the southern rise, on the way over to the
+// south-eastern hills, and before the south-western hills at the end of the run across the
+// map), each with its church on the side the hunter passes last; the fourth stands between
+// the western and the north-eastern lakes.
 constexpr Village kVillages9[] = {
-    {{{88.0f, -75.0f}, 12.0f}, {76.0f, -65.0f}, 3, 3},
     {{{-110.0f, -83.0f}, 12.0f}, {-120.0f, -96.0f}, 3, 3},
     {{{-41.0f, 138.0f}, 12.0f}, {-26.0f, 143.0f}, 3, 3},
-    {{{88.0f, -178.0f}, 12.0f}, {103.0f, -173.0f}, 3, 3},
-    {{{-55.0f, 30.0f}, 12.0f}, {-69.0f, 38.0f}, 3, 3},
+    {{{100.0f, -185.0f}, 12.0f}, {111.0f, -197.0f}, 3, 3},
+    {{{-55.0f, 30.0f}, 12.0f}, {-44.0f, 19.0f}, 3, 3},
 };
 
 // The map, for reading the table: lakes in the west (-120, 90), the south-east (140, -110) and
@@ -136,13 +140,19 @@ constexpr Village kVillages9[] = {
 // table gives the level's creatures. Grounds sit in the corners and by the lakes, so every leg
 // of a hunt crosses a good part of the map.
 const std::array<LevelGrounds, game::kLevelCount> kGrounds{{
-    // 0: two Anky, each grazing its own low ground, in the corners either side of the start.
-    {{-200.0f, 200.0f}, {G(192, 192), G(-192, -192), kNone, kNone, kNone}, kHerds0, kVillages0},
+    // 0: two Anky, each grazing its own low ground, in the corners either side of the start;
+    // the eastern one is a little nearer, so the hunt goes along the north side first and then
+    // across the whole map.
+    {{-185.0f, 200.0f},
+     {G(200, 200, 10), G(-200, -200, 10), kNone, kNone, kNone},
+     kHerds0,
+     kVillages0},
     // 1: three Comps among the rocks of the other three corners.
     {{-200.0f, -200.0f}, {G(-192, 192), G(192, 192), G(192, -192), kNone, kNone}, kHerds1, {}},
-    // 2: three Dimes, one on the far shore of each lake.
-    {{-180.0f, -205.0f},
-     {G(-155, 130, 10), G(85, 180, 10), G(170, -140, 10), kNone, kNone},
+    // 2: three Dimes: on the far shores of the western and the south-eastern lakes, and on the
+    // low ground of the north-eastern corner past the third lake.
+    {{-198.0f, -198.0f},
+     {G(-156, 126, 10), G(200, 200, 10), G(157, -151, 10), kNone, kNone},
      kHerds2,
      kVillages2},
     // 3: three Dilos at the forest edges of the other three corners.
@@ -171,10 +181,13 @@ const std::array<LevelGrounds, game::kLevelCount> kGrounds{{
      {G(192, 192), G(-10, -10), G(-192, -192), G(192, -192), kNone},
      kHerds8,
      {}},
-    // 9: Dimes by the west, north-east and south-east lakes, Pterous over the central rise and
-    // the south-western hills.
-    {{0.0f, -205.0f},
-     {G(-172, 95, 10), G(0, 0), G(90, 180, 10), G(-192, -192), G(175, -150, 10)},
+    // 9: the longest hunt, from the west edge: Pterous over the north-western heights and the
+    // north-eastern ridge, Dimes basking on the rocky rise south of the middle and on the
+    // south-eastern and south-western hills. The nearest ground is always the next leg, and
+    // the legs run corner to corner: down across the middle, over to the south-east, up the
+    // east side and back across the whole map.
+    {{-200.0f, 20.0f},
+     {G(10, -85, 10), G(-200, 200, 10), G(195, -200, 10), G(200, 200, 10), G(-200, -200, 10)},
      kHerds9,
      kVillages9},
 }};
