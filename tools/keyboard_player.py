@@ -47,7 +47,9 @@ def main(trace_path, seconds=60.0):
         with open(trace_path) as f:
             f.seek(offset)
             data = f.read()
-            offset += len(data)
+        # The game may be half-way through writing its last line: read whole lines only.
+        data = data[: data.rfind("\n") + 1]
+        offset += len(data)
         dumps = [json.loads(l) for l in data.splitlines() if '"ev":"dump"' in l]
         if not dumps:
             time.sleep(0.1)
