@@ -3,13 +3,13 @@
 
 It reads the game's own trace (positions and health bars, as a person reads the screen and
 the minimap) and presses keys through the X server with xdotool: Return on the instruction
-panel, WASD to steer, J (attack) held when close.
+panel, Escape on a full-screen ad, WASD to steer, J (attack) held when close.
 
     Xvfb :99 -screen 0 1280x800x24 &
     python3 -c "print('\\n'.join(['wait 0.25', 'dump'] * 240))" > /tmp/dumps.script
     DISPLAY=:99 build/scarnfold --scene MainScene --ads offline --data-dir /tmp/kb \\
         --script /tmp/dumps.script --trace /tmp/kb.jsonl &
-    DISPLAY=:99 tools/keyboard_player.py /tmp/kb.jsonl
+    DISPLAY=:99 tools/keyboard_player.py /tmp/kb.jsonl [SECONDS]
 
 Needs xdotool (Debian package xdotool) and an X server (xvfb for none).
 """
@@ -58,6 +58,12 @@ def main(trace_path, seconds=60.0):
         if "Success" in d["active"]:
             print("the success panel is up at %.1f s" % d["t"])
             break
+        if d.get("controls", {}).get("ad_covers"):
+            # A full-screen ad: a person closes it with the back key.
+            if time.time() - last_return > 0.5:
+                xdotool("key", "Escape")
+                last_return = time.time()
+            continue
         if "OkButton" in d["active"]:
             # The first Return shows the focused button, the second presses it.
             if time.time() - last_return > 0.5:
@@ -81,4 +87,4 @@ def main(trace_path, seconds=60.0):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], float(sys.argv[2]) if len(sys.argv) > 2 else 60.0)
