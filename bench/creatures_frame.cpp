@@ -78,7 +78,7 @@ void BuildLevelLike(engine::Scene& s, int creatures, bool all_hunting) {
   player.Add<game::PlayerCollision>();
   auto& walker = player.Add<Walker>();
   walker.centre = world.player_start;
-  walker.life = game.playerLife;
+  walker.life = game.playerLife.get();
   game.Player = {&player};
 
   engine::SceneObject& turntable = s.Create("CameraRotate");

@@ -102,11 +102,11 @@ void BuildChapelAt(engine::Scene& scene) {
 // Shows the eat button group once play has begun: the player of this field may always eat.
 class ShowEatButtons : public engine::Behaviour {
  public:
-  game::GameManager* game = nullptr;
+  engine::Ref<game::GameManager> game;
 
  protected:
   void OnFrame() override {
-    if (shown_ || game == nullptr || !game->timecheck || game->Player_Buttons.size() < 5) return;
+    if (shown_ || !game || !game->timecheck || game->Player_Buttons.size() < 5) return;
     game->Player_Buttons[4]->SetActive(true);
     shown_ = true;
   }

@@ -175,7 +175,7 @@ void HuntedCreature::Bite(engine::SceneObject& other) {
   StartRoutine(AlreadyHit());
 
   GameManager* game = Game.get();
-  engine::Image* life = game != nullptr ? game->playerLife : nullptr;
+  engine::Image* life = game != nullptr ? game->playerLife.get() : nullptr;
   if (enemyAttack && life != nullptr) {
     const float f = life->fill_amount();
     if (f >= 0.0f) {

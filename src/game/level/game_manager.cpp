@@ -116,7 +116,7 @@ void GameManager::OnCreated() {
       if (auto* image = marker->Get<engine::Image>()) image->sprite = Player_Icon[c];
     }
   }
-  if (playerLife1 != nullptr && c < Player_Life.size()) playerLife1->sprite = Player_Life[c];
+  if (playerLife1 && c < Player_Life.size()) playerLife1->sprite = Player_Life[c];
 }
 
 // --- Level set-up, once at start -------------------------------------------------------------
@@ -125,10 +125,10 @@ void GameManager::OnStarted() {
   engine().clock().set_time_scale(1.0f);
 
   audio = object().Get<engine::AudioSource>();
-  if (audio != nullptr) audio->set_volume(1.0f);
+  if (audio) audio->set_volume(1.0f);
 
   totalscore = engine().prefs().GetInt(kTotalScoreKey);
-  if (score != nullptr) score->text = std::to_string(totalscore);
+  if (score) score->text = std::to_string(totalscore);
 
   playercol = scene().FindFirst<PlayerCollision>();
   PlayButton = scene().FindFirst<PlayerButton>();
@@ -144,12 +144,12 @@ void GameManager::LevelStart() {
   if (Levels) SetActive(Levels->child(index), true);
   timer = level.time_limit;
   // The HUD shows the level's time from the first frame, not a stray " 00 : 00".
-  if (Timer != nullptr) Timer->text = TimerText(timer);
+  if (Timer) Timer->text = TimerText(timer);
   if (level.moves_to_start_point && index < PlayerCols.size() && PlayerCols[index]) {
     const size_t c = CharacterIndex(Player.size());
     if (c < Player.size() && Player[c]) Player[c]->set_position(PlayerCols[index]->position());
   }
-  if (Ins_text != nullptr) Ins_text->text = std::string(level.objective);
+  if (Ins_text) Ins_text->text = std::string(level.objective);
   StartRoutine(Ins_Start());
 }
 
@@ -184,7 +184,7 @@ void GameManager::BeginPlay() {
   SetActive(Minimap, true);
   SetActive(camButton, true);
 
-  const bool in_water = playercol != nullptr && playercol->isWaterTrigger;
+  const bool in_water = playercol && playercol->isWaterTrigger;
   const std::vector<engine::Sprite>& pair = in_water ? Player_ButtonsSprite : Player_ButtonsSprite1;
   const size_t second = in_water ? 2 : 1;
   if (Player_Buttons.size() > second) {
@@ -199,7 +199,7 @@ void GameManager::BeginPlay() {
 }
 
 void GameManager::SetMainButtons(bool active) {
-  const bool in_water = playercol != nullptr && playercol->isWaterTrigger;
+  const bool in_water = playercol && playercol->isWaterTrigger;
   const size_t second = in_water ? 2 : 1;
   if (Player_Buttons.size() <= second) return;
   SetActive(Player_Buttons[0], active);
@@ -240,7 +240,7 @@ void GameManager::SetTime() {
   const float t = timer;
   if (t > 1.0f) {
     timer = t - engine().clock().delta();
-    if (Timer != nullptr) Timer->text = TimerText(timer);
+    if (Timer) Timer->text = TimerText(timer);
     return;
   }
   // Time-out. Exactly 1 s left counts too: a frame length that divides the time limit would
@@ -279,7 +279,7 @@ engine::Routine GameManager::SuccessIE() {
   engine::PreferenceStore& prefs = engine().prefs();
   prefs.SetInt(kTotalScoreKey, AddCoins(totalscore, levelscore));
   totalscore = prefs.GetInt(kTotalScoreKey);
-  if (score != nullptr) score->text = std::to_string(totalscore);
+  if (score) score->text = std::to_string(totalscore);
   SetActive(Success, true);
   mrec_.Show();
 }

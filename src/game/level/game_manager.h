@@ -22,6 +22,7 @@
 #include "engine/ads/ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
@@ -75,11 +76,11 @@ class GameManager : public engine::Behaviour,
   engine::Ref<engine::SceneObject> camButton;  // animator states "Cam" / "Cam1"
   engine::Ref<engine::SceneObject> MrecPanel;
   engine::AdColour newColor{0.0f, 0.0f, 0.0f, 0.0f};  // behind the banner
-  engine::Text* Ins_text = nullptr;
-  engine::Text* score = nullptr;
-  engine::Text* Timer = nullptr;
-  engine::Image* playerLife = nullptr;   // its fill amount is the player's life
-  engine::Image* playerLife1 = nullptr;  // the life bar frame, showing the portrait
+  engine::Ref<engine::Text> Ins_text;
+  engine::Ref<engine::Text> score;
+  engine::Ref<engine::Text> Timer;
+  engine::Ref<engine::Image> playerLife;   // its fill amount is the player's life
+  engine::Ref<engine::Image> playerLife1;  // the life bar frame, showing the portrait
 
   // --- Level state ------------------------------------------------------------------------
   float timer = 0.0f;  // seconds left
@@ -91,8 +92,8 @@ class GameManager : public engine::Behaviour,
   bool success_canvas = false;
   bool fail_canvas = false;
   bool timecheck = false;
-  PlayerCollision* playercol = nullptr;  // found at start
-  PlayerButton* PlayButton = nullptr;    // found at start
+  engine::Ref<PlayerCollision> playercol;  // found at start
+  engine::Ref<PlayerButton> PlayButton;    // found at start
 
   // --- Ads --------------------------------------------------------------------------------
   std::string adUnitIdInterstitial;
@@ -104,7 +105,7 @@ class GameManager : public engine::Behaviour,
 
   // --- Sound ------------------------------------------------------------------------------
   engine::ClipRef Clicksound;
-  engine::AudioSource* audio = nullptr;  // taken at start
+  engine::Ref<engine::AudioSource> audio;  // taken at start
 
   // --- Statics that outlive the scene -------------------------------------------------------
   // Failures since the skip offer was last shown or the level selection last opened: 0 to 2.

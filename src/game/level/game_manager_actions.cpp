@@ -25,9 +25,9 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 
 // Calls `fn(creature)` for each target of the level that is still open, in slot order.
 template <class Fn>
-void ForEachOpenTarget(int level_no, const PlayerCollision* playercol, const PlayerButton* button,
-                       Fn&& fn) {
-  if (playercol == nullptr || button == nullptr) return;
+void ForEachOpenTarget(int level_no, const engine::Ref<PlayerCollision>& playercol,
+                       const engine::Ref<PlayerButton>& button, Fn&& fn) {
+  if (!playercol || !button) return;
   const std::span<const int> slots = LevelOf(level_no).slots();
   for (size_t k = 0; k < slots.size(); ++k) {
     if (!IsTargetOpen(*button, static_cast<int>(k))) continue;
@@ -65,7 +65,7 @@ void GameManager::PauseManu() {
   SetActive(Minimap, false);
   PutHudAway();
   SetMainButtons(false);
-  if (IsLevelNumber(level_no) && playercol != nullptr) {
+  if (IsLevelNumber(level_no) && playercol) {
     ForEachOpenTarget(level_no, playercol, PlayButton, [](engine::SceneObject& creature) {
       if (auto* agent = creature.Get<engine::NavAgent>()) {
         agent->set_speed(0.0f);
@@ -95,7 +95,7 @@ void GameManager::ResumePlay() {
   SetActive(Minimap, true);
   BringHudBack();
   SetMainButtons(true);
-  if (IsLevelNumber(level_no) && playercol != nullptr) {
+  if (IsLevelNumber(level_no) && playercol) {
     // Exactly the creatures that pausing froze: the targets still open.
     const float speed = LevelOf(level_no).prey_speed;
     ForEachOpenTarget(level_no, playercol, PlayButton, [speed](engine::SceneObject& creature) {

@@ -15,7 +15,7 @@ void HurtFlash::OnStarted() {
 
 void HurtFlash::OnFrame() {
   const GameManager* game = game_.get();
-  const engine::Image* life = game != nullptr ? game->playerLife : nullptr;
+  const engine::Image* life = game != nullptr ? game->playerLife.get() : nullptr;
   if (life == nullptr) return;
   const float now = life->fill_amount();
   if (last_life_ >= 0.0f && now < last_life_) color.w = strength;

@@ -91,7 +91,7 @@ InAppurchase::InAppurchase()
 void InAppurchase::OnStarted() {
   count = 0;
   audio = object().Get<engine::AudioSource>();
-  if (audio != nullptr) audio->set_volume(1.0f);
+  if (audio) audio->set_volume(1.0f);
   engine::PreferenceStore& prefs = engine().prefs();
   StoreBalance(prefs.GetInt(kTotalScoreKey));
   purchase1 = prefs.GetInt(CarKey(0));
@@ -131,7 +131,7 @@ void InAppurchase::StoreBalance(int value) {
   engine::PreferenceStore& prefs = engine().prefs();
   prefs.SetInt(kTotalScoreKey, value);
   totalscore = prefs.GetInt(kTotalScoreKey);
-  if (TotalscoreText != nullptr) TotalscoreText->text = std::to_string(totalscore);
+  if (TotalscoreText) TotalscoreText->text = std::to_string(totalscore);
 }
 
 int InAppurchase::OwnershipFlag(int index) const {
@@ -208,7 +208,7 @@ void InAppurchase::ApplyBrowseRow(bool next) {
   Apply(Pricebutton, row.tag);
   if (row.price != 0) {
     Playerprice = row.price;
-    if (PlayerpriceText != nullptr) PlayerpriceText->text = std::to_string(Playerprice);
+    if (PlayerpriceText) PlayerpriceText->text = std::to_string(Playerprice);
   }
 }
 
@@ -235,7 +235,7 @@ void InAppurchase::UnLock() {
 // dialog to bring them back would leave the player nothing to press.
 void InAppurchase::BuyDialog() {
   if (count == 0) {
-    if (PlayerpriceText != nullptr) PlayerpriceText->text = "Free";
+    if (PlayerpriceText) PlayerpriceText->text = "Free";
     return;
   }
   const bool affordable = count >= 1 && count <= 3 && totalscore >= Playerprice;
@@ -254,7 +254,7 @@ void InAppurchase::UnLockCars() {
     prefs.SetInt(kTotalScoreKey, Subtract(totalscore, Playerprice));
     SetOwnershipFlag(count, prefs.GetInt(CarKey(count)));
     totalscore = prefs.GetInt(kTotalScoreKey);
-    if (TotalscoreText != nullptr) TotalscoreText->text = std::to_string(totalscore);
+    if (TotalscoreText) TotalscoreText->text = std::to_string(totalscore);
     SetActive(Playbutton, true);
     SetActive(Unlockbutton, false);
     SetActive(Unlock, false);

@@ -14,6 +14,7 @@
 #include "engine/ads/ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
@@ -38,8 +39,8 @@ class InAppurchase : public engine::Behaviour,
   engine::Ref<engine::SceneObject> Nextbutton;
   engine::Ref<engine::SceneObject> Backbutton;
   engine::Ref<engine::SceneObject> Pricebutton;     // the price tag
-  engine::Text* PlayerpriceText = nullptr;          // the price on the tag, or "Free"
-  engine::Text* TotalscoreText = nullptr;           // the coin balance
+  engine::Ref<engine::Text> PlayerpriceText;        // the price on the tag, or "Free"
+  engine::Ref<engine::Text> TotalscoreText;         // the coin balance
   engine::Ref<engine::SceneObject> Unlock;          // confirms a purchase the player can afford
   engine::Ref<engine::SceneObject> Watchvideo;      // offers a video when the player cannot
   engine::Ref<engine::SceneObject> Notenoughcoins;  // no video was ready
@@ -56,7 +57,7 @@ class InAppurchase : public engine::Behaviour,
   int q = 0;  // index of the model on display
   int p = 1;  // the value a purchase stores under the ownership key
   engine::AdColour newColor{0.0f, 0.0f, 0.0f, 0.0f};  // behind the banner
-  engine::AudioSource* audio = nullptr;               // on the same object; volume 1 at start
+  engine::Ref<engine::AudioSource> audio;             // on the same object; volume 1 at start
   std::string adUnitIdInterstitial;                   // interstitial unit B
   std::string bannerAdUnitId;
   std::string adUnitIdReward;

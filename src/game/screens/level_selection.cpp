@@ -23,7 +23,7 @@ LevelSelection::LevelSelection() : adUnitIdInterstitial(build_settings::kInterst
 
 void LevelSelection::OnStarted() {
   audio = object().Get<engine::AudioSource>();
-  if (audio != nullptr) audio->set_volume(1.0f);
+  if (audio) audio->set_volume(1.0f);
   levelcount = engine().prefs().GetInt(kSavedLevelKey);
   LevelSelect();
   Button_Unlock();

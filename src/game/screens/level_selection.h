@@ -15,6 +15,7 @@
 #include "engine/ads/ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_element.h"
@@ -34,8 +35,8 @@ class LevelSelection : public engine::Behaviour, public InterstitialHandlers<Lev
   engine::ClipRef Clicksound;
 
   // --- Set in code --------------------------------------------------------------------------
-  engine::AudioSource* audio = nullptr;  // on the same object; volume 1 at start
-  std::string adUnitIdInterstitial;      // interstitial unit A
+  engine::Ref<engine::AudioSource> audio;  // on the same object; volume 1 at start
+  std::string adUnitIdInterstitial;        // interstitial unit A
   int retryAttempt = 0;
 
   // --- Statics that outlive the scene -------------------------------------------------------

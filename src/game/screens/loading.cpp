@@ -21,7 +21,7 @@ engine::Routine Loading::LevelStart() {
   // each 0.02 s wait would take two frames (and the bar 3.3 s instead of 2). A tick is due
   // every 0.02 s from here; every frame shows the ticks due by then (a long frame shows them
   // all at once).
-  const double start = Fill != nullptr ? Fill->fill_amount() : 0.0;
+  const double start = Fill ? Fill->fill_amount() : 0.0;
   const engine::Clock& clock = engine().clock();
   const double began = clock.scaled_time();
   int i = 1;
@@ -30,8 +30,8 @@ engine::Routine Loading::LevelStart() {
     const double elapsed = clock.scaled_time() - began;
     const int due = std::min(kTicks, static_cast<int>(std::floor(elapsed / kTickSeconds + 1e-6)));
     while (i <= due) {
-      if (Fill != nullptr) Fill->set_fill_amount(static_cast<float>(start + 0.01 * i));
-      if (text != nullptr) text->text = std::to_string(i) + "%";
+      if (Fill) Fill->set_fill_amount(static_cast<float>(start + 0.01 * i));
+      if (text) text->text = std::to_string(i) + "%";
       i = i + 1;
     }
   } while (i <= kTicks);

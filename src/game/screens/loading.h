@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -13,8 +14,8 @@ namespace game {
 
 class Loading : public engine::Behaviour {
  public:
-  engine::Image* Fill = nullptr;  // the progress bar; its fill amount grows by 0.01 a tick
-  engine::Text* text = nullptr;   // the percentage label
+  engine::Ref<engine::Image> Fill;  // the progress bar; its fill amount grows by 0.01 a tick
+  engine::Ref<engine::Text> text;   // the percentage label
 
   static constexpr double kFirstWait = 1.0;
   static constexpr double kTickSeconds = 0.02;

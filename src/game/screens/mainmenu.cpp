@@ -39,7 +39,7 @@ Mainmenu::Mainmenu()
 
 void Mainmenu::OnStarted() {
   audio = object().Get<engine::AudioSource>();
-  if (audio != nullptr) audio->set_volume(1.0f);
+  if (audio) audio->set_volume(1.0f);
   levelselection = scene().FindFirst<LevelSelection>();
   SetActive(Exit, false);
   SetActive(RateUs, false);
@@ -203,7 +203,7 @@ void Mainmenu::No() {
 void Mainmenu::Reset() {
   Play_ButtonClickSound();
   ResetProgress(engine().prefs());
-  if (levelselection != nullptr && levelselection->Container) {
+  if (levelselection && levelselection->Container) {
     LockLevelButtons(*levelselection->Container, levelselection->totallevel,
                      levelselection->levellock);
   }

@@ -14,6 +14,7 @@
 #include "engine/ads/ad_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "game/ads/interstitial_placement.h"
@@ -46,9 +47,9 @@ class Mainmenu : public engine::Behaviour, public InterstitialHandlers<Mainmenu>
 
   // --- Set in code --------------------------------------------------------------------------
   // The level-selection component of the menu scene, if it has one; Reset relocks its buttons.
-  LevelSelection* levelselection = nullptr;
-  engine::AudioSource* audio = nullptr;  // on the same object; volume 1 at start
-  std::string adUnitIdInterstitial;      // interstitial unit B
+  engine::Ref<LevelSelection> levelselection;
+  engine::Ref<engine::AudioSource> audio;  // on the same object; volume 1 at start
+  std::string adUnitIdInterstitial;        // interstitial unit B
   std::string MrecAdUnitId;
   int retryAttempt = 0;
 

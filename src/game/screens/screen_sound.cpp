@@ -34,8 +34,8 @@ void SoundSwitchLook::OnFrame() {
   heard_ = audio->listener_volume() > 0.0f && audio->master_volume() > 0.0f;
   const engine::Color lit{0.93f, 0.62f, 0.16f, 1.0f};
   const engine::Color dim{0.30f, 0.36f, 0.42f, 1.0f};
-  if (on != nullptr) on->color = heard_ ? lit : dim;
-  if (off != nullptr) off->color = heard_ ? dim : lit;
+  if (on) on->color = heard_ ? lit : dim;
+  if (off) off->color = heard_ ? dim : lit;
 }
 
 void SoundOff(engine::Behaviour& screen) {

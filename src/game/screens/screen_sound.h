@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class Button;
@@ -26,8 +27,8 @@ void SoundOff(engine::Behaviour& screen);
 // volume and the master volume are both above 0, the "off" button lit otherwise.
 class SoundSwitchLook : public engine::Behaviour {
  public:
-  engine::Button* on = nullptr;
-  engine::Button* off = nullptr;
+  engine::Ref<engine::Button> on;
+  engine::Ref<engine::Button> off;
   bool sound_heard() const { return heard_; }
 
  protected:

@@ -22,14 +22,14 @@ namespace {
 const engine::Color kChosen{0.93f, 0.62f, 0.16f, 1.0f};
 const engine::Color kNotChosen{0.30f, 0.36f, 0.42f, 1.0f};
 
-void Choose(const std::span<engine::Button* const> buttons, size_t chosen) {
+void Choose(const std::span<const engine::Ref<engine::Button>> buttons, size_t chosen) {
   for (size_t i = 0; i < buttons.size(); ++i) {
-    if (buttons[i] != nullptr) buttons[i]->color = i == chosen ? kChosen : kNotChosen;
+    if (buttons[i]) buttons[i]->color = i == chosen ? kChosen : kNotChosen;
   }
 }
 
-void SetText(engine::Text* text, const std::string& value) {
-  if (text != nullptr) text->text = value;
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+  if (text) text->text = value;
 }
 
 }  // namespace
@@ -195,12 +195,12 @@ void SettingsMenu::Refresh() {
   for (size_t i = 0; i < actions.size(); ++i) {
     const bool key_waits = waiting_ && waiting_->index == static_cast<int>(i) && !waiting_->pad;
     const bool pad_waits = waiting_ && waiting_->index == static_cast<int>(i) && waiting_->pad;
-    if (KeyButtons[i] != nullptr) {
+    if (KeyButtons[i]) {
       KeyButtons[i]->label =
           key_waits ? "Press a key" : KeyCaption(settings_.keys.key(actions[i].action));
       KeyButtons[i]->color = key_waits ? kChosen : kNotChosen;
     }
-    if (PadButtons[i] != nullptr) {
+    if (PadButtons[i]) {
       const std::string& pad = settings_.keys.pad(actions[i].action);
       PadButtons[i]->label = pad_waits     ? "Press a button"
                              : pad.empty() ? "Left stick"

@@ -29,15 +29,15 @@ class SettingsMenu : public engine::Behaviour {
   engine::Ref<engine::SceneObject> Settings;  // the panel; inactive until opened
   engine::Ref<engine::SceneObject> KeysPage;  // the remapping page, inside the panel
   engine::Ref<engine::SceneObject> MainPage;  // everything else, inside the panel
-  engine::Text* MasterText = nullptr;
-  engine::Text* MusicText = nullptr;
-  engine::Text* EffectsText = nullptr;
-  engine::Text* ControlsCard = nullptr;
-  std::array<engine::Button*, 3> QualityButtons{};  // low, medium, high
-  std::array<engine::Button*, 2> DisplayButtons{};  // windowed, fullscreen
-  std::array<engine::Button*, 2> HandButtons{};     // right-handed, left-handed
-  std::array<engine::Button*, kPlayerActionCount> KeyButtons{};
-  std::array<engine::Button*, kPlayerActionCount> PadButtons{};
+  engine::Ref<engine::Text> MasterText;
+  engine::Ref<engine::Text> MusicText;
+  engine::Ref<engine::Text> EffectsText;
+  engine::Ref<engine::Text> ControlsCard;
+  std::array<engine::Ref<engine::Button>, 3> QualityButtons{};  // low, medium, high
+  std::array<engine::Ref<engine::Button>, 2> DisplayButtons{};  // windowed, fullscreen
+  std::array<engine::Ref<engine::Button>, 2> HandButtons{};     // right-handed, left-handed
+  std::array<engine::Ref<engine::Button>, kPlayerActionCount> KeyButtons{};
+  std::array<engine::Ref<engine::Button>, kPlayerActionCount> PadButtons{};
   engine::ClipRef Clicksound;
 
   // Button operations (all play the click sound first).

@@ -49,7 +49,7 @@ void FirstControlsCard::OnFrame() {
     }
     shown_ = true;
     const engine::Input* input = engine().services().input;
-    if (CardText != nullptr) {
+    if (CardText) {
       CardText->text = ControlsCardText(settings.keys, input != nullptr && input->touch_device());
     }
     Card->SetActive(true);

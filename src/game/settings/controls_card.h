@@ -24,7 +24,7 @@ std::string ControlsCardText(const KeyBindings& keys, bool touch);
 class FirstControlsCard : public engine::Behaviour {
  public:
   engine::Ref<engine::SceneObject> Card;  // inactive until shown
-  engine::Text* CardText = nullptr;
+  engine::Ref<engine::Text> CardText;
   engine::Ref<engine::SceneObject> Instruction;
 
  protected:

@@ -42,7 +42,8 @@ void RowLabel(SceneObject& page, const std::string& name, const std::string& lab
 }
 
 void VolumeRow(SceneObject& page, Menu& menu, const std::string& name, const std::string& label,
-               float y, void (Menu::*down)(), void (Menu::*up)(), engine::Text* Menu::*value) {
+               float y, void (Menu::*down)(), void (Menu::*up)(),
+               engine::Ref<engine::Text> Menu::*value) {
   RowLabel(page, name, label, y);
   const vec2 key{80.0f, kRowHeight};
   Small(page, name + "Down", "-", {kControlsLeft + 40.0f, y}, key, (name + "Down").c_str(),
@@ -76,7 +77,7 @@ void BuildMainPage(SceneObject& page, Menu& menu) {
     const char* op;
     const char* choices[2];
     void (Menu::*set)(int);
-    std::array<engine::Button*, 2> Menu::*buttons;
+    std::array<engine::Ref<engine::Button>, 2> Menu::*buttons;
     float y;
   };
   const Pair pairs[] = {

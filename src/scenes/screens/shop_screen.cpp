@@ -43,13 +43,13 @@ const ShopCharacter kCharacters[] = {
 // Shows the name of the character on display (the shop's model index).
 class CharacterNameLabel : public engine::Behaviour {
  public:
-  const game::InAppurchase* shop = nullptr;
-  engine::Text* label = nullptr;
+  engine::Ref<const game::InAppurchase> shop;
+  engine::Ref<engine::Text> label;
   std::vector<std::string> names;
 
  protected:
   void OnFrame() override {
-    if (shop == nullptr || label == nullptr) return;
+    if (!shop || !label) return;
     if (shop->q >= 0 && static_cast<size_t>(shop->q) < names.size()) {
       label->text = names[static_cast<size_t>(shop->q)];
     }

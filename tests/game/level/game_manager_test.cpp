@@ -263,4 +263,20 @@ TEST_F(ControllerRig, PanelsThatWereDestroyedReadEmptyAndTheirButtonsStillWork) 
   EXPECT_EQ(ads_.Count("HideBanner"), 0);
 }
 
+TEST_F(ControllerRig, HudTextsThatWereDestroyedReadEmptyAndTheCountdownGoesOn) {
+  engine::Scene& scene = *e_.scene();
+  gm_->score = &scene.Create("score").Add<engine::Text>();
+  Frames(1);
+  gm_->StartOk();
+  ASSERT_TRUE(gm_->timecheck);
+  scene.Destroy(gm_->Timer->object());
+  scene.Destroy(gm_->score->object());
+  Frames(1);
+  EXPECT_FALSE(gm_->Timer);
+  EXPECT_FALSE(gm_->score);
+  const float before = gm_->timer;
+  Frames(120);
+  EXPECT_LT(gm_->timer, before) << "the clock runs on without its label";
+}
+
 }  // namespace

@@ -162,6 +162,19 @@ TEST_F(LoadingTest, TheBarStopsFullWhateverItStartedAt) {
   EXPECT_EQ(fill_->fill_amount(), 1.0f);
 }
 
+TEST_F(LoadingTest, ALabelDestroyedHalfwayIsSkippedAndTheBarStillFillsAndLoads) {
+  RunUntil(1.5);
+  ASSERT_FALSE(text_->text.empty());
+  e_.scene()->Destroy(text_->object());
+  text_ = nullptr;
+  Frames(1);  // the label goes at the end of this frame
+  EXPECT_FALSE(loading_->text);
+  RunUntil(3.5);
+  EXPECT_EQ(fill_->fill_amount(), 1.0f);
+  RunUntil(4.5);
+  EXPECT_EQ(SceneName(), "MainScene");
+}
+
 TEST_F(LoadingTest, WithFramesLongerThanATickTheBarStillTakesTwoSeconds) {
   // 0.05 s frames: the routine starts in frame 1, its first second ends in frame 21, and then
   // each frame shows the ticks due by then, two or three at a time; the level loads about 4 s
