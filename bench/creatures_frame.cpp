@@ -68,23 +68,26 @@ void BuildLevelLike(engine::Scene& s, int creatures, bool all_hunting) {
   auto& game = s.Create("GameManager").Add<game::GameManager>();
   game.playerLife = &s.Create("playerLife").Add<engine::Image>();
   s.Create("PlayerButton").Add<game::PlayerButton>();
-  const scenes::OutdoorWorld world = scenes::BuildOutdoorWorld(s);
+  // The character walks its circles in a glade in the middle of the map.
+  const scenes::SceneryClearing glade{{0.0f, 0.0f}, 18.0f};
+  scenes::BuildOutdoorWorld(s, {&glade, 1});
+  const glm::vec3 start = scenes::OnGround(0.0f, 0.0f) + glm::vec3(0.0f, 0.2f, 0.0f);
 
   engine::SceneObject& player = s.Create("Player");
   player.set_tag("Player");
-  player.set_position(world.player_start);
+  player.set_position(start);
   player.AddChild("Model");
   player.Add<engine::MovementController>().center = glm::vec3(0.0f, 1.0f, 0.0f);
   player.Add<game::PlayerCollision>();
   auto& walker = player.Add<Walker>();
-  walker.centre = world.player_start;
+  walker.centre = start;
   walker.life = game.playerLife.get();
   game.Player = {&player};
 
   engine::SceneObject& turntable = s.Create("CameraRotate");
   turntable.SetActive(false);
   engine::SceneObject& map_camera = s.Create("MinimapCamera");
-  map_camera.set_position(world.player_start + glm::vec3(0.0f, 60.0f, 0.0f));
+  map_camera.set_position(start + glm::vec3(0.0f, 60.0f, 0.0f));
   map_camera.Add<engine::Camera>().minimap_output = true;
   auto& overlay = s.Create("Minimap").Add<engine::MinimapOverlay>();
   overlay.set_player(&player);

@@ -1,10 +1,12 @@
 // The hunting grounds of the ten levels as the level scene builds them: every target stands in
 // its ground, on the navigation mesh, with a way to the character; the grounds are spread over
 // the map (a pack or a herd shares one); the run's seed moves the animals within their grounds, and
-// one seed always puts them in the same spots.
+// one seed always puts them in the same spots; no tree or rock stands at a level's start point or
+// in a village.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/nav/navigation_system.h"
@@ -98,6 +100,41 @@ TEST(HuntingGrounds, TwoSeedsAreTwoHuntsAndOneSeedIsAlwaysTheSameHunt) {
     for (size_t k = 0; k < first.size(); ++k) {
       EXPECT_EQ(first[k], again[k]) << "tag " << k;
       EXPECT_GT(Plan(first[k], other[k]), 1.0f) << "tag " << k << " did not move";
+    }
+  }
+}
+
+TEST(HuntingGrounds, TreesAndRocksKeepClearOfEveryStartPointAndVillage) {
+  LevelScene run(0, 1);
+  SceneObject* scenery = run.scene().Find("Scenery");
+  ASSERT_NE(scenery, nullptr);
+  ASSERT_GT(scenery->child_count(), 150u);
+  // Where the characters start (each level's start point), and what the villages of every
+  // level build, whether or not that level is the one played.
+  std::vector<std::pair<glm::vec3, float>> keep_clear;
+  for (const auto& col : run.game().PlayerCols) keep_clear.emplace_back(col->position(), 18.0f);
+  ASSERT_EQ(keep_clear.size(), size_t(game::kLevelCount));
+  int villages = 0;
+  for (size_t level = 0; level < run.game().Levels->child_count(); ++level) {
+    const SceneObject& content = *run.game().Levels->child(level);
+    for (size_t i = 0; i < content.child_count(); ++i) {
+      const SceneObject& village = *content.child(i);
+      if (village.name() != "Village") continue;
+      ++villages;
+      for (size_t j = 0; j < village.child_count(); ++j) {
+        const SceneObject& part = *village.child(j);
+        // A cottage reaches 3.2 units from its middle, the chapel 6.4.
+        if (part.name() == "House") keep_clear.emplace_back(part.position(), 5.0f);
+        if (part.name() == "Church") keep_clear.emplace_back(part.position(), 8.0f);
+      }
+    }
+  }
+  EXPECT_EQ(villages, 13);
+  for (size_t i = 0; i < scenery->child_count(); ++i) {
+    const SceneObject& thing = *scenery->child(i);
+    for (const auto& [at, clearance] : keep_clear) {
+      EXPECT_GE(Plan(thing.position(), at), clearance)
+          << thing.name() << " at " << thing.position().x << ", " << thing.position().z;
     }
   }
 }

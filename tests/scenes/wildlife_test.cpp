@@ -2,14 +2,18 @@
 // grazing kinds stands in its grounds and bolts from the character when it comes through the
 // herd's run-fast zone; crocodiles lie in the water; a village's people run from a character
 // who charges in, and one that reaches the church fails the level, while a character who keeps
-// clear of the village never scares them. None of it is a target.
+// clear of the village never scares them; its people and creatures walk round its cottages, which
+// the navigation mesh leaves out. None of it is a target.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
 #include "game/creatures/civilian.h"
 #include "game/creatures/grazer_collision.h"
@@ -45,6 +49,13 @@ class Level0 : public ::testing::Test {
     std::vector<SceneObject*> found;
     for (size_t i = 0; i < content_->child_count(); ++i) {
       if (content_->child(i)->name() == "Village") found.push_back(content_->child(i));
+    }
+    return found;
+  }
+  std::vector<SceneObject*> Houses(SceneObject& village) {
+    std::vector<SceneObject*> found;
+    for (size_t i = 0; i < village.child_count(); ++i) {
+      if (village.child(i)->name() == "House") found.push_back(village.child(i));
     }
     return found;
   }
@@ -189,6 +200,76 @@ TEST_F(Level0, ACarefulHunterWhoKeepsOutOfTheVillageNeverScaresItsPeople) {
   EXPECT_FALSE(player_->isRunFast);
   EXPECT_FALSE(rig_.game().fail_canvas);
   EXPECT_TRUE(rig_.game().timecheck);
+}
+
+// Where `point` lies in a cottage's plan: x across its front, z from front to back; the walls
+// cover |x| <= 2.5, |z| <= 2.
+glm::vec2 InHousePlan(const SceneObject& house, const glm::vec3& point) {
+  const glm::vec3 local = glm::inverse(house.rotation()) * (point - house.position());
+  return {local.x, local.z};
+}
+
+bool InsideWalls(const SceneObject& house, const glm::vec3& point, float margin) {
+  const glm::vec2 p = InHousePlan(house, point);
+  const auto& walls = *house.Get<engine::BoxCollider>();
+  return std::abs(p.x) < walls.size.x * 0.5f + margin &&
+         std::abs(p.y) < walls.size.z * 0.5f + margin;
+}
+
+TEST_F(Level0, TheNavigationMeshLeavesOutTheCottagesOfTheLevelPlayed) {
+  auto& nav = rig_.scene().System<engine::NavigationSystem>();
+  ASSERT_TRUE(nav.built());
+  int houses = 0;
+  for (SceneObject* village : Villages()) {
+    for (SceneObject* house : Houses(*village)) {
+      ++houses;
+      // No walkable ground in the walls: the mesh point nearest the cottage's middle lies out
+      // past its walls, by the margin the mesh keeps from them.
+      glm::vec3 nearest;
+      ASSERT_TRUE(nav.FindNearestPoint(house->position(), &nearest, glm::vec3(8.0f, 4.0f, 8.0f)));
+      EXPECT_FALSE(InsideWalls(*house, nearest, 0.5f))
+          << "mesh at " << nearest.x << ", " << nearest.z << " inside a cottage";
+    }
+  }
+  EXPECT_EQ(houses, 8);
+
+  // The mesh's input is the world and the played level's cottages (a box is twelve triangles),
+  // and nothing else of the level; so the mesh, and its key in the cache, is the level's own.
+  const engine::NavBuildStats level0 = nav.last_build();
+  LevelSceneRig level1(1, 5);
+  const engine::NavBuildStats without =
+      level1.scene().System<engine::NavigationSystem>().last_build();
+  EXPECT_TRUE(scenes::GroundsOf(1).villages.empty());
+  EXPECT_EQ(level0.input_triangles - without.input_triangles, 12 * houses);
+  EXPECT_NE(level0.input_hash, without.input_hash);
+  EXPECT_NE(level0.cache_key, without.cache_key);
+}
+
+TEST_F(Level0, APersonRunsRoundACottageNotThroughIt) {
+  SceneObject* village = Villages().front();
+  SceneObject* house = Houses(*village).front();
+  SceneObject* person = village->FindChild("Civilian_Male");
+  ASSERT_NE(person, nullptr);
+  auto* agent = person->Get<engine::NavAgent>();
+  ASSERT_NE(agent, nullptr);
+  // From 4 units before the cottage's front wall to 4 units behind its back wall: the straight
+  // way runs through the cottage.
+  const glm::vec3 across = house->rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+  const glm::vec3 back = house->rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  const glm::vec3 from = house->position() - back * 6.0f + across * 0.3f;
+  const glm::vec3 to = house->position() + back * 6.0f + across * 0.3f;
+  ASSERT_TRUE(agent->Warp(scenes::OnGround(from.x, from.z)));
+  ASSERT_TRUE(agent->set_destination(scenes::OnGround(to.x, to.z)));
+  int frames_in_walls = 0;
+  bool arrived = false;
+  for (int frame = 0; frame < 600 && !arrived; ++frame) {
+    rig_.Frames(1);
+    const glm::vec3 at = person->position();
+    frames_in_walls += InsideWalls(*house, at, 0.0f) ? 1 : 0;
+    arrived = Plan(at, to) < 1.0f;
+  }
+  EXPECT_EQ(frames_in_walls, 0) << "walked through the cottage";
+  EXPECT_TRUE(arrived) << "did not get round the cottage";
 }
 
 }  // namespace

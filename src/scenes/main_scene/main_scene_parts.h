@@ -28,6 +28,8 @@ class PlayerCollision;
 
 namespace scenes {
 
+struct Village;
+
 // The interface's objects the other builders use.
 struct LevelInterface {
   engine::SceneObject* canvas = nullptr;            // "Canvas", the interface root
@@ -89,5 +91,7 @@ void BuildCharacters(MainSceneParts& parts);
 void BuildCreatures(MainSceneParts& parts);
 // The herds and villages of the ten levels, under parts.levels.
 void BuildWildlife(MainSceneParts& parts);
+// The patch that a village's houses and church take, which trees and rocks keep out of.
+SceneryClearing VillageSite(const Village& village);
 
 }  // namespace scenes

@@ -10,7 +10,8 @@
 //     Village             at the village's middle
 //       RunFast           zone tagged "AnimalRunFast" around the village and its church
 //       Church            zone tagged "Church" inside the chapel
-//       House ...         cottages (they block the character)
+//       House ...         cottages (they block the character; people and creatures walk
+//                         round them, as the navigation mesh leaves them out)
 //       Civilian_Male ... Civilian_Female ...
 #include <algorithm>
 #include <cmath>
@@ -67,12 +68,17 @@ constexpr float kHerdAlarmReach = 22.0f;
 constexpr float kVillageAlarmReach = 16.0f;
 constexpr float kChurchSize = 9.0f;
 constexpr float kCivilianSpeed = 5.0f;
+// A cottage: its walls' footprint (across its front, and deep) and height. The cottages stand
+// round the square, their middles on the edge of the village's ground.
+constexpr glm::vec3 kHouseWalls{5.0f, 3.0f, 4.0f};
+// Trees and rocks keep this far clear of a village's houses and its chapel.
+constexpr float kVillageSiteMargin = 3.0f;
 
 const glm::vec4 kCoats[] = {
     {0.35f, 0.22f, 0.18f, 1.0f}, {0.2f, 0.3f, 0.45f, 1.0f}, {0.3f, 0.35f, 0.2f, 1.0f}};
 const glm::vec4 kDresses[] = {
     {0.6f, 0.15f, 0.2f, 1.0f}, {0.75f, 0.6f, 0.25f, 1.0f}, {0.4f, 0.25f, 0.5f, 1.0f}};
-const glm::vec4 kHouseWalls[] = {{0.85f, 0.8f, 0.7f, 1.0f}, {0.75f, 0.62f, 0.5f, 1.0f}};
+const glm::vec4 kHouseColours[] = {{0.85f, 0.8f, 0.7f, 1.0f}, {0.75f, 0.62f, 0.5f, 1.0f}};
 
 // A zone tagged `tag`, a sphere of `radius` around its object's origin.
 SceneObject& AddZone(SceneObject& parent, const char* name, const char* tag, float radius) {
@@ -141,10 +147,11 @@ void BuildVillage(SceneObject& content, const Village& village, GroundPlacer& pl
     SceneObject& house = root.AddChild("House");
     house.set_position(OnGround(at.x, at.y));
     house.set_euler_degrees({0.0f, glm::degrees(-a) + 90.0f, 0.0f});
-    BuildHouse(house, 5.0f, kHouseWalls[i % 2]);
+    BuildHouse(house, kHouseWalls.x, kHouseColours[i % 2]);
+    // Static, so the navigation mesh, built when the level's content is out, leaves it out.
     auto& walls = house.Add<engine::BoxCollider>();
-    walls.size = {5.0f, 3.0f, 4.0f};
-    walls.center = {0.0f, 1.5f, 0.0f};
+    walls.size = kHouseWalls;
+    walls.center = {0.0f, kHouseWalls.y * 0.5f, 0.0f};
     walls.layer = engine::layer::kGround;
   }
 
@@ -169,6 +176,14 @@ void BuildVillage(SceneObject& content, const Village& village, GroundPlacer& pl
 }
 
 }  // namespace
+
+SceneryClearing VillageSite(const Village& village) {
+  const glm::vec2 centre = village.ground.centre;
+  const float houses =
+      village.ground.radius + 0.5f * glm::length(glm::vec2(kHouseWalls.x, kHouseWalls.z));
+  const float chapel = glm::length(village.church - centre) + kChurchSize * 0.75f;
+  return {centre, std::max(houses, chapel) + kVillageSiteMargin};
+}
 
 void BuildWildlife(MainSceneParts& parts) {
   const std::vector<engine::Ref<SceneObject>> players(parts.players.begin(), parts.players.end());

@@ -1,6 +1,8 @@
 // The level scene's map: the outdoor world every level shares, with each level's start point
 // where its hunting grounds (hunting_grounds.cpp) put it, and the characters standing where
-// level 0 begins.
+// level 0 begins. Trees and rocks keep clear of every level's start point and villages.
+#include <vector>
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "scenes/main_scene/hunting_grounds.h"
@@ -9,8 +11,25 @@
 
 namespace scenes {
 
+namespace {
+
+// A character starts in an open glade: nothing stands within this many units of its start.
+constexpr float kStartClearing = 18.0f;
+
+std::vector<SceneryClearing> ClearingsOfTheLevels() {
+  std::vector<SceneryClearing> clearings;
+  for (int level = 0; level < game::kLevelCount; ++level) {
+    const LevelGrounds& grounds = GroundsOf(level);
+    clearings.push_back({grounds.start, kStartClearing});
+    for (const Village& village : grounds.villages) clearings.push_back(VillageSite(village));
+  }
+  return clearings;
+}
+
+}  // namespace
+
 void BuildWorld(MainSceneParts& parts) {
-  parts.world = BuildOutdoorWorld(parts.scene);
+  parts.world = BuildOutdoorWorld(parts.scene, ClearingsOfTheLevels());
   if (engine::SceneObject* scenery = parts.scene.Find("Scenery")) {
     for (size_t i = 0; i < scenery->child_count(); ++i) {
       const glm::vec3 p = scenery->child(i)->position();

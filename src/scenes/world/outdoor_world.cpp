@@ -61,34 +61,31 @@ constexpr OutdoorWorld::Lake kLakes[] = {
     {{60.0f, 150.0f}, 26.0f},
 };
 
-// Where the ten levels begin, spread over the map (level 0 starts at the centre).
-constexpr glm::vec2 kStarts[10] = {
-    {0.0f, 0.0f},      {-150.0f, -150.0f}, {150.0f, 150.0f},  {-170.0f, 160.0f}, {170.0f, -170.0f},
-    {-60.0f, -180.0f}, {190.0f, 30.0f},    {-190.0f, -20.0f}, {30.0f, -90.0f},   {-40.0f, 120.0f},
-};
-
 float Clearing(float x, float z, glm::vec2 centre, float radius) {
   const float d = glm::length(glm::vec2(x, z) - centre) / radius;
   return d < 1.0f ? 1.0f - d * d * (3.0f - 2.0f * d) : 0.0f;  // 1 at the centre, 0 at the edge
 }
 
-// Trees and rocks keep out of lakes and away from the level start points.
-bool FreeForScenery(float x, float z) {
+// Trees and rocks keep out of lakes and out of the clearings the world's caller asks for.
+bool FreeForScenery(float x, float z, std::span<const SceneryClearing> clearings) {
   for (const auto& lake : kLakes) {
     if (glm::length(glm::vec2(x, z) - lake.centre) < lake.radius + 6.0f) return false;
   }
-  for (const glm::vec2& s : kStarts) {
-    if (glm::length(glm::vec2(x, z) - s) < 18.0f) return false;
+  for (const SceneryClearing& c : clearings) {
+    if (glm::length(glm::vec2(x, z) - c.centre) < c.radius) return false;
   }
   return std::abs(x) < OutdoorWorld::kSize * 0.5f - 8.0f &&
          std::abs(z) < OutdoorWorld::kSize * 0.5f - 8.0f;
 }
 
-// Builds the navigation mesh at load, after every static collider has joined the world (this
-// object is created last, so its creation step runs after theirs).
-class NavMeshAtLoad : public engine::Behaviour {
+// Builds the navigation mesh when the scene starts. Not at load: a level scene puts out the
+// content of the level it plays (its houses, which people and creatures must walk round) when
+// its controller starts, and the controller is made first, so it starts before this object.
+// Agents that came before the mesh wait for it, and join it, with any destination they were
+// given, as it is built.
+class NavMeshAtStart : public engine::Behaviour {
  protected:
-  void OnCreated() override {
+  void OnStarted() override {
     engine::NavBuildSettings settings;
     settings.cell_size = 0.5f;
     settings.agent_radius = 0.8f;
@@ -103,7 +100,7 @@ namespace {
 
 // The land before the lakes are dug into it.
 float LandHeight(float x, float z) {
-  // Broad hills and valleys, then finer bumps; flatter in the middle where level 0 begins.
+  // Broad hills and valleys, then finer bumps; flatter in the middle of the map.
   float h = 14.0f * (Noise(x / 110.0f + 11.3f, z / 110.0f - 4.1f) - 0.5f) +
             5.0f * (Noise(x / 40.0f - 2.7f, z / 40.0f + 8.9f) - 0.5f) +
             1.2f * (Noise(x / 12.0f, z / 12.0f) - 0.5f);
@@ -157,7 +154,7 @@ glm::vec3 OnGround(float x, float z) {
   return {x, TerrainHeight(x, z), z};
 }
 
-OutdoorWorld BuildOutdoorWorld(engine::Scene& scene) {
+OutdoorWorld BuildOutdoorWorld(engine::Scene& scene, std::span<const SceneryClearing> clearings) {
   OutdoorWorld world;
   const float size = OutdoorWorld::kSize;
   // Creatures do not touch one another (their agents keep them apart, and nothing happens
@@ -207,7 +204,7 @@ OutdoorWorld BuildOutdoorWorld(engine::Scene& scene) {
   for (int i = 0; i < 900 && (placed_trees < 140 || placed_rocks < 70); ++i) {
     const float x = (Hash(i, 17) - 0.5f) * (size - 20.0f);
     const float z = (Hash(i, 91) - 0.5f) * (size - 20.0f);
-    if (!FreeForScenery(x, z)) continue;
+    if (!FreeForScenery(x, z, clearings)) continue;
     const float y = TerrainHeight(x, z);
     if (y < OutdoorWorld::kWaterLevel + 0.5f) continue;
     const bool tree = (i % 3 != 0) ? placed_trees < 140 : placed_rocks >= 70;
@@ -261,10 +258,7 @@ OutdoorWorld BuildOutdoorWorld(engine::Scene& scene) {
     box.size = along_x ? glm::vec3(size, 200.0f, 2.0f) : glm::vec3(2.0f, 200.0f, size);
   }
 
-  for (const glm::vec2& s : kStarts)
-    world.start_points.push_back(OnGround(s.x, s.y) + glm::vec3(0, 0.2f, 0));
-  world.player_start = world.start_points[0];
-  scene.Create("NavMesh").Add<NavMeshAtLoad>();
+  scene.Create("NavMesh").Add<NavMeshAtStart>();
   return world;
 }
 

@@ -6,6 +6,7 @@
 // and crossing the whole map takes twenty seconds or so.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,11 +31,14 @@ struct OutdoorWorld {
     float surface = kWaterLevel;
   };
   std::vector<Lake> lakes;
-  // Where each level starts (entry N for level N; level 0's character stays where the scene
-  // put it, at `player_start`).
-  std::vector<glm::vec3> start_points;
-  glm::vec3 player_start{0.0f};
   engine::SceneObject* terrain = nullptr;
+};
+
+// A round patch of the map (world x, z) that trees and rocks keep out of: where a character
+// starts, where a village stands.
+struct SceneryClearing {
+  glm::vec2 centre{0.0f};
+  float radius = 0.0f;
 };
 
 // The terrain's height at (x, z) (the same function the collider and the mesh sample).
@@ -42,9 +46,10 @@ float TerrainHeight(float x, float z);
 // A point at ground level.
 glm::vec3 OnGround(float x, float z);
 
-// Builds the terrain, water, trees, rocks, the walls along the world's edge and the sun into
-// `scene`, and a behaviour that builds the navigation mesh once the scene's colliders are in
-// place (at load).
-OutdoorWorld BuildOutdoorWorld(engine::Scene& scene);
+// Builds the terrain, water, trees, rocks (none of them in `clearings`), the walls along the
+// world's edge and the sun into `scene`, and a behaviour that builds the navigation mesh when
+// the scene starts: from every static collider active by then, those the scene's builder made
+// and those its first behaviours put out as they start (a level's houses, say).
+OutdoorWorld BuildOutdoorWorld(engine::Scene& scene, std::span<const SceneryClearing> clearings);
 
 }  // namespace scenes
