@@ -14,17 +14,11 @@
 #include "engine/ui/image.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/health_bar_view.h"
+#include "support/screen_point.h"
 
 namespace {
 
-// Where `world` lands on a `screen` seen by `camera`, in pixels from the bottom left.
-glm::vec2 OnScreen(const engine::SceneObject& camera, glm::vec3 world, glm::vec2 screen) {
-  const glm::mat4 vp =
-      engine::CameraProjection(*camera.Get<engine::Camera>(), screen.x / screen.y) *
-      engine::CameraView(camera);
-  const glm::vec4 clip = vp * glm::vec4(world, 1.0f);
-  return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
-}
+using testing_support::OnScreen;
 
 TEST(HealthBarClearance, ABarUnderTheBannerIsDrawnBelowTheBannerAndTheTimer) {
   const glm::ivec2 screen(1280, 720);

@@ -23,6 +23,7 @@
 #include "level_scene_rig.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/health_bar_view.h"
+#include "support/screen_point.h"
 
 namespace {
 
@@ -126,14 +127,7 @@ TEST_F(LevelMinimap, GoesWithTheHudAndComesBackWithIt) {
   EXPECT_NE(stack_.HitTest(centre).layer, &stack_.minimap());
 }
 
-// Where `world` lands on a `screen` seen by `camera`, in pixels from the bottom left.
-glm::vec2 OnScreen(const engine::SceneObject& camera, glm::vec3 world, glm::vec2 screen) {
-  const glm::mat4 vp =
-      engine::CameraProjection(*camera.Get<engine::Camera>(), screen.x / screen.y) *
-      engine::CameraView(camera);
-  const glm::vec4 clip = vp * glm::vec4(world, 1.0f);
-  return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
-}
+using testing_support::OnScreen;
 
 TEST_F(LevelMinimap, TheCreaturesHealthBarsKeepClearOfItAtEveryShape) {
   // Every creature's bar is told where the map is while it is shown.

@@ -255,18 +255,23 @@ TEST(Renderer, ThePictureIsTheRightWayUp) {
   EXPECT_EQ(render_test::PixelAt(image, 5, 194), glm::ivec4(0, 0, 0, 255));
 }
 
+// A green floor and, high above it looking down, an orthographic camera drawing into the minimap.
+void AddGreenFloorSeenByAMapCamera(engine::Scene& s) {
+  s.Create("Floor").Add<engine::MeshRenderer>(engine::shapes::Plane({100, 100}),
+                                              engine::Material::Colored({0.1f, 0.9f, 0.1f, 1}));
+  auto& map_object = s.Create("Map Camera");
+  map_object.set_position({0, 50, 0});
+  map_object.set_euler_degrees({90, 0, 0});
+  auto& map = map_object.Add<engine::Camera>();
+  map.minimap_output = true;
+  map.orthographic = true;
+}
+
 TEST(Renderer, TheMinimapShowsItsCameraInsideTheOverlay) {
   REQUIRE_GL();
   Stage stage([](engine::Scene& s) {
     BlackCamera(s);
-    s.Create("Floor").Add<engine::MeshRenderer>(engine::shapes::Plane({100, 100}),
-                                                engine::Material::Colored({0.1f, 0.9f, 0.1f, 1}));
-    auto& map_object = s.Create("Map Camera");
-    map_object.set_position({0, 50, 0});
-    map_object.set_euler_degrees({90, 0, 0});
-    auto& map = map_object.Add<engine::Camera>();
-    map.minimap_output = true;
-    map.orthographic = true;
+    AddGreenFloorSeenByAMapCamera(s);
     auto& canvas = s.Create("Canvas");
     canvas.Add<engine::Canvas>().reference_size = {200, 200};
     auto& overlay = canvas.AddChild("Minimap").Add<engine::MinimapOverlay>();
@@ -299,14 +304,7 @@ TEST(Renderer, TheMinimapLayerDrawsOverTheCanvasesAndUnderTheAds) {
   } banner;
   Stage stage([](engine::Scene& s) {
     BlackCamera(s);
-    s.Create("Floor").Add<engine::MeshRenderer>(engine::shapes::Plane({100, 100}),
-                                                engine::Material::Colored({0.1f, 0.9f, 0.1f, 1}));
-    auto& map_object = s.Create("Map Camera");
-    map_object.set_position({0, 50, 0});
-    map_object.set_euler_degrees({90, 0, 0});
-    auto& map = map_object.Add<engine::Camera>();
-    map.minimap_output = true;
-    map.orthographic = true;
+    AddGreenFloorSeenByAMapCamera(s);
     auto& canvas = s.Create("Canvas");
     canvas.Add<engine::Canvas>().reference_size = {200, 200};
     auto& minimap = canvas.AddChild("Minimap");
