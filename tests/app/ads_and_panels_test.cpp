@@ -404,4 +404,19 @@ TEST(AdsAndPanels, AVideoThatFailsToDisplayPaysNothingAndSaysNoVideoIsReady) {
   }
 }
 
+// A press whose interstitial cannot be shown acts at once, as if none had been ready: flaky
+// ads with seeds whose menu interstitial loads and then fails to display.
+TEST(AdsAndPanels, APressWhoseAdFailsToDisplayStillActs) {
+  for (const char* seed : {"4", "5", "6"}) {
+    SCOPED_TRACE(seed);
+    const GameRun run = Play({"--scene", "Mainmenu", "--ads", "flaky", "--seed", seed},
+                             "wait 2.2\nclick Play\nwait 1\ndump\nquit\n");
+    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+    ASSERT_NE(run.First("ad", "op", "display_failed"), nullptr);
+    const auto dumps = run.Events("dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["scene"].str(), "InAppurchase");
+  }
+}
+
 }  // namespace

@@ -7,14 +7,12 @@
 namespace game {
 
 void InterstitialPlacement::Bind(engine::Behaviour& screen, const std::string& unit,
-                                 int& retry_attempt, int& pending_code, CloseAction on_closed,
-                                 bool acts_when_display_fails) {
+                                 int& retry_attempt, int& pending_code, CloseAction on_closed) {
   screen_ = &screen;
   unit_ = &unit;
   retry_attempt_ = &retry_attempt;
   pending_code_ = &pending_code;
   on_closed_ = std::move(on_closed);
-  acts_when_display_fails_ = acts_when_display_fails;
 }
 
 void InterstitialPlacement::Load() {
@@ -45,7 +43,7 @@ void InterstitialPlacement::OnLoadFailed() {
 
 void InterstitialPlacement::OnDisplayFailed() {
   Load();
-  if (!acts_when_display_fails_ || *pending_code_ == 0) return;
+  if (*pending_code_ == 0) return;
   const int code = *pending_code_;
   *pending_code_ = 0;
   if (on_closed_) on_closed_(code);

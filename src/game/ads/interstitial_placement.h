@@ -37,11 +37,11 @@ class InterstitialPlacement {
   using CloseAction = std::function<void(int code)>;
 
   // `screen` owns the retry timers; the other three are the screen's fields named above.
-  // `on_closed` runs the pending action; with `acts_when_display_fails` it also runs when the ad
-  // that was to close cannot be shown at all (the splash screen, which nothing else would ever
-  // move on).
+  // `on_closed` runs the pending action when the ad closes, and at once when the ad that was to
+  // close cannot be shown at all: the player pressed a button, and it must not go dead because
+  // an ad failed.
   void Bind(engine::Behaviour& screen, const std::string& unit, int& retry_attempt,
-            int& pending_code, CloseAction on_closed = {}, bool acts_when_display_fails = false);
+            int& pending_code, CloseAction on_closed = {});
 
   // A load request for the unit (the screen's LoadInterstitial).
   void Load();
@@ -54,7 +54,7 @@ class InterstitialPlacement {
   // The SDK's events.
   void OnLoaded();         // the failures in a row start again from 0
   void OnLoadFailed();     // one more failure; the next load after AdRetryDelay of the count
-  void OnDisplayFailed();  // a new load at once; the counter stays as it is
+  void OnDisplayFailed();  // a new load at once (the counter stays), then the pending action
   void OnHidden();         // the pending action, if any, then nothing is pending
 
  private:
@@ -63,7 +63,6 @@ class InterstitialPlacement {
   int* retry_attempt_ = nullptr;
   int* pending_code_ = nullptr;
   CloseAction on_closed_;
-  bool acts_when_display_fails_ = false;
 };
 
 // The interstitial operations and handlers of a screen, under the game's names. `Screen`

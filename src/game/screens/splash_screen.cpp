@@ -7,12 +7,9 @@
 namespace game {
 
 SplashScreen::SplashScreen() : adUnitIdInterstitial(build_settings::kInterstitialUnitA) {
-  interstitial_.Bind(
-      *this, adUnitIdInterstitial, retryAttempt, a,
-      [this](int code) {
-        if (code == 1) engine().RequestLoad("Mainmenu");
-      },
-      /*acts_when_display_fails=*/true);
+  interstitial_.Bind(*this, adUnitIdInterstitial, retryAttempt, a, [this](int code) {
+    if (code == 1) engine().RequestLoad("Mainmenu");
+  });
 }
 
 void SplashScreen::OnStarted() {

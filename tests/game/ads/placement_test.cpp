@@ -30,10 +30,9 @@ class Screen : public engine::Behaviour,
                public game::InterstitialHandlers<Screen>,
                public game::RewardedHandlers<Screen> {
  public:
-  void Bind(Outcome& out, bool waits_for_display, bool acts_when_display_fails) {
-    interstitial_.Bind(
-        *this, adUnitIdInterstitial, retryAttemptInterstitial, out.pending,
-        [&out](int code) { out.closed.push_back(code); }, acts_when_display_fails);
+  void Bind(Outcome& out, bool waits_for_display) {
+    interstitial_.Bind(*this, adUnitIdInterstitial, retryAttemptInterstitial, out.pending,
+                       [&out](int code) { out.closed.push_back(code); });
     game::RewardedPlacement::Reward reward;
     reward.pay = [&out] { ++out.paid; };
     reward.not_shown = [&out] { ++out.not_shown; };
@@ -57,12 +56,12 @@ class Screen : public engine::Behaviour,
 
 class PlacementTest : public ::testing::Test {
  protected:
-  void Load(bool waits_for_display = false, bool acts_when_display_fails = false) {
+  void Load(bool waits_for_display = false) {
     out_ = {};
     e_.services().ads = &ads_;
     e_.registry().Register("T", [&](engine::Scene& s) {
       screen_ = &s.Create("Screen").Add<Screen>();
-      screen_->Bind(out_, waits_for_display, acts_when_display_fails);
+      screen_->Bind(out_, waits_for_display);
       screen_->Interstitial_Ads();
       screen_->Reward_Ads();
     });
@@ -99,20 +98,19 @@ TEST_F(PlacementTest, AnInterstitialIsShownOnlyWhenReadyAndItsCodeRunsOnceWhenIt
   EXPECT_EQ(out_.closed, std::vector<int>{2});
 }
 
-TEST_F(PlacementTest, AnInterstitialThatFailsToDisplayReloadsAndActsOnlyWhereTheScreenSaysSo) {
-  for (const bool acts : {false, true}) {
-    Load(false, acts);
-    ads_.SetInterstitialReady(kInterstitialUnit, true);
-    ASSERT_TRUE(screen_->ShowFor(1));
-    ads_.FireInterstitialLoadFailed(kInterstitialUnit);
-    ads_.ClearCalls();
-    ads_.FireInterstitialDisplayFailed(kInterstitialUnit);
-    EXPECT_EQ(ads_.Count("LoadInterstitial", kInterstitialUnit), 1) << acts;
-    EXPECT_EQ(screen_->retryAttemptInterstitial, 1) << "a display failure counts no load failure";
-    EXPECT_EQ(out_.closed, acts ? std::vector<int>{1} : std::vector<int>{}) << acts;
-    EXPECT_EQ(out_.pending, acts ? 0 : 1) << acts;
-    e_.UnloadScene();
-  }
+TEST_F(PlacementTest, AnInterstitialThatFailsToDisplayReloadsAndActsAtOnce) {
+  Load();
+  ads_.SetInterstitialReady(kInterstitialUnit, true);
+  ASSERT_TRUE(screen_->ShowFor(1));
+  ads_.FireInterstitialLoadFailed(kInterstitialUnit);
+  ads_.ClearCalls();
+  ads_.FireInterstitialDisplayFailed(kInterstitialUnit);
+  EXPECT_EQ(ads_.Count("LoadInterstitial", kInterstitialUnit), 1);
+  EXPECT_EQ(screen_->retryAttemptInterstitial, 1) << "a display failure counts no load failure";
+  EXPECT_EQ(out_.closed, std::vector<int>{1}) << "the press behind the ad is not lost";
+  EXPECT_EQ(out_.pending, 0);
+  ads_.FireInterstitialDisplayFailed(kInterstitialUnit);  // nothing pending: nothing runs
+  EXPECT_EQ(out_.closed, std::vector<int>{1});
 }
 
 TEST_F(PlacementTest, FailedLoadsOfEachFormatRetryAfterTheBackoffAndALoadStartsItAgain) {
