@@ -276,15 +276,22 @@ void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap
       }
       Shape(r, plate, radius, outline);
     }
+    // An icon's label sits in a strip along the bottom. A label taller than the usual strip
+    // (a level number under its lock) widens the strip and the icon moves up above it, so the
+    // two never overlap.
+    const float label_px = look.label_size * e.scale;
+    const float strip = std::max(r.size().y * 0.3f, look.label.empty() ? 0.0f : label_px * 1.1f);
+    const bool tall_label = strip > r.size().y * 0.3f;
     if (shape.shape == SpriteLook::Shape::kIcon) {
-      const float k = plate.w >= 0.05f ? 0.6f : 0.9f;
-      Icon(shape.icon, Scaled(r, k), ink);
+      const float k = tall_label ? 0.8f : plate.w >= 0.05f ? 0.6f : 0.9f;
+      const ScreenRect icon_area = tall_label ? ScreenRect{{r.min.x, r.min.y + strip}, r.max} : r;
+      Icon(shape.icon, Scaled(icon_area, k), ink);
     }
     if (!look.label.empty()) {
       const ScreenRect label_rect = shape.shape == SpriteLook::Shape::kIcon
-                                        ? ScreenRect{r.min, {r.max.x, r.min.y + r.size().y * 0.3f}}
+                                        ? ScreenRect{r.min, {r.max.x, r.min.y + strip}}
                                         : Inset(r, 4.0f);
-      Text(look.label, label_rect, look.label_size * e.scale, ink);
+      Text(look.label, label_rect, label_px, ink);
     }
     return;
   }
