@@ -4,11 +4,14 @@
 // medium-rectangle backdrop). Each part is its own builder; BuildLevelInterface puts them on
 // one canvas in drawing order, the minimap on a canvas of its own that the interface draws as
 // a layer above that one.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/minimap.h"
 #include "engine/ui/ad_overlay_layer.h"
@@ -380,12 +383,24 @@ std::vector<engine::ScreenRect> MinimapRects(SceneObject& minimap, glm::ivec2 sc
 }
 
 std::function<std::vector<engine::ScreenRect>(glm::ivec2)> HealthBarCovers(SceneObject& minimap) {
-  return [map = engine::Ref<SceneObject>(&minimap)](glm::ivec2 screen) {
+  // Every creature's bar asks in every late frame; the map is laid out once a frame for all of
+  // them (the copies of this function share the answer).
+  struct Answer {
+    uint64_t frame = 0;
+    glm::ivec2 screen{0};
+    bool known = false;
+    std::vector<engine::ScreenRect> covers;
+  };
+  auto answer = std::make_shared<Answer>();
+  return [map = engine::Ref<SceneObject>(&minimap), answer](glm::ivec2 screen) {
+    const uint64_t frame = map ? map->scene()->engine().clock().frame() : 0;
+    if (answer->known && answer->frame == frame && answer->screen == screen) return answer->covers;
     std::vector<engine::ScreenRect> covers = TopStripRects(screen);
     if (map) {
       const std::vector<engine::ScreenRect> on_map = MinimapRects(*map, screen);
       covers.insert(covers.end(), on_map.begin(), on_map.end());
     }
+    *answer = {frame, screen, map.get() != nullptr, covers};
     return covers;
   };
 }
