@@ -1,24 +1,26 @@
 // The cost of a frame of a level-like scene as the number of hunted creatures grows: the
 // outdoor world of the level scene with its navigation mesh, the player's character walking
-// about the level's start, the level controller, a minimap marker per creature, and 0, 40 or
-// 400 creatures of all 41 classes spread evenly over the map (a few notice the character and
-// chase it; the others hold their home points and run their distance checks).
+// about the level's start, the level controller, its follow camera and minimap, and 0, 40, 400
+// or 4,000 of the levels' own creatures, built as the levels build them (model, poser, health
+// bar, minimap marker), spread evenly over the map (a few notice the character and chase it;
+// the others hold their home points and run their distance checks).
 //
 // A second case has every creature hunting the character from the start (all of them
-// steering every frame), the worst a level can ask.
+// steering every frame), the worst a level can ask; a third times building and starting them.
 //
-// After the runs the program prints the cost per creature (the frame's cost above the empty
-// scene's, divided by the number of creatures) at 40 and at 400, and their ratio.
+// Each case runs five times. After the runs the program prints, from the medians, the cost
+// per creature at 400 and 4,000 over its cost at 40: of the whole frame, and above the same
+// scene without creatures (the baseline doing everything but the creatures).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/core/engine.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/movement_controller.h"
@@ -32,6 +34,7 @@
 #include "game/player/player_collision.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/creature_factory.h"
+#include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/world/outdoor_world.h"
 #include "support/fake_ad_sdk.h"
 
@@ -92,7 +95,15 @@ void BuildLevelLike(engine::Scene& s, int creatures, bool all_hunting) {
   auto& overlay = s.Create("Minimap").Add<engine::MinimapOverlay>();
   overlay.set_player(&player);
 
-  // An even grid over the map, inside its ridges.
+  // The follow camera the creatures' health bars turn to face.
+  engine::SceneObject& player_cam = s.Create("PlayerCam");
+  player_cam.set_position(start + glm::vec3(0.0f, 3.0f, -3.0f));
+  player_cam.Add<engine::Camera>();
+  const scenes::HealthBarCoversFn bar_covers = scenes::HealthBarCovers(overlay.object());
+
+  // An even grid over the map, inside its ridges, of the levels' own creatures built as the
+  // levels build them: model, poser, health bar and minimap marker.
+  const std::vector<std::string_view> classes = scenes::LevelCreatureClasses();
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(creatures))));
   const float span = scenes::OutdoorWorld::kSize - 80.0f;
   for (int i = 0; i < creatures; ++i) {
@@ -101,20 +112,15 @@ void BuildLevelLike(engine::Scene& s, int creatures, bool all_hunting) {
     const float z =
         -span / 2 + span * (static_cast<float>(i / side) + 0.5f) / static_cast<float>(side);
     scenes::HuntedCreatureSetup setup;
-    setup.class_name =
-        game::kHuntedMembers[static_cast<size_t>(i) % game::kHuntedMembers.size()].class_name;
-    setup.name = "Creature" + std::to_string(i);
+    setup.class_name = classes[static_cast<size_t>(i) % classes.size()];
     setup.position = scenes::OnGround(x, z);
     setup.players = {&player};
     setup.camera_rotate = &turntable;
     setup.minimap = &overlay;
-    const scenes::BuiltCreature built = scenes::BuildHuntedCreature(s, setup);
+    const scenes::BuiltCreature built = scenes::BuildLevelCreature(s, setup, bar_covers);
     if (all_hunting) built.creature->Player1 = {&player};
   }
 }
-
-// Mean frame cost in nanoseconds by (case, creatures), filled by the runs.
-std::map<std::pair<int, int>, double> g_frame_ns;
 
 void RunFrames(benchmark::State& state, bool all_hunting) {
   const int creatures = static_cast<int>(state.range(0));
@@ -145,13 +151,22 @@ void BM_LevelFrameAllHunting(benchmark::State& state) {
   RunFrames(state, true);
 }
 
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_LevelFrameAllHunting)
+BENCHMARK(BM_LevelFrame)
+    ->Arg(0)
     ->Arg(40)
     ->Arg(400)
     ->Arg(4000)
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    ->MinTime(1.0)
+    ->Repetitions(5);
+BENCHMARK(BM_LevelFrameAllHunting)
+    ->Arg(0)
+    ->Arg(40)
+    ->Arg(400)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(5);
 
 // Building and loading the scene with 40 or 4,000 creatures (the navigation mesh comes from the
 // cache after the first load, so this is the creatures' own cost and the world's).
@@ -176,71 +191,43 @@ void BM_CreateCreatures(benchmark::State& state) {
 BENCHMARK(BM_CreateCreatures)
     ->Arg(0)
     ->Arg(40)
+    ->Arg(400)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->MinTime(0.5)
+    ->Repetitions(5);
 
-// Passes everything to the console and keeps each run's mean frame time.
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-      const std::string name = r.benchmark_name();
-      const int hunting = name.find("AllHunting") != std::string::npos ? 1
-                          : name.find("Create") != std::string::npos   ? 2
-                                                                       : 0;
-      const auto c = r.counters.find("creatures");
-      if (c == r.counters.end()) continue;
-      g_frame_ns[{hunting, static_cast<int>(c->second.value)}] =
-          r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void PrintRatios() {
-  const double empty = g_frame_ns.count({0, 0}) ? g_frame_ns[{0, 0}] : 0.0;
-  for (int hunting : {0, 1}) {
-    if (!g_frame_ns.count({hunting, 40}) || !g_frame_ns.count({hunting, 400})) continue;
-    const char* what = hunting ? "all hunting" : "level-like ";
-    const double f40 = g_frame_ns[{hunting, 40}];
-    for (int n : {400, 4000}) {
-      if (!g_frame_ns.count({hunting, n})) continue;
-      const double fn = g_frame_ns[{hunting, n}];
-      std::printf("%s  frame: 40 -> %.1f us, %d -> %.1f us (empty scene %.1f us)\n", what,
-                  f40 / 1e3, n, fn / 1e3, empty / 1e3);
-      std::printf("%s  per creature, whole frame: 40 -> %.2f us, %d -> %.2f us, ratio %.2f\n", what,
-                  f40 / 40 / 1e3, n, fn / n / 1e3, (fn / n) / (f40 / 40));
-      if (empty > 0.0) {
-        const double m40 = (f40 - empty) / 40;
-        const double mn = (fn - empty) / n;
-        std::printf(
-            "%s  per creature, above the empty scene: 40 -> %.2f us, %d -> %.2f us, "
-            "ratio %.2f (goal: at most 1.5)\n",
-            what, m40 / 1e3, n, mn / 1e3, mn / m40);
-      }
-    }
-  }
-  if (g_frame_ns.count({2, 40}) && g_frame_ns.count({2, 4000})) {
-    const double base = g_frame_ns.count({2, 0}) ? g_frame_ns[{2, 0}] : 0.0;
-    const double c40 = (g_frame_ns[{2, 40}] - base) / 40;
-    const double c4000 = (g_frame_ns[{2, 4000}] - base) / 4000;
-    std::printf(
-        "creation, per creature above the empty world: 40 -> %.1f us, 4000 -> %.1f us, "
-        "ratio %.2f\n",
-        c40 / 1e3, c4000 / 1e3, c4000 / c40);
+// The cost of one creature at `n` creatures over its cost at 40, whole and above the scene
+// without creatures, for `family`.
+void PrintPerCreature(const bench::MedianReporter& medians, const char* what,
+                      const std::string& family, int n) {
+  const std::string at40 = family + "/40";
+  const std::string atn = family + "/" + std::to_string(n);
+  if (!medians.Has(at40) || !medians.Has(atn)) return;
+  const double empty = medians.MedianNs(family + "/0");
+  const double f40 = medians.MedianNs(at40);
+  const double fn = medians.MedianNs(atn);
+  std::printf("%s  40 -> %.1f us, %d -> %.1f us (no creatures %.1f us; medians of %zu)\n", what,
+              f40 / 1e3, n, fn / 1e3, empty / 1e3, medians.Repetitions(atn));
+  std::printf("%s  per creature, whole: 40 -> %.2f us, %d -> %.2f us, ratio %.2f\n", what,
+              f40 / 40 / 1e3, n, fn / n / 1e3, (fn / n) / (f40 / 40));
+  if (empty > 0.0) {
+    const double m40 = (f40 - empty) / 40;
+    const double mn = (fn - empty) / n;
+    std::printf("%s  per creature, above no creatures: 40 -> %.2f us, %d -> %.2f us, ratio %.2f\n",
+                what, m40 / 1e3, n, mn / 1e3, mn / m40);
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  KeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintRatios();
+  bench::MedianReporter medians;
+  bench::RunAll(&argc, argv, medians);
+  for (int n : {400, 4000}) {
+    PrintPerCreature(medians, "frame, level-like ", "BM_LevelFrame", n);
+    PrintPerCreature(medians, "frame, all hunting", "BM_LevelFrameAllHunting", n);
+    PrintPerCreature(medians, "creation          ", "BM_CreateCreatures", n);
+  }
   return 0;
 }

@@ -52,19 +52,11 @@ void Scene::MarkDead(SceneObject& object) {
 }
 
 SceneObject* Scene::Find(const std::string& name) const {
-  SceneObject* found = nullptr;
-  VisitActive([&](SceneObject& o) {
-    if (!found && o.name() == name) found = &o;
-  });
-  return found;
+  return FindActiveIf([&](const SceneObject& o) { return o.name() == name; });
 }
 
 SceneObject* Scene::FindWithTag(const std::string& tag) const {
-  SceneObject* found = nullptr;
-  VisitActive([&](SceneObject& o) {
-    if (!found && o.tag() == tag) found = &o;
-  });
-  return found;
+  return FindActiveIf([&](const SceneObject& o) { return o.tag() == tag; });
 }
 
 std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {

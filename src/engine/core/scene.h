@@ -46,17 +46,26 @@ class Scene {
   template <class T>
   T* FindFirst() const {
     T* found = nullptr;
-    VisitActive([&](SceneObject& o) {
-      if (found) return;
+    FindActiveIf([&](SceneObject& o) {
       for (const auto& b : o.behaviours()) {
         auto* typed = dynamic_cast<T*>(b.get());
         if (typed && typed->enabled()) {
           found = typed;
-          return;
+          return true;
         }
       }
+      return false;
     });
     return found;
+  }
+  // The first object active in the hierarchy, depth first, for which `pred(SceneObject&)` is
+  // true; the walk stops there. Null when none is.
+  template <class Pred>
+  SceneObject* FindActiveIf(Pred&& pred) const {
+    for (const auto& r : roots_) {
+      if (SceneObject* found = FindActiveFrom(*r, pred)) return found;
+    }
+    return nullptr;
   }
   template <class T>
   std::vector<T*> FindAll(bool include_inactive = false) const {
@@ -125,6 +134,15 @@ class Scene {
     if (!o.active_in_hierarchy()) return;
     fn(o);
     for (size_t i = 0; i < o.child_count(); ++i) VisitActiveFrom(*o.child(i), fn);
+  }
+  template <class Pred>
+  static SceneObject* FindActiveFrom(SceneObject& o, Pred& pred) {
+    if (!o.active_in_hierarchy()) return nullptr;
+    if (pred(o)) return &o;
+    for (size_t i = 0; i < o.child_count(); ++i) {
+      if (SceneObject* found = FindActiveFrom(*o.child(i), pred)) return found;
+    }
+    return nullptr;
   }
   template <class Fn>
   static void VisitAllFrom(SceneObject& o, Fn& fn) {

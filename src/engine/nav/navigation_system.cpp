@@ -106,6 +106,7 @@ bool NavigationSystem::Build(const NavBuildSettings& settings) {
     agent->crowd_index_ = -1;
     agent->requested_ = false;
   }
+  in_crowd_ = 0;
   crowd_.reset();
   query_.reset();
   mesh_.reset();
@@ -240,6 +241,7 @@ void NavigationSystem::MakeCrowd(int agents, float radius) {
     agent->crowd_index_ = -1;
     agent->requested_ = false;
   }
+  in_crowd_ = 0;
   crowd_.reset();
   if (!mesh_) return;
   int capacity = std::max(kSmallestCrowd, capacity_);
@@ -280,6 +282,7 @@ void NavigationSystem::TakeOutOfCrowd(NavAgent* agent) {
     crowd_->resetMoveTarget(agent->crowd_index_);
     crowd_->removeAgent(agent->crowd_index_);
   }
+  if (agent->crowd_index_ >= 0) --in_crowd_;
   agent->crowd_index_ = -1;
   agent->requested_ = false;
 }
@@ -305,11 +308,9 @@ dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
 
 bool NavigationSystem::PlaceAgent(NavAgent* agent, const glm::vec3& position) {
   if (!crowd_ || !query_) return false;
-  int in_crowd = 0;
-  for (NavAgent* a : agents_) in_crowd += a->crowd_index_ >= 0 ? 1 : 0;
-  if (in_crowd >= capacity_ || agent->radius > crowd_radius_) {
+  if (in_crowd_ >= capacity_ || agent->radius > crowd_radius_) {
     // Grows the crowd and places everyone, this agent included.
-    MakeCrowd(std::max(capacity_ * 2, in_crowd + 1), std::max(agent->radius, crowd_radius_));
+    MakeCrowd(std::max(capacity_ * 2, in_crowd_ + 1), std::max(agent->radius, crowd_radius_));
     return agent->crowd_index_ >= 0;
   }
   unsigned int poly = 0;
@@ -322,6 +323,7 @@ bool NavigationSystem::PlaceAgent(NavAgent* agent, const glm::vec3& position) {
   const int index = crowd_->addAgent(at, &params);
   if (index < 0) return false;
   agent->crowd_index_ = index;
+  ++in_crowd_;
   agent->requested_ = false;
   SceneObject& o = agent->object();
   o.set_position(feet + glm::vec3(0.0f, agent->base_offset, 0.0f));

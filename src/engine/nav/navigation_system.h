@@ -153,6 +153,7 @@ class NavigationSystem : public SceneSystem {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   int capacity_ = 0;
+  int in_crowd_ = 0;  // agents with a place in the crowd (counted, not walked: a level adds many)
   float crowd_radius_ = 0.0f;
   std::vector<NavAgent*> agents_;  // in the order they were enabled
 };

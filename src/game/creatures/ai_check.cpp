@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/shared_lookups.h"
 #include "engine/physics/physics_world.h"
 
 namespace game {
@@ -12,7 +13,7 @@ constexpr float kGroundBelowWalkPoint = 2.0f;
 }  // namespace
 
 void AICheck::OnCreated() {
-  Player = scene().Find("Player2");
+  Player = scene().System<engine::SharedLookups>().Find("Player2");
   _agent = object().Get<engine::NavAgent>();
 }
 

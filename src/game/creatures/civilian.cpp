@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/scene.h"
+#include "engine/core/shared_lookups.h"
 #include "game/creatures/grazer_collision.h"
 #include "game/level/game_manager.h"
 
@@ -32,8 +33,9 @@ void HideButtons(const GameManager& game, size_t index) {
 void Civilian::OnStarted() {
   m_animator = grazing::OwnAnimator(object());
   _agent = object().Get<engine::NavAgent>();
-  playercol = scene().FindFirst<PlayerCollision>();
-  Game = scene().FindFirst<GameManager>();
+  auto& shared = scene().System<engine::SharedLookups>();
+  playercol = shared.First<PlayerCollision>();
+  Game = shared.First<GameManager>();
 }
 
 void Civilian::OnFrame() {

@@ -1,6 +1,7 @@
 #include "game/creatures/grazer_collision.h"
 
 #include "engine/core/scene.h"
+#include "engine/core/shared_lookups.h"
 #include "game/player/player_state.h"
 
 namespace game {
@@ -71,7 +72,7 @@ engine::Animator* OwnAnimator(engine::SceneObject& creature) {
 void GrazerCollision::OnStarted() {
   m_animator = grazing::OwnAnimator(object());
   _agent = object().Get<engine::NavAgent>();
-  playercol = scene().FindFirst<PlayerCollision>();
+  playercol = scene().System<engine::SharedLookups>().First<PlayerCollision>();
   Write(member_.start);
 }
 

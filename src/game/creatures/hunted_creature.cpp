@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_system.h"
+#include "engine/core/shared_lookups.h"
 #include "engine/physics/rigid_body.h"
 #include "game/creatures/hunted_creatures.h"
 #include "game/level/game_manager.h"
@@ -39,8 +40,9 @@ class HuntPartners : public engine::SceneSystem {
   explicit HuntPartners(engine::Scene& scene) : scene_(scene) {}
   void Find(engine::Ref<PlayerCollision>& player, engine::Ref<GameManager>& game) {
     if (!looked_ || !player_ || !game_) {
-      player_ = scene_.FindFirst<PlayerCollision>();
-      game_ = scene_.FindFirst<GameManager>();
+      auto& shared = scene_.System<engine::SharedLookups>();
+      player_ = shared.First<PlayerCollision>();
+      game_ = shared.First<GameManager>();
       looked_ = true;
     }
     player = player_;

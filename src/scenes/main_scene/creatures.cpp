@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -74,7 +77,42 @@ const Species* SpeciesOf(HuntedField field) {
   return nullptr;
 }
 
+const Species* SpeciesOf(std::string_view class_name) {
+  for (const Species& s : kSpecies) {
+    if (class_name == s.class_name) return &s;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::vector<std::string_view> LevelCreatureClasses() {
+  std::vector<std::string_view> classes;
+  for (const Species& s : kSpecies) classes.emplace_back(s.class_name);
+  return classes;
+}
+
+BuiltCreature BuildLevelCreature(engine::Scene& scene, HuntedCreatureSetup setup,
+                                 const HealthBarCoversFn& bar_covers) {
+  const Species* species = SpeciesOf(setup.class_name);
+  if (species == nullptr) return {};
+  setup.name = species->name;
+  setup.radius = species->radius;
+  setup.height = species->height;
+  setup.build_model = [species](engine::SceneObject& creature) {
+    engine::SceneObject& model = creature.AddChild("Model");
+    model.local().scale = glm::vec3(species->model_scale);
+    BuildCreatureModel(model, StyleOf(species->style));
+  };
+  const BuiltCreature built = BuildHuntedCreature(scene, setup);
+  if (built.object == nullptr) return built;
+  // Each creature's life image gets a name of its own, so a dump tells the bars apart.
+  built.life->object().set_name(std::string(species->name) + "Life");
+  HealthBarView::Attach(*built.health_bar, *built.life).keep_clear_of = bar_covers;
+  // Just above its back, where the follow camera keeps it in view above the timer.
+  built.health_bar->local().position.y = species->height + 0.15f;
+  return built;
+}
 
 void BuildCreatures(MainSceneParts& parts) {
   for (game::PlayerCollision* collision : parts.player_collisions) {
@@ -109,7 +147,6 @@ void BuildCreatures(MainSceneParts& parts) {
       if (level == 0 && k == 0) level0_anky = at;
       HuntedCreatureSetup setup;
       setup.class_name = species->class_name;
-      setup.name = species->name;
       setup.tag = std::string(game::kContactTagNames[static_cast<size_t>(k)]);
       setup.position = OnGround(at.x, at.y);
       setup.yaw_degrees = yaw;
@@ -117,22 +154,10 @@ void BuildCreatures(MainSceneParts& parts) {
       setup.players = parts.players;
       setup.camera_rotate = parts.rotate_cameras[selected];
       setup.minimap = minimap;
-      setup.radius = species->radius;
-      setup.height = species->height;
       // The targets move at their level's prey speed from the start, as they do after a pause.
       setup.speed = game::LevelOf(level).prey_speed;
-      setup.build_model = [species](engine::SceneObject& creature) {
-        engine::SceneObject& model = creature.AddChild("Model");
-        model.local().scale = glm::vec3(species->model_scale);
-        BuildCreatureModel(model, StyleOf(species->style));
-      };
-      const BuiltCreature built = BuildHuntedCreature(parts.scene, setup);
+      const BuiltCreature built = BuildLevelCreature(parts.scene, std::move(setup), bar_covers);
       if (built.object == nullptr) continue;
-      // Each creature's life image gets a name of its own, so a dump tells the bars apart.
-      built.life->object().set_name(std::string(species->name) + "Life");
-      HealthBarView::Attach(*built.health_bar, *built.life).keep_clear_of = bar_covers;
-      // Just above its back, where the follow camera keeps it in view above the timer.
-      built.health_bar->local().position.y = species->height + 0.15f;
       for (game::PlayerCollision* collision : parts.player_collisions) {
         collision->Animals[static_cast<size_t>(cell.slot)] = built.object;
       }

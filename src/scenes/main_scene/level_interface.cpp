@@ -382,7 +382,7 @@ std::vector<engine::ScreenRect> MinimapRects(SceneObject& minimap, glm::ivec2 sc
   return rects;
 }
 
-std::function<std::vector<engine::ScreenRect>(glm::ivec2)> HealthBarCovers(SceneObject& minimap) {
+HealthBarCoversFn HealthBarCovers(SceneObject& minimap) {
   // Every creature's bar asks in every late frame; the map is laid out once a frame for all of
   // them (the copies of this function share the answer).
   struct Answer {

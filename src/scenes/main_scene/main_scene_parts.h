@@ -8,11 +8,13 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/ui/ui_layout.h"
+#include "scenes/creature_factory.h"
 #include "scenes/world/outdoor_world.h"
 
 namespace engine {
@@ -52,8 +54,16 @@ std::vector<engine::ScreenRect> TopStripRects(glm::ivec2 screen);
 std::vector<engine::ScreenRect> MinimapRects(engine::SceneObject& minimap, glm::ivec2 screen);
 // What the creatures' health bars keep clear of: the top strip and, while it is shown, the
 // minimap `minimap`.
-std::function<std::vector<engine::ScreenRect>(glm::ivec2)> HealthBarCovers(
-    engine::SceneObject& minimap);
+using HealthBarCoversFn = std::function<std::vector<engine::ScreenRect>(glm::ivec2)>;
+HealthBarCoversFn HealthBarCovers(engine::SceneObject& minimap);
+
+// The creature classes the levels hunt, and one of them built as the levels build it: the
+// species' capsule, model and name, and its health bar (kept clear of `bar_covers`) with a
+// life image named after it. `setup` gives the rest (place, parent, players, speed); a class
+// no level hunts builds nothing.
+std::vector<std::string_view> LevelCreatureClasses();
+BuiltCreature BuildLevelCreature(engine::Scene& scene, HuntedCreatureSetup setup,
+                                 const HealthBarCoversFn& bar_covers);
 
 struct MainSceneParts {
   engine::Scene& scene;

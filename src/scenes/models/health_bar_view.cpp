@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
+#include "engine/core/shared_lookups.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -58,7 +59,8 @@ glm::vec2 HealthBarView::ClearOf(glm::vec2 centre, glm::vec2 half_size,
 }
 
 void HealthBarView::OnStarted() {
-  camera_ = scene().Find("PlayerCam");
+  // Every creature has a bar: the camera is looked up once for all of them.
+  camera_ = scene().System<engine::SharedLookups>().Find("PlayerCam");
   rest_position_ = object().local().position;
   rest_scale_ = object().local().scale;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/shared_lookups.h"
 
 namespace {
 
@@ -98,6 +99,54 @@ TEST(Scene, LookupsFindTheFirstActiveInstance) {
   s.Find("parent")->SetActive(false);
   EXPECT_EQ(s.FindFirst<Marker>()->id, 3);
   EXPECT_EQ(s.FindWithTag("Player"), nullptr);
+}
+
+// A lookup walks no further than its match: a scene of many creatures that each look up the
+// same early object would otherwise cost the square of their number to load.
+TEST(Scene, LookupsStopAtTheFirstMatch) {
+  Engine e;
+  e.registry().Register("T", [](Scene& s) {
+    s.Create("a").AddChild("target");
+    for (int i = 0; i < 50; ++i) s.Create("after").AddChild("child");
+  });
+  e.LoadNow("T");
+  int visited = 0;
+  engine::SceneObject* found = e.scene()->FindActiveIf([&](const engine::SceneObject& o) {
+    ++visited;
+    return o.name() == "target";
+  });
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->name(), "target");
+  EXPECT_EQ(visited, 2);
+}
+
+// Shared lookups give every asker the first one's answer while it holds, and look again once
+// it has gone or left the hierarchy; an answer of nothing is asked again in the next frame.
+TEST(Scene, SharedLookupsAnswerOnceWhileTheAnswerHolds) {
+  Engine e;
+  e.registry().Register("T", [](Scene& s) {
+    s.Create("Cam").Add<Marker>().id = 1;
+    s.Create("Cam").Add<Marker>().id = 2;
+  });
+  e.LoadNow("T");
+  Scene& s = *e.scene();
+  auto& shared = s.System<engine::SharedLookups>();
+  engine::SceneObject* first = shared.Find("Cam");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Get<Marker>()->id, 1);
+  EXPECT_EQ(shared.First<Marker>()->id, 1);
+  first->SetActive(false);
+  e.RunFrame(0.01);
+  EXPECT_EQ(shared.Find("Cam")->Get<Marker>()->id, 2);
+  EXPECT_EQ(shared.First<Marker>()->id, 2);
+  s.Destroy(*shared.Find("Cam"));
+  e.RunFrame(0.01);
+  EXPECT_EQ(shared.Find("Cam"), nullptr);
+  EXPECT_EQ(shared.First<Marker>(), nullptr);
+  s.Create("Cam").Add<Marker>().id = 3;
+  EXPECT_EQ(shared.Find("Cam"), nullptr);  // nothing, until the frame ends
+  e.RunFrame(0.01);
+  EXPECT_EQ(shared.Find("Cam")->Get<Marker>()->id, 3);
 }
 
 TEST(Scene, DestroyedObjectsLeaveLookupsAtOnceAndMemoryAtFrameEnd) {
