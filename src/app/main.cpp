@@ -1,4 +1,5 @@
 // scarnfold: the game. See --help, and the README for the automation interface.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,9 @@
 #include "app/runtime.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit (ulimit -f) fails with an error the writer reports,
+  // instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   auto options = app::ParseCommandLine(argc, argv, &error);
   if (!options) {

@@ -70,6 +70,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   engine_.trace().set_tap(&crash_note::AddTraceLine);
 
   prefs_ = engine::PreferenceStore::Open(folder.path, &engine_.trace());
+  engine_.before_scene_built = [this] { prefs_->Refresh(); };
   cache_ = std::make_unique<engine::DiskCache>(engine::DataFolder::CachePath(options_.data_dir));
   audio_ = std::make_unique<engine::Audio>(silent_audio_, &engine_.trace());
   const auto mode = engine::LocalAdNetwork::ParseMode(options_.ads);
@@ -155,6 +156,7 @@ void GameRuntime::BeforeFrame() {
 
 void GameRuntime::AfterFrame() {
   recorder_->AfterFrame();
+  prefs_->Poll();
   crash_note::CrashIfAskedFor(engine_.clock().unscaled_time());
 }
 

@@ -33,6 +33,7 @@ bool Engine::LoadNow(const std::string& name) {
 void Engine::SwitchScene(const std::string& name) {
   // The old scene goes completely before the new one is built.
   scene_.reset();
+  if (before_scene_built) before_scene_built();
   scene_ = std::make_unique<Scene>(*this, name);
   (*registry_.Find(name))(*scene_);
   scene_->MarkLoaded();

@@ -90,6 +90,8 @@ class Engine {
 
   // Called when a scene has been built and loaded (the trace's `scene` event goes out here).
   std::function<void(Scene&)> on_scene_loaded;
+  // Called before a scene is built (the store reads what another process changed meanwhile).
+  std::function<void()> before_scene_built;
 
  private:
   void SwitchScene(const std::string& name);

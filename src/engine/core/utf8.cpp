@@ -1,5 +1,7 @@
 #include "engine/core/utf8.h"
 
+#include <cstdio>
+
 namespace engine {
 namespace {
 
@@ -74,6 +76,48 @@ std::string Shorten(std::string_view text, size_t limit) {
     cut = i;
   }
   return ValidUtf8(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string EscapeControls(std::string_view text) {
+  const std::string valid = ValidUtf8(text);
+  std::string out;
+  out.reserve(valid.size());
+  char hex[8];
+  for (size_t i = 0; i < valid.size(); ++i) {
+    const auto c = static_cast<unsigned char>(valid[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c == 0x7F) {
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else if (c == 0xC2 && i + 1 < valid.size() &&
+               static_cast<unsigned char>(valid[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(valid[i + 1]) <= 0x9F) {
+      // A C1 control: U+0080 to U+009F, two bytes in UTF-8.
+      std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned char>(valid[i + 1]));
+      out += hex;
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void PrintErrorLine(std::string_view text) {
+  const std::string line = "scarnfold: " + EscapeControls(text) + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace engine

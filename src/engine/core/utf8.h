@@ -23,4 +23,14 @@ bool IsValidUtf8(std::string_view text);
 // "... (N bytes)" when it was longer, so a 10 MB name makes a one-line message.
 std::string Shorten(std::string_view text, size_t limit = kEchoLimit);
 
+// `text` as valid UTF-8 with every control character written out, so that a message cannot
+// move the cursor, change the terminal's colours or start a line of its own: newline, tab and
+// carriage return as \n, \t and \r, a backslash as \\, other C0 controls, DEL and the C1
+// controls (U+0080 to U+009F) as \xNN or \u00NN.
+std::string EscapeControls(std::string_view text);
+
+// Writes "scarnfold: " and `text`, its controls escaped (EscapeControls), as one line on
+// standard error, and flushes it. Every message the game prints for a person goes through it.
+void PrintErrorLine(std::string_view text);
+
 }  // namespace engine

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <climits>
@@ -13,6 +16,7 @@
 #include <system_error>
 
 #include "engine/core/trace.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -160,6 +164,42 @@ bool HasDatabaseHeader(const fs::path& file) {
   return std::memcmp(head, kHeader, got) == 0;
 }
 
+// Why a database file is shorter than its own header says ("it is 8191 bytes; its header
+// gives 8192"), or empty. The header's page count only counts when the change counter and the
+// version-valid-for number agree (as SQLite reads it), and not while a -wal file with frames
+// sits beside it: a checkpoint cut short by a kill may leave the file short, and SQLite
+// restores it from the -wal.
+std::string ShortenedStore(const fs::path& file) {
+  std::error_code ec;
+  const auto wal_size = fs::file_size(WithSuffix(file, "-wal"), ec);
+  if (!ec && wal_size > 0) return "";
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat info {};
+  unsigned char head[100] = {};
+  const bool read_whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                          ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+  ::close(fd);
+  if (!read_whole) return "";
+  auto be32 = [&head](int at) {
+    return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) |
+           (uint32_t{head[at + 2]} << 8) | uint32_t{head[at + 3]};
+  };
+  uint32_t page_size = (uint32_t{head[16]} << 8) | head[17];
+  if (page_size == 1) page_size = 65536;
+  const uint32_t pages = be32(28);
+  if (pages == 0 || be32(24) != be32(92) || page_size < 512) return "";
+  const uint64_t expected = uint64_t{pages} * page_size;
+  const auto actual = static_cast<uint64_t>(info.st_size);
+  if (actual >= expected) return "";
+  return "it is " + std::to_string(actual) + " bytes; its header gives " + std::to_string(expected);
+}
+
+bool IsEmptyFile(const fs::path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
 // Makes sure the folder exists and that files can be created in it.
 bool PrepareFolder(const fs::path& folder, std::string* why) {
   std::error_code ec;
@@ -218,8 +258,25 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& folder_in
                   kMemoryNote);
     return store;
   }
+  if (!store->AcquireFolderLock(folder, &why)) {
+    const std::string problem =
+        "another copy of the game is using the data folder " + folder.string() + " (" + why + "); ";
+    if (store->TryOpenReadOnly(file)) {
+      store->Report(problem + kReadOnlyNote);
+    } else {
+      store->Report(problem + kMemoryNote);
+    }
+    return store;
+  }
+  const bool was_empty = IsEmptyFile(file);
   Attempt first = store->TryOpen(file);
-  if (first.verdict == Verdict::kOk) return store;
+  if (first.verdict == Verdict::kOk) {
+    if (was_empty) {
+      store->Report("the preference store " + file.string() +
+                    " was an empty file; started a fresh store in it");
+    }
+    return store;
+  }
   if (first.verdict == Verdict::kUnusable) {
     if (store->TryOpenReadOnly(file)) {
       store->Report("cannot write to the preference store " + file.string() + " (" + first.detail +
@@ -251,7 +308,38 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& folder_in
 }
 
 PreferenceStore::~PreferenceStore() {
+  Flush();
   Close();
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+bool PreferenceStore::AcquireFolderLock(const fs::path& folder, std::string* why) {
+#ifdef __EMSCRIPTEN__
+  (void)folder;
+  (void)why;
+  return true;  // One page, one game: the browser has no second process on the folder.
+#else
+  const fs::path lock = folder / kLockFileName;
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // No lock to be had here (an odd file of that name): go on as the only copy rather than
+    // lose the progress of the one that may well be alone.
+    if (fd >= 0) ::close(fd);
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+      *why = "it holds " + lock.filename().string();
+      return false;
+    }
+    return true;  // A file system without locks.
+  }
+  lock_fd_ = fd;
+  return true;
+#endif
 }
 
 void PreferenceStore::Close() {
@@ -264,9 +352,8 @@ void PreferenceStore::Close() {
 }
 
 void PreferenceStore::Report(std::string line) {
-  open_message_ = "scarnfold: " + std::move(line);
-  std::fprintf(stderr, "%s\n", open_message_.c_str());
-  std::fflush(stderr);
+  open_message_ = "scarnfold: " + EscapeControls(line);
+  PrintErrorLine(line);
 }
 
 PreferenceStore::Attempt PreferenceStore::Fail(Verdict verdict, std::string detail) {
@@ -294,6 +381,9 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const fs::path& file) {
   Close();
   values_.clear();
   if (!HasDatabaseHeader(file)) return Fail(Verdict::kNotADatabase, "no database header");
+  if (std::string shortened = ShortenedStore(file); !shortened.empty()) {
+    return Fail(Verdict::kDamaged, "cut short: " + shortened);
+  }
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return FailWithCode(rc);
   sqlite3_busy_timeout(db_, 2000);
@@ -385,6 +475,9 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const fs::path& file) {
   if (rc == SQLITE_OK) rc = run("PRAGMA synchronous = FULL", ignore);
   if (rc != SQLITE_OK) return FailWithCode(rc);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // From here a commit must not hold up a frame: a lock held elsewhere makes it pending.
+  sqlite3_busy_timeout(db_, static_cast<int>(kLockWait.count()));
+  data_version_ = DataVersion();
   path_ = file;
   return Attempt{};
 }
@@ -445,43 +538,186 @@ std::map<std::string, int> PreferenceStore::All() const {
   return values_;
 }
 
-void PreferenceStore::RunWrite(sqlite3_stmt* statement, const std::string& what) {
-  int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) {
-    std::fprintf(stderr, "scarnfold: could not save %s to %s (%s)\n", what.c_str(), path_.c_str(),
-                 sqlite3_errmsg(db_));
-    std::fflush(stderr);
-  }
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
+void PreferenceStore::TraceChange(const char* ev, const Change& change) {
+  if (change.kind != Change::Kind::kSet || trace_ == nullptr || !trace_->enabled()) return;
+  JsonWriter w = trace_->Begin(ev);
+  w.Key("key").String(change.key);
+  w.Key("value").Int(change.value);
+  trace_->Write(w);
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
   values_[key] = value;
-  if (db_ != nullptr) {
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, value);
-    RunWrite(upsert_, "the preference \"" + key + "\"");
+  if (db_ == nullptr) {
+    TraceChange("pref", Change{Change::Kind::kSet, key, value});
+    return;
   }
-  if (trace_ != nullptr && trace_->enabled()) {
-    JsonWriter w = trace_->Begin("pref");
-    w.Key("key").String(key);
-    w.Key("value").Int(value);
-    trace_->Write(w);
-  }
+  Queue(Change{Change::Kind::kSet, key, value});
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
   values_.erase(key);
-  if (db_ == nullptr) return;
-  sqlite3_bind_text(delete_one_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  RunWrite(delete_one_, "the removal of \"" + key + "\"");
+  if (db_ != nullptr) Queue(Change{Change::Kind::kDelete, key, 0});
 }
 
 void PreferenceStore::DeleteAll() {
   values_.clear();
-  if (db_ == nullptr) return;
-  RunWrite(delete_all_, "the removal of every preference");
+  if (db_ != nullptr) Queue(Change{Change::Kind::kDeleteAll, "", 0});
+}
+
+void PreferenceStore::Queue(Change change) {
+  pending_.push_back(std::move(change));
+  if (batch_depth_ == 0) Commit();
+}
+
+void PreferenceStore::Commit() {
+  if (pending_.empty() || db_ == nullptr || batch_depth_ > 0) return;
+  const SteadyTime now = std::chrono::steady_clock::now();
+  std::string why = "waiting to try again after: " + failing_since_;
+  const bool due = failing_since_.empty() || now >= next_retry_;
+  if (due) why = TryCommit();
+  if (due && why.empty()) {
+    for (const Change& change : pending_) TraceChange("pref", change);
+    const size_t saved_late = pending_reported_;
+    pending_.clear();
+    pending_reported_ = 0;
+    if (!failing_since_.empty()) {
+      PrintErrorLine("saved the preferences to " + path_.string() + " again" +
+                     (saved_late > 0 ? ", with the changes that were waiting" : ""));
+      failing_since_.clear();
+    }
+    retry_delay_ = std::chrono::milliseconds(0);
+    if (after_commit_) after_commit_();
+    return;
+  }
+  if (due) {
+    if (failing_since_.empty()) {
+      PrintErrorLine("could not save the preferences to " + path_.string() + " (" + why +
+                     "); the changes are kept and saving is tried again");
+      failing_since_ = why;
+      retry_delay_ = kFirstRetry;
+    } else {
+      retry_delay_ = std::min(kLongestRetry, retry_delay_ * 2);
+    }
+    next_retry_ = now + retry_delay_;
+  }
+  for (size_t i = pending_reported_; i < pending_.size(); ++i) {
+    TraceChange("pref_unsaved", pending_[i]);
+  }
+  // What is waiting is committed as one transaction: only the last change of each key (after
+  // the last removal of every key) matters, so the list stays as short as the store.
+  std::vector<Change> kept;
+  auto last_clear = std::find_if(pending_.rbegin(), pending_.rend(), [](const Change& c) {
+    return c.kind == Change::Kind::kDeleteAll;
+  });
+  if (last_clear != pending_.rend()) kept.push_back(*last_clear);
+  for (auto it = last_clear.base(); it != pending_.end(); ++it) {
+    auto later =
+        std::find_if(it + 1, pending_.end(), [&it](const Change& c) { return c.key == it->key; });
+    if (later == pending_.end()) kept.push_back(*it);
+  }
+  pending_ = std::move(kept);
+  pending_reported_ = pending_.size();
+}
+
+std::string PreferenceStore::TryCommit() {
+  auto exec = [this](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); };
+  auto give_up = [&](const std::string& why) {
+    if (sqlite3_get_autocommit(db_) == 0) exec("ROLLBACK");
+    return why.empty() ? std::string("unknown error") : why;
+  };
+  if (exec("BEGIN IMMEDIATE") != SQLITE_OK) return give_up(sqlite3_errmsg(db_));
+  std::string why;
+  if (!ReloadIfChanged(&why)) return give_up(why);
+  for (const Change& change : pending_) {
+    sqlite3_stmt* statement = upsert_;
+    if (change.kind == Change::Kind::kDelete) statement = delete_one_;
+    if (change.kind == Change::Kind::kDeleteAll) statement = delete_all_;
+    if (change.kind != Change::Kind::kDeleteAll) {
+      sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()),
+                        SQLITE_STATIC);
+    }
+    if (change.kind == Change::Kind::kSet) sqlite3_bind_int(statement, 2, change.value);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) return give_up(sqlite3_errmsg(db_));
+  }
+  if (exec("COMMIT") != SQLITE_OK) return give_up(sqlite3_errmsg(db_));
+  return "";
+}
+
+int PreferenceStore::DataVersion() {
+  sqlite3_stmt* statement = nullptr;
+  int version = -1;
+  if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    version = sqlite3_column_int(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  return version;
+}
+
+bool PreferenceStore::ReloadIfChanged(std::string* why) {
+  const int version = DataVersion();
+  if (version < 0) {
+    *why = sqlite3_errmsg(db_);
+    return false;
+  }
+  if (version == data_version_) return true;
+  std::map<std::string, int> values;
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &statement, nullptr);
+  while (rc == SQLITE_OK) {
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) {
+      rc = step;
+      break;
+    }
+    if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
+    const char* key = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+    const int size = sqlite3_column_bytes(statement, 0);
+    values[std::string(key != nullptr ? key : "", static_cast<size_t>(size))] =
+        ReadValue(statement, 1);
+  }
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_OK) {
+    *why = sqlite3_errmsg(db_);
+    return false;
+  }
+  // What this run has written and not yet committed stays as it wrote it.
+  for (const Change& change : pending_) {
+    if (change.kind == Change::Kind::kSet) values[change.key] = change.value;
+    if (change.kind == Change::Kind::kDelete) values.erase(change.key);
+    if (change.kind == Change::Kind::kDeleteAll) values.clear();
+  }
+  values_ = std::move(values);
+  data_version_ = version;
+  return true;
+}
+
+void PreferenceStore::Poll() {
+  if (pending_.empty() || batch_depth_ > 0) return;
+  if (std::chrono::steady_clock::now() >= next_retry_) Commit();
+}
+
+bool PreferenceStore::Flush(std::chrono::milliseconds wait) {
+  if (pending_.empty() || db_ == nullptr) return true;
+  next_retry_ = std::chrono::steady_clock::now();
+  sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+  Commit();
+  sqlite3_busy_timeout(db_, static_cast<int>(kLockWait.count()));
+  if (pending_.empty()) return true;
+  PrintErrorLine(std::to_string(pending_.size()) + " preference changes could not be saved to " +
+                 path_.string() + " (" + failing_since_ + ") and are lost");
+  return false;
+}
+
+void PreferenceStore::Refresh() {
+  if (db_ == nullptr || batch_depth_ > 0) return;
+  std::string why;
+  ReloadIfChanged(&why);  // A file locked elsewhere is read again next time.
 }
 
 }  // namespace engine

@@ -27,6 +27,8 @@ int AddCoins(int balance, int coins) {
 }
 
 int AdvanceLevel(engine::PreferenceStore& prefs, int level_no) {
+  // The level to play and the highest unlocked level move on together.
+  const engine::PreferenceStore::Batch advance(prefs);
   if (level_no <= kLevelCount - 2) {
     level_no = level_no + 1;
     prefs.SetInt(kLevelKey, level_no);
@@ -36,6 +38,7 @@ int AdvanceLevel(engine::PreferenceStore& prefs, int level_no) {
 }
 
 void ResetProgress(engine::PreferenceStore& prefs) {
+  const engine::PreferenceStore::Batch reset(prefs);
   prefs.SetInt(kLevelKey, 0);
   prefs.SetInt(kSavedLevelKey, 0);
 }

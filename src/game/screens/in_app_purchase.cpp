@@ -249,6 +249,8 @@ void InAppurchase::BuyDialog() {
 void InAppurchase::UnLockCars() {
   Play_ButtonClickSound();
   engine::PreferenceStore& prefs = engine().prefs();
+  // The character and its price are saved together: a kill leaves both or neither.
+  const engine::PreferenceStore::Batch purchase(prefs);
   if (count >= 1 && count <= 3 && totalscore >= Playerprice) {
     prefs.SetInt(CarKey(count), p);
     prefs.SetInt(kTotalScoreKey, Subtract(totalscore, Playerprice));

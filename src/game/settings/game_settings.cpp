@@ -52,6 +52,8 @@ GameSettings GameSettings::Current(engine::Engine& engine) {
 }
 
 void GameSettings::Save(engine::PreferenceStore& prefs) const {
+  // One transaction: the window's size and place (and every other setting) are kept together.
+  const engine::PreferenceStore::Batch settings(prefs);
   Put(prefs, kMasterVolumeKey, master_volume);
   Put(prefs, kMusicVolumeKey, music_volume);
   Put(prefs, kEffectsVolumeKey, effects_volume);

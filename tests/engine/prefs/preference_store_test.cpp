@@ -1,8 +1,10 @@
 #include "engine/prefs/preference_store.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -180,12 +182,14 @@ TEST(PreferenceStore, OddStoredValuesReadByOneRule) {
   EXPECT_EQ(PreferenceStore::Open(dir.path(), nullptr)->GetInt("text"), 5);
 }
 
-TEST(PreferenceStore, EmptyFileIsAnEmptyStore) {
+TEST(PreferenceStore, EmptyFileIsAnEmptyStoreSaidInOneLine) {
   TempDir dir;
   { std::ofstream(dir.path() / PreferenceStore::kFileName); }
   testing::internal::CaptureStderr();
   auto store = PreferenceStore::Open(dir.path(), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(said, testing::HasSubstr("was an empty file; started a fresh store"));
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_TRUE(store->persistent());
   EXPECT_EQ(store->path(), dir.path() / PreferenceStore::kFileName);
   EXPECT_TRUE(store->All().empty());
@@ -202,9 +206,9 @@ TEST(PreferenceStore, CreatesMissingFolders) {
   EXPECT_TRUE(store->persistent());
   store->SetInt("Level", 2);
   EXPECT_TRUE(std::filesystem::exists(folder / PreferenceStore::kFileName));
-  // The write check leaves nothing behind.
+  // The write check leaves nothing behind: only the store's files and its lock.
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    EXPECT_EQ(entry.path().filename().string().rfind("prefs.db", 0), 0u) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().rfind("prefs.", 0), 0u) << entry.path();
   }
 }
 

@@ -66,12 +66,14 @@ Opened OpenCapturing(const fs::path& folder) {
   return {std::move(store), testing::internal::GetCapturedStderr()};
 }
 
-// The store works at its normal path and keeps what is written there.
-void ExpectFreshWorkingStore(const fs::path& folder, PreferenceStore& store) {
-  EXPECT_TRUE(store.persistent());
-  EXPECT_EQ(store.path(), folder / PreferenceStore::kFileName);
-  EXPECT_TRUE(store.All().empty());
-  store.SetInt("TotalScore", 600);
+// The store works at its normal path and keeps what is written there (for the next run: the
+// store is closed first).
+void ExpectFreshWorkingStore(const fs::path& folder, std::unique_ptr<PreferenceStore> store) {
+  EXPECT_TRUE(store->persistent());
+  EXPECT_EQ(store->path(), folder / PreferenceStore::kFileName);
+  EXPECT_TRUE(store->All().empty());
+  store->SetInt("TotalScore", 600);
+  store.reset();
   auto again = PreferenceStore::Open(folder, nullptr);
   EXPECT_TRUE(again->open_message().empty()) << again->open_message();
   EXPECT_EQ(again->GetInt("TotalScore"), 600);
@@ -90,7 +92,7 @@ TEST(PreferenceStoreRecovery, DamagedPageIsMovedAsideAndKept) {
   EXPECT_THAT(opened.stderr_text, HasSubstr(file.string() + " is damaged"));
   EXPECT_THAT(opened.stderr_text, HasSubstr("moved it to " + aside.string()));
   EXPECT_TRUE(ReadBytes(aside) == damaged);
-  ExpectFreshWorkingStore(dir.path(), *opened.store);
+  ExpectFreshWorkingStore(dir.path(), std::move(opened.store));
 }
 
 TEST(PreferenceStoreRecovery, GarbageIsMovedAsideWithItsSideFiles) {
@@ -117,8 +119,9 @@ TEST(PreferenceStoreRecovery, GarbageIsMovedAsideWithItsSideFiles) {
     EXPECT_THAT(opened.stderr_text, HasSubstr("prefs.db.corrupt-1"));
     EXPECT_TRUE(ReadBytes(dir.path() / "prefs.db.corrupt-1") == c.bytes);
     EXPECT_EQ(ReadBytes(dir.path() / "prefs.db.corrupt-1-wal"), "old wal");
-    EXPECT_FALSE(fs::exists(dir.path() / "prefs.db-wal"));
-    ExpectFreshWorkingStore(dir.path(), *opened.store);
+    // The old -wal went with its file; the fresh store's own is empty.
+    EXPECT_NE(ReadBytes(dir.path() / "prefs.db-wal"), "old wal");
+    ExpectFreshWorkingStore(dir.path(), std::move(opened.store));
   }
 }
 
@@ -161,7 +164,7 @@ TEST(PreferenceStoreRecovery, ForeignDatabasesAreMovedAside) {
     Opened opened = OpenCapturing(dir.path());
     EXPECT_THAT(opened.stderr_text, HasSubstr(file.string() + " is not a preference store"));
     EXPECT_EQ(ReadBytes(dir.path() / "prefs.db.corrupt-1"), before);
-    ExpectFreshWorkingStore(dir.path(), *opened.store);
+    ExpectFreshWorkingStore(dir.path(), std::move(opened.store));
   }
 }
 
