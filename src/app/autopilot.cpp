@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "game/cameras/player_camera.h"
 #include "game/creatures/hunted_creature.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_catalogue.h"
@@ -113,7 +114,16 @@ void Autopilot::HoldAttack(bool hold) {
 
 void Autopilot::Push(glm::vec2 axes) {
   engine::Joystick* stick = level_ ? level_->stick.get() : nullptr;
-  if (stick != nullptr && stick->is_active_and_enabled()) stick->set_pointer_axes(axes);
+  if (stick == nullptr || !stick->is_active_and_enabled()) return;
+  // `axes` is a way over the map; the stick is read in the camera's view, as a person reads
+  // it on the screen.
+  if (const game::PlayerCamera* view = level_->view.get()) {
+    const float yaw = glm::radians(view->control_yaw());
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    axes = {axes.x * c - axes.y * s, axes.x * s + axes.y * c};
+  }
+  stick->set_pointer_axes(axes);
 }
 
 bool Autopilot::Ready(engine::Engine& engine) {
@@ -170,6 +180,7 @@ void Autopilot::FindLevel(engine::Scene& scene) {
     level.character = manager->Player[static_cast<size_t>(c)];
   }
   if (manager->Minimap != nullptr) level.finder = manager->Minimap->Get<game::TargetFinder>();
+  if (manager->PlayerCam != nullptr) level.view = manager->PlayerCam->Get<game::PlayerCamera>();
   // The controls, shown or not yet: it checks each time it uses one that a person could.
   for (engine::Joystick* stick : scene.FindAll<engine::Joystick>(true)) {
     if (!level.stick) level.stick = stick;

@@ -34,6 +34,7 @@ class SceneObject;
 namespace game {
 class GameManager;
 class HuntedCreature;
+class PlayerCamera;
 class TargetFinder;
 }  // namespace game
 
@@ -76,6 +77,7 @@ class Autopilot : public engine::EngineModule {
     engine::Ref<engine::HoldButton> attack;
     engine::Ref<engine::Button> start;
     engine::Ref<game::TargetFinder> finder;
+    engine::Ref<game::PlayerCamera> view;  // the follow camera, whose view the stick is read in
     std::vector<KeepOff> keep_off;
   };
   void FindLevel(engine::Scene& scene);

@@ -75,6 +75,12 @@ void FitBodyToModel(engine::SceneObject& creature, engine::CapsuleCollider& caps
 
 }  // namespace
 
+float GiveOfBody(float radius) {
+  // The weight grows with the body's girth: an ankylosaur or a triceratops (1.1) gives about
+  // a twentieth of an overlap, a raptor (0.6) a sixth, a compy (0.5) a quarter.
+  return std::clamp(0.06f / std::max(radius * radius, 1e-3f), 0.05f, 0.3f);
+}
+
 BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetup& setup) {
   const game::CreatureMember* member = game::FindHuntedMember(setup.class_name);
   if (member == nullptr) return {};
@@ -91,6 +97,7 @@ BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetu
   agent.set_speed(setup.speed);
   agent.set_acceleration(setup.acceleration);
   agent.stopping_distance = setup.stopping_distance;
+  agent.give = setup.give >= 0.0f ? setup.give : GiveOfBody(setup.radius);
 
   auto& body = o.Add<engine::RigidBody>();
   body.set_mass(setup.mass);

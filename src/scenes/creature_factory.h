@@ -61,6 +61,9 @@ struct HuntedCreatureSetup {
   float acceleration = 40.0f;
   float stopping_distance = 0.8f;
   float mass = 200.0f;
+  // The share of an overlap with the character that the creature gives way (NavAgent::give):
+  // the character is held back the rest. Below 0: by the body's size (GiveOfBody).
+  float give = -1.0f;
   glm::vec4 colour{0.45f, 0.55f, 0.35f, 1.0f};  // the placeholder body's colour
 
   // Builds the creature's look under the object instead of the placeholder (it should add a
@@ -74,6 +77,10 @@ struct BuiltCreature {
   engine::Image* life = nullptr;  // the life image (fill 1)
   engine::SceneObject* health_bar = nullptr;
 };
+
+// How much a body of capsule radius `radius` gives way to the character running into it: a
+// big body is pushed a little and slows the character, a small one is shouldered aside.
+float GiveOfBody(float radius);
 
 // Builds the creature; an unknown class name gives an empty result and builds nothing.
 BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetup& setup);

@@ -14,6 +14,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "game/cameras/player_camera.h"
 #include "game/creatures/hunted_creature.h"
 #include "game/level/game_manager.h"
 #include "game/screens/in_app_purchase.h"
@@ -81,6 +82,12 @@ bool LevelRun::RunAt(const game::HuntedCreature& creature, float distance, float
 
 // One frame with the stick at `axes`; measures every body against the capsule.
 void LevelRun::Frame(glm::vec2 axes, Outcome& outcome) {
+  // `axes` is a way over the map (x, z); the stick is read in the follow camera's view.
+  if (const auto* view = game_->PlayerCam ? game_->PlayerCam->Get<game::PlayerCamera>() : nullptr) {
+    const float yaw = glm::radians(view->control_yaw());
+    axes = {axes.x * std::cos(yaw) - axes.y * std::sin(yaw),
+            axes.x * std::sin(yaw) + axes.y * std::cos(yaw)};
+  }
   stick_->set_pointer_axes(axes);
   // The sweep is about bodies, not bites: the character is kept alive throughout.
   if (keep_alive_ && game_->playerLife) game_->playerLife->set_fill_amount(1.0f);

@@ -24,6 +24,8 @@ std::string Input::Logical(const std::string& physical) const {
 void Input::BeginFrame(Engine& engine) {
   physical_presses_.clear();
   physical_presses_.swap(queued_physical_);
+  look_drag_ = queued_look_drag_;
+  queued_look_drag_ = glm::vec2(0.0f);
   pressed_.clear();
   released_.clear();
   // Last frame's taps come up first, so a tap followed by a new press still counts.

@@ -46,6 +46,14 @@ class Input : public EngineModule {
   void set_gamepad_axes(glm::vec2 axes) { gamepad_axes_ = axes; }
   glm::vec2 gamepad_axes() const { return gamepad_axes_; }
 
+  // Turning the view: a drag over free screen space (a finger, or the mouse), as a share of
+  // the screen's width, added up until the next input phase; and the gamepad's right stick.
+  void AddLookDrag(glm::vec2 share_of_width) { queued_look_drag_ += share_of_width; }
+  void set_look_axes(glm::vec2 axes) { look_axes_ = axes; }
+  // The drag of this frame, and the right stick now.
+  glm::vec2 look_drag() const { return look_drag_; }
+  glm::vec2 look_axes() const { return look_axes_; }
+
   // Told of every queued key and tap (may be null).
   void set_log(InputLog* log) { log_ = log; }
 
@@ -77,6 +85,9 @@ class Input : public EngineModule {
   std::set<std::string> released_;
   std::map<std::string, std::set<std::string>> button_keys_;
   glm::vec2 gamepad_axes_{0.0f};
+  glm::vec2 queued_look_drag_{0.0f};
+  glm::vec2 look_drag_{0.0f};
+  glm::vec2 look_axes_{0.0f};
   std::map<std::string, std::string> key_map_;
   bool touch_device_ = false;
   std::vector<std::string> queued_physical_;

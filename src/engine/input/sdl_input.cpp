@@ -127,15 +127,30 @@ bool SdlInput::Handle(const SDL_Event& e) {
       DeviceKeyUp(KeyName(e.key.keysym));
       return true;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        if (interface_.TakingAllInput() != nullptr) return true;
+        Capture look;
+        look.look = true;
+        look.last = FromWindow(e.button.x, e.button.y);
+        captures_[kMouseLookPointer] = look;
+        return true;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) return false;
       PointerDown(kMousePointer, FromWindow(e.button.x, e.button.y));
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
       PointerMove(kMousePointer, FromWindow(e.motion.x, e.motion.y));
+      PointerMove(kMouseLookPointer, FromWindow(e.motion.x, e.motion.y));
       return true;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        captures_.erase(kMouseLookPointer);
+        return true;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) return false;
       PointerUp(kMousePointer, FromWindow(e.button.x, e.button.y));
       return true;
     case SDL_FINGERDOWN:
@@ -170,6 +185,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
       }
       if (controllers_.empty()) {
         stick_ = {0.0f, 0.0f};
+        right_stick_ = {0.0f, 0.0f};
         UpdateGamepadAxes();
         std::vector<std::string> pad_keys;
         for (const std::string& k : held_keys_) {
@@ -185,7 +201,11 @@ bool SdlInput::Handle(const SDL_Event& e) {
       const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = v;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -v;  // SDL's y points down
-      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) right_stick_.x = v;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) right_stick_.y = -v;
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY &&
+          e.caxis.axis != SDL_CONTROLLER_AXIS_RIGHTX &&
+          e.caxis.axis != SDL_CONTROLLER_AXIS_RIGHTY) {
         return false;
       }
       UpdateGamepadAxes();
@@ -219,6 +239,15 @@ void SdlInput::UpdateGamepadAxes() {
   }
   if (interface_.TakingAllInput() != nullptr) axes = {0.0f, 0.0f};
   input_.set_gamepad_axes(axes);
+  glm::vec2 look = right_stick_;
+  const float look_length = glm::length(look);
+  if (look_length < kStickDeadZone) {
+    look = {0.0f, 0.0f};
+  } else {
+    look *= std::min(1.0f, (look_length - kStickDeadZone) / (1.0f - kStickDeadZone)) / look_length;
+  }
+  if (interface_.TakingAllInput() != nullptr) look = {0.0f, 0.0f};
+  input_.set_look_axes(look);
 }
 
 void SdlInput::PointerDown(int64_t pointer, glm::vec2 at) {
@@ -232,7 +261,14 @@ void SdlInput::PointerDown(int64_t pointer, glm::vec2 at) {
     return;
   }
   const PointerTarget& target = hit.control;
-  if (!target.any()) return;
+  if (!target.any()) {
+    // Free screen space: a drag there turns the view.
+    Capture look;
+    look.look = true;
+    look.last = at;
+    captures_[pointer] = look;
+    return;
+  }
   Capture c;
   c.rect = target.rect;
   if (target.button != nullptr) {
@@ -252,6 +288,12 @@ void SdlInput::PointerMove(int64_t pointer, glm::vec2 at) {
   auto it = captures_.find(pointer);
   if (it == captures_.end()) return;
   Capture& c = it->second;
+  if (c.look) {
+    const float width = std::max(1.0f, static_cast<float>(drawable_size_.x));
+    input_.AddLookDrag((at - c.last) / width);
+    c.last = at;
+    return;
+  }
   if (Joystick* stick = c.joystick.get()) {
     const float radius = std::max(1.0f, std::min(c.rect.size().x, c.rect.size().y) * 0.5f);
     glm::vec2 axes = (at - c.rect.centre()) / radius;

@@ -7,13 +7,16 @@
 //             drive the joystick through Input. Bound keys also press hold buttons or click
 //             buttons by their operation names (BindHold, BindClick).
 //   mouse     the left button presses what is under it: a button clicks when released over
-//             it, a hold button is held until released, the joystick follows the pointer.
+//             it, a hold button is held until released, the joystick follows the pointer;
+//             dragged over free screen space (or with the right button, anywhere) it turns
+//             the view (Input::look_drag).
 //   touch     the same per finger, several at once (SDL's mouse events made from touches are
 //             ignored, so nothing happens twice).
 //   gamepad   opened when it is plugged in (SDL_CONTROLLERDEVICEADDED); the left stick feeds
-//             the joystick, buttons are keys named "GamepadA", "GamepadB", "GamepadX",
-//             "GamepadY", "GamepadLB", "GamepadRB", "GamepadStart", "GamepadBack",
-//             "GamepadUp"...; B and Back also count as "Escape", the d-pad as the arrows.
+//             the joystick and the right stick turns the view, buttons are keys named "GamepadA",
+//             "GamepadB", "GamepadX", "GamepadY", "GamepadLB", "GamepadRB", "GamepadStart",
+//             "GamepadBack", "GamepadUp"...; B and Back also count as "Escape", the d-pad as the
+//             arrows.
 //   focus     on screens without a joystick, the arrows (or d-pad) move a focus between the
 //             clickable buttons and Return (or gamepad A) clicks the focused one.
 //
@@ -90,8 +93,11 @@ class SdlInput {
     Ref<HoldButton> hold;
     Ref<Joystick> joystick;
     ScreenRect rect;
+    bool look = false;  // a drag over free screen space turns the view
+    glm::vec2 last{0.0f};
   };
   static constexpr int64_t kMousePointer = -1;
+  static constexpr int64_t kMouseLookPointer = -2;  // the right mouse button, anywhere
 
   glm::vec2 FromWindow(int x, int y) const;
   void PointerDown(int64_t pointer, glm::vec2 at);
@@ -120,6 +126,7 @@ class SdlInput {
 
   std::map<int32_t, SDL_GameController*> controllers_;  // by joystick instance id
   glm::vec2 stick_{0.0f};
+  glm::vec2 right_stick_{0.0f};  // the gamepad's right stick: turns the view
 };
 
 }  // namespace engine

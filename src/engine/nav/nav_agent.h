@@ -16,8 +16,9 @@
 // Agents are solid to the scene's movement controllers: after every physics step and every
 // crowd update an agent whose body overlaps a controller's capsule (in height as well as
 // across) is pushed out along the line between their centres, over the mesh, until the gap
-// between them is `clearance`. Where the mesh ends before that, the capsule is moved the rest
-// of the way, so neither is ever held inside the other and the capsule is never held still.
+// between them is `clearance`, by its `give` share of the overlap; the capsule is moved the
+// rest of the way (and all of it where the mesh ends), so neither is ever held inside the
+// other.
 //
 // Units: metres, seconds, degrees.
 #pragma once
@@ -56,6 +57,11 @@ class NavAgent : public Behaviour {
   float front_reach = 0.0f;
   // Whether the agent is kept clear of movement controllers at all.
   bool solid = true;
+  // How much of an overlap with a capsule this agent gives way, from 0 to 1: the agent is
+  // pushed out by this share and the capsule is held back the rest. 1 (the default): the agent
+  // steps aside entirely; a heavy body gives little, so a capsule running into it is slowed
+  // and slides round it, and the body is moved only a little.
+  float give = 1.0f;
 
   // Top speed in m/s (3.5 by default) and acceleration in m/s^2 (8). Take effect at once.
   float speed() const { return speed_; }

@@ -455,8 +455,9 @@ void NavigationSystem::KeepAgentsClearOfControllers() {
         if (glm::length(glm::vec2(v.x, v.z)) > 1e-4f) away = -glm::normalize(glm::vec2(v.x, v.z));
       }
       const glm::vec2 push = away * (reach - distance);
-      const glm::vec3 moved = NudgeAgent(agent, glm::vec3(push.x, 0.0f, push.y));
-      // Where the mesh ends the agent cannot give way: the capsule steps back the rest.
+      const glm::vec2 given = push * std::clamp(agent->give, 0.0f, 1.0f);
+      const glm::vec3 moved = NudgeAgent(agent, glm::vec3(given.x, 0.0f, given.y));
+      // The capsule steps back what the agent did not give (all of it where the mesh ends).
       const glm::vec2 left = push - glm::vec2(moved.x, moved.z);
       if (glm::length(left) > 1e-3f) {
         step_backs.emplace_back(controller, glm::vec3(-left.x, 0.0f, -left.y));

@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/creatures/hunted_creatures.h"
 #include "game/level/game_manager.h"
+#include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/player/player_state.h"
 
@@ -38,15 +39,18 @@ void HideButton(GameManager& game, size_t index) {
 class HuntPartners : public engine::SceneSystem {
  public:
   explicit HuntPartners(engine::Scene& scene) : scene_(scene) {}
-  void Find(engine::Ref<PlayerCollision>& player, engine::Ref<GameManager>& game) {
-    if (!looked_ || !player_ || !game_) {
+  void Find(engine::Ref<PlayerCollision>& player, engine::Ref<GameManager>& game,
+            engine::Ref<PlayerButton>& buttons) {
+    if (!looked_ || !player_ || !game_ || !buttons_) {
       auto& shared = scene_.System<engine::SharedLookups>();
       player_ = shared.First<PlayerCollision>();
       game_ = shared.First<GameManager>();
+      buttons_ = shared.First<PlayerButton>();
       looked_ = true;
     }
     player = player_;
     game = game_;
+    buttons = buttons_;
   }
 
  private:
@@ -54,6 +58,7 @@ class HuntPartners : public engine::SceneSystem {
   bool looked_ = false;
   engine::Ref<PlayerCollision> player_;
   engine::Ref<GameManager> game_;
+  engine::Ref<PlayerButton> buttons_;
 };
 
 }  // namespace
@@ -80,7 +85,7 @@ void HuntedCreature::OnCreated() {
   m_animator = object().Get<engine::Animator>();
   if (!m_animator) m_animator = object().GetInChildren<engine::Animator>();
   _agent = object().Get<engine::NavAgent>();
-  scene().System<HuntPartners>().Find(playercol, Game);
+  scene().System<HuntPartners>().Find(playercol, Game, buttons_);
   if (member_->idle_at_creation && m_animator) m_animator->SetBool("isIdle", true);
   if (member_->addition == MemberAddition::kPack) FindPack();
 }
@@ -144,11 +149,15 @@ void HuntedCreature::distCheck() {
   size_t i = 0;
   if (!SelectedIndex(&i)) return;
   const float d = glm::distance(object().position(), Player[i]->position());
-  const DistanceBand band = BandOf(d, EnemyDistanceAttack, EnemyDistanceJump, EnemyDistanceRun);
-  if (band == DistanceBand::kBoundary) {
-    // Nothing is written on the boundary; a scene's give-up distance may drop the target.
-    if (d < static_cast<float>(range1)) Player1[i] = nullptr;
-    return;
+  DistanceBand band = BandOf(d, EnemyDistanceAttack, EnemyDistanceJump, EnemyDistanceRun);
+  // Nothing is written on the boundary.
+  if (band == DistanceBand::kBoundary) return;
+  // A chase ends once the character has got away beyond the give-up distance: the creature
+  // walks home. (Compared for equality with the run radius, as a float, it never ended.)
+  if (band == DistanceBand::kFar && GivesUpAt(d)) Player1[i] = nullptr;
+  // A character that walks or creeps is noticed only nearer; one already noticed is chased.
+  if (band == DistanceBand::kRun && Player1[i] == nullptr && d >= NoticeDistance()) {
+    band = DistanceBand::kFar;
   }
   PoseSituation situation = PoseSituation::kAttacking;
   if (playercol && playercol->isDeath) {
@@ -163,6 +172,19 @@ void HuntedCreature::distCheck() {
   const bool attacking = situation == PoseSituation::kAttacking;
   enemyAttack = attacking && (band == DistanceBand::kAttack || band == DistanceBand::kJump);
   if (attacking && band == DistanceBand::kRun) Player1[i] = Player[i];
+}
+
+bool HuntedCreature::GivesUpAt(float distance) const {
+  const auto give_up = static_cast<float>(range1);
+  return give_up > EnemyDistanceRun && distance > give_up;
+}
+
+float HuntedCreature::NoticeDistance() const {
+  const PlayerButton* buttons = buttons_.get();
+  if (buttons == nullptr) return EnemyDistanceRun;
+  if (buttons->isCreeping) return EnemyDistanceRun * kCreepingNoticeShare;
+  if (buttons->isWalk) return EnemyDistanceRun * kWalkingNoticeShare;
+  return EnemyDistanceRun;
 }
 
 // --- Bites ----------------------------------------------------------------------------------
@@ -181,9 +203,11 @@ void HuntedCreature::Bite(engine::SceneObject& other) {
   if (enemyAttack && life != nullptr) {
     const float f = life->fill_amount();
     if (f >= 0.0f) {
-      // Single precision and an exact test after the clamp: a bite damage that does not
-      // divide 1 exactly leaves a tiny remainder, and the next bite clamps to 0.
+      // A bite damage that does not divide 1 exactly leaves a crumb in single precision
+      // (fifty bites of 0.02 leave about 4e-7); a bar that reads empty is empty, so the bite
+      // that shows 0 kills.
       life->set_fill_amount(f - member_->bite_damage);
+      if (IsBarEmpty(life->fill_amount())) life->set_fill_amount(0.0f);
       if (life->fill_amount() == 0.0f) KillPlayer();
     }
   }

@@ -42,6 +42,7 @@
 namespace game {
 
 class GameManager;
+class PlayerButton;
 class PlayerCollision;
 
 // The distance bands of the check, tested in this order with strict comparisons; the boundary
@@ -61,6 +62,10 @@ class HuntedCreature : public engine::Behaviour {
   static constexpr double kBiteCooldown = 0.5;  // seconds between handled contacts
   static constexpr double kHitSeconds = 0.5;    // PlayerHit's wait
   static constexpr double kEndWait = 0.5;       // seconds from the killing bite to the view
+  // A character that walks is noticed at this share of the run radius, one
+  // that creeps at this share; one that runs at the whole radius.
+  static constexpr float kWalkingNoticeShare = 0.6f;
+  static constexpr float kCreepingNoticeShare = 0.4f;
 
   const CreatureMember& member() const { return *member_; }
   const PoseSet& pose_set() const { return PoseSetOf(member_->pose_set); }
@@ -77,7 +82,9 @@ class HuntedCreature : public engine::Behaviour {
   float EnemyDistanceJump = 6.0f;        // lunges inside this radius
   float EnemyDistanceAttack = 4.0f;      // strikes inside this radius
   int range = 0;                         // not read
-  int range1 = 0;  // give-up distance, compared only when the distance equals the run radius
+  // Give-up distance: a chased character further away than this is let go, and the creature
+  // walks home. Only a distance beyond the run radius gives up (0, the default: never).
+  int range1 = 0;
   glm::vec3 startpos{0.0f};                // home, where the creature stood when it started
   engine::Ref<PlayerCollision> playercol;  // found at creation
   engine::Ref<GameManager> Game;           // found at creation
@@ -97,6 +104,12 @@ class HuntedCreature : public engine::Behaviour {
   void set_life_image(engine::Image* image) { life_ = image; }
   // The two other hyenas (empty for the other classes, or when the scene has none).
   const std::array<engine::Ref<HuntedCreature>, 2>& pack() const { return pack_; }
+
+  // Whether a chase gives up with the character `distance` away (see range1).
+  bool GivesUpAt(float distance) const;
+  // How near the character must be for this creature to notice it, by its gait now: the run
+  // radius for a running character, less for one that walks or creeps.
+  float NoticeDistance() const;
 
   // --- Operations ---------------------------------------------------------------------------
   // The distance check: the pose for the band and situation, `enemyAttack`, and the target.
@@ -118,6 +131,7 @@ class HuntedCreature : public engine::Behaviour {
   void OnContactBegan(const engine::Contact& contact) override;
 
   engine::Ref<engine::Image> life_;
+  engine::Ref<PlayerButton> buttons_;  // the held gait buttons (walk, creep), found at creation
   std::array<engine::Ref<HuntedCreature>, 2> pack_;
 
  private:

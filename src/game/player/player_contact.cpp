@@ -201,9 +201,11 @@ void PlayerCollision::HandleContact(const std::string& tag) {
   if (creature == nullptr || creature->life_image() == nullptr) return;
 
   engine::Image& life = *creature->life_image();
-  // Single precision, clamped at 0: the last hit lands exactly on 0 (at the sixth hit of a 0.2
-  // level, whose fifth leaves about 3e-8; at the fourth of a 0.25 level).
+  // The hit that empties the bar kills: five hits of a 0.2 level leave a crumb of about 3e-8
+  // in single precision, which the bar draws as empty, so that counts as empty too and is
+  // cleared to 0 (the fourth hit of a 0.25 level lands on 0 exactly).
   life.set_fill_amount(life.fill_amount() - SlotsOf(level)->life_per_hit);
+  if (IsBarEmpty(life.fill_amount())) life.set_fill_amount(0.0f);
   // A hit on a creature already at 0 (in the second before its carcass step) kills it again:
   // the kill routine runs once more and repeats its record write and win test.
   if (life.fill_amount() == 0.0f) Kill(k, *creature, cell->slot);

@@ -63,11 +63,16 @@ void PlayerMovement::OnStarted() {
   }
   Player = scene().FindFirst<PlayerCollision>();
   PlayButton = scene().FindFirst<PlayerButton>();
+  for (PlayerCamera* camera : scene().FindAll<PlayerCamera>(true)) {
+    if (!view_) view_ = camera;
+  }
 }
 
 void PlayerMovement::OnPhysicsStep() {
   if (!m_Controller) return;
-  const glm::vec2 stick = ReadStick(fixedjoystick);
+  // The stick is read in the follow camera's view: up runs away from the camera.
+  glm::vec2 stick = ReadStick(fixedjoystick);
+  if (PlayerCamera* view = view_.get()) stick = view->StickToWorld(stick);
   const float step = engine().clock().delta();
   const float vy = m_Controller->grounded() ? 0.0f : v_movement.y - gravity * step;
   v_movement = glm::vec3(stick.x * moveSpeed, vy, stick.y * moveSpeed);

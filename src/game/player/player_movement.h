@@ -4,8 +4,9 @@
 // Set-up when the component starts: the step length for the selected character, the "Player"
 // object's controller and model (its first child, with the animation state machine), the
 // joystick on "Fixed Joystick", and the scene's PlayerCollision and PlayerButton.
-// Every physics step: move by (H, fall, V) x moveSpeed. The horizontal part is a displacement
-// per physics step, not per second, so the ground speed follows the physics step rate.
+// Every physics step: move by (H, fall, V) x moveSpeed, the stick's axes read in the follow
+// camera's view (PlayerCamera::StickToWorld) where the scene has one. The horizontal part is a
+// displacement per physics step, not per second, so the ground speed follows the physics step rate.
 // Every frame: the animation table (player_movement_animation.h).
 #pragma once
 
@@ -17,6 +18,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/movement_controller.h"
 #include "engine/ui/joystick.h"
+#include "game/cameras/player_camera.h"
 #include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/player/player_movement_animation.h"
@@ -47,6 +49,10 @@ class PlayerMovement : public engine::Behaviour {
   void OnStarted() override;
   void OnPhysicsStep() override;
   void OnFrame() override;
+
+ private:
+  // The follow camera, found at start (active or not): the stick is read in its view.
+  engine::Ref<PlayerCamera> view_;
 };
 
 // The joystick's axes, 0 when there is none.

@@ -64,4 +64,13 @@ std::optional<size_t> SelectedCharacter(size_t characters);
 // The shop index of the character the player plays, as stored (InAppurchase::count).
 int SelectedCharacterNumber();
 
+// A life bar that reads empty is empty. Hits and bites are taken off in single precision, so
+// shares that do not divide 1 exactly leave a crumb: five hits of 0.2 leave about 3e-8, fifty
+// bites of 0.02 about 4e-7. A bar drawn as empty must mean a kill, so anything below this
+// (far less than a pixel of any bar) counts as none left.
+inline constexpr float kEmptyBar = 1e-4f;
+inline bool IsBarEmpty(float fill) {
+  return fill < kEmptyBar;
+}
+
 }  // namespace game

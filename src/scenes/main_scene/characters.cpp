@@ -74,6 +74,9 @@ void BuildCharacters(MainSceneParts& parts) {
     // It runs with the character (which stays the same size on screen), and trees and rocks
     // between them are drawn as shadow only. The ray reaches the character from the farthest
     // preset; creatures in the way stay drawn.
+    // It looks where the character runs, with the ground ahead and the horizon in view, keeps
+    // a creature fought in frame, and the player can turn it (the stick is read in its view).
+    camera->look_along_travel = true;
     camera->carry_with_target = true;
     camera->follow_drawn_model = true;
     camera->keep_view_clear = true;

@@ -357,3 +357,44 @@ TEST(Determinism, PhysicsAndCrowdRunTheSameTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A capsule run into an agent for two seconds: a light agent (give 1) is shoved along the whole
+// way; a heavy one (give 0.05) is moved a little and holds the capsule back, which slides on.
+TEST(NavAgent, AHeavyAgentGivesLittleAndHoldsACapsuleBack) {
+  class Runner : public engine::Behaviour {
+   protected:
+    void OnPhysicsStep() override {
+      object().Get<engine::MovementController>()->Move(glm::vec3(0.0f, -0.05f, 0.3f));
+    }
+  };
+  struct Result {
+    float agent_moved;
+    float capsule_moved;
+  };
+  auto run = [](float give) {
+    NavWorld w([give](Scene& s) {
+      AddFlatGround(s);
+      SceneObject& player = s.Create("Player");
+      player.set_position(glm::vec3(0.1f, 0.0f, -12.0f));
+      player.Add<engine::MovementController>().collides_with =
+          engine::kAllLayers & ~engine::MaskOf(engine::layer::kCreature);
+      player.Add<Runner>();
+      SceneObject& body = AddAgent(s, "Body", glm::vec3(0.0f, 0.0f, -8.0f));
+      body.Get<NavAgent>()->radius = 1.1f;
+      body.Get<NavAgent>()->give = give;
+    });
+    w.Run(120);
+    return Result{Flat(w.Find("Body").position(), glm::vec3(0.0f, 0.0f, -8.0f)),
+                  Flat(w.Find("Player").position(), glm::vec3(0.1f, 0.0f, -12.0f))};
+  };
+  const Result light = run(1.0f);
+  const Result heavy = run(0.05f);
+  EXPECT_GT(light.agent_moved, 3.0f) << "shoved aside";
+  EXPECT_LT(heavy.agent_moved, light.agent_moved * 0.5f) << "pushed a little";
+  EXPECT_GT(heavy.agent_moved, 0.05f);
+  EXPECT_LT(heavy.capsule_moved, light.capsule_moved) << "the run is slowed";
+}
+
+}  // namespace

@@ -23,9 +23,10 @@ TEST(Bites, FromAFullBarEachBiteDamageKillsAtItsCount) {
     float damage;
     int bites;
   };
-  // 0.025 and 0.02 leave a remainder of about 4e-7 after 40 (50) bites; the next one clamps.
+  // 0.025 and 0.02 leave a crumb of about 4e-7 after 40 (50) bites: the bar reads empty, and
+  // that bite kills.
   const Case cases[] = {{0.04f, 25}, {0.1f, 10},  {0.06f, 17},  {0.05f, 20},
-                        {0.07f, 15}, {0.08f, 13}, {0.025f, 41}, {0.02f, 51}};
+                        {0.07f, 15}, {0.08f, 13}, {0.025f, 40}, {0.02f, 50}};
   for (const Case& c : cases) {
     const game::CreatureMember* member = nullptr;
     for (const game::CreatureMember& m : game::kHuntedMembers) {

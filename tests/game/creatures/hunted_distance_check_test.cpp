@@ -12,6 +12,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "game/creatures/hunted_creatures.h"
+#include "game/player/player_button.h"
 #include "game/player/player_collision.h"
 #include "game/screens/in_app_purchase.h"
 
@@ -214,6 +215,7 @@ class DistanceCheck : public ::testing::Test {
       player_ = &s.Create("Player");
       player_->set_tag("Player");
       collision_ = &player_->Add<game::PlayerCollision>();
+      buttons_ = &s.Create("PlayerButton").Add<game::PlayerButton>();
       for (const game::CreatureMember& m : game::kHuntedMembers) {
         engine::SceneObject& o = s.Create(std::string(m.class_name));
         o.set_position({500.0f, 0.0f, 0.0f});
@@ -231,6 +233,7 @@ class DistanceCheck : public ::testing::Test {
   engine::Engine engine_;
   engine::SceneObject* player_ = nullptr;
   game::PlayerCollision* collision_ = nullptr;
+  game::PlayerButton* buttons_ = nullptr;
   std::vector<game::HuntedCreature*> creatures_;
 };
 
@@ -305,27 +308,59 @@ TEST_F(DistanceCheck, EveryClassInEveryBandAndSituation) {
   }
 }
 
-TEST_F(DistanceCheck, TheBoundaryGivesUpTheTargetOnlyBelowTheGiveUpDistance) {
+TEST_F(DistanceCheck, AChaseEndsOnlyBeyondTheGiveUpDistance) {
   game::HuntedCreature& anky = *creatures_[0];
   ASSERT_EQ(anky.member().class_name, "AnkyCollision");
-  anky.object().set_position({0.0f, 0.0f, 24.0f});
   struct Case {
+    float distance;
     int range1;
     bool kept;
   };
-  for (const Case c : {Case{0, true}, Case{24, true}, Case{25, false}, Case{30, false}}) {
+  // A give-up distance not beyond the run radius (the default 0 too) never gives up; the
+  // boundary itself writes nothing and keeps the target.
+  for (const Case c : {Case{24.0f, 30, true}, Case{29.9f, 30, true}, Case{30.5f, 30, false},
+                       Case{100.0f, 30, false}, Case{100.0f, 0, true}, Case{100.0f, 24, true},
+                       Case{100.0f, 1000, true}}) {
     anky.range1 = c.range1;
     anky.Player1 = {player_};
+    anky.object().set_position({0.0f, 0.0f, c.distance});
     anky.distCheck();
-    EXPECT_EQ(anky.Player1[0] != nullptr, c.kept) << "range1 " << c.range1;
+    EXPECT_EQ(anky.Player1[0] != nullptr, c.kept) << c.distance << " range1 " << c.range1;
   }
-  // Elsewhere the give-up distance is never looked at: the far band keeps the target.
-  anky.range1 = 1000;
+  EXPECT_TRUE(anky.m_animator->GetBool("isIdle"));
+}
+
+TEST_F(DistanceCheck, AWalkingOrCreepingCharacterIsNoticedNearer) {
+  game::HuntedCreature& anky = *creatures_[0];
+  ASSERT_EQ(anky.member().class_name, "AnkyCollision");
+  game::PlayerButton* buttons = buttons_;
+  struct Case {
+    bool walk;
+    bool creep;
+    float distance;
+    bool noticed;
+  };
+  for (const Case c : {Case{false, false, 20.0f, true}, Case{true, false, 20.0f, false},
+                       Case{true, false, 14.0f, true}, Case{false, true, 14.0f, false},
+                       Case{false, true, 9.0f, true}}) {
+    buttons->isWalk = c.walk;
+    buttons->isCreeping = c.creep;
+    anky.Player1 = {nullptr};
+    anky.object().set_position({0.0f, 0.0f, c.distance});
+    anky.distCheck();
+    EXPECT_EQ(anky.Player1[0] != nullptr, c.noticed)
+        << c.distance << (c.walk ? " walking" : "") << (c.creep ? " creeping" : "");
+    // Unnoticed it shows its far pose; noticed, it runs.
+    EXPECT_EQ(anky.m_animator->GetBool("isRun"), c.noticed) << c.distance;
+  }
+  // Once noticed, a creeping character is still chased in the run band.
+  buttons->isWalk = false;
+  buttons->isCreeping = true;
   anky.Player1 = {player_};
-  anky.object().set_position({0.0f, 0.0f, 100.0f});
+  anky.object().set_position({0.0f, 0.0f, 20.0f});
   anky.distCheck();
   EXPECT_EQ(anky.Player1[0], player_);
-  EXPECT_TRUE(anky.m_animator->GetBool("isIdle"));
+  buttons->isCreeping = false;
 }
 
 TEST_F(DistanceCheck, RadiiSetPerInstanceMoveTheBandsAndAnEmptyJumpBand) {

@@ -90,13 +90,17 @@ TEST(Steering, WithoutATargetItGoesHomeAndRunsAwayOnlyWhenAwayFromHome) {
   EXPECT_EQ(anky._agent->destination(), anky.startpos + glm::vec3(0.000004f, 0.0f, 0.0f));
 }
 
-TEST(Steering, OnTheBoundaryWithAGiveUpDistanceItWalksHome) {
+TEST(Steering, BeyondItsGiveUpDistanceItLetsGoAndWalksHome) {
   HuntRig rig(0, {{"AnkyCollision", "Anky", "Enemy", {0.0f, 0.0f, 10.0f}, 0}});
   auto& anky = rig.creature("Anky");
   anky.range1 = 30;
   rig.Run(0.6);
   ASSERT_EQ(anky.Player1[0], &rig.player_object());
-  rig.player_object().set_position({0.0f, 0.0f, 34.0f});
+  // Out of the run radius but within the give-up distance: still chased.
+  rig.player_object().set_position({0.0f, 0.0f, 38.0f});
+  rig.Run(0.6);
+  EXPECT_EQ(anky.Player1[0], &rig.player_object());
+  rig.player_object().set_position({0.0f, 0.0f, 41.0f});
   rig.Run(0.6);
   EXPECT_EQ(anky.Player1[0], nullptr);
   EXPECT_EQ(anky._agent->destination(), glm::vec3(0.0f, 0.0f, 10.0f));

@@ -84,12 +84,12 @@ TEST(SlotTable, AgreesWithTheLevelCatalogueAndNamesTheClasses) {
   EXPECT_EQ(game::ContactTagIndex("Player"), -1);
 }
 
-TEST(ContactHits, ACreatureOfA02LevelFallsAtTheSixthHitAndOfA025LevelAtTheFourth) {
+TEST(ContactHits, TheHitThatEmptiesTheBarKills) {
   struct Case {
     int level;
     int hits;
   };
-  for (const Case c : {Case{0, 6}, Case{1, 4}, Case{4, 6}, Case{5, 4}, Case{9, 4}}) {
+  for (const Case c : {Case{0, 5}, Case{1, 4}, Case{4, 5}, Case{5, 4}, Case{9, 4}}) {
     HuntRig rig(c.level, TargetsOf(c.level));
     rig.BeginPlay();
     rig.button().isAttack = true;
@@ -103,11 +103,13 @@ TEST(ContactHits, ACreatureOfA02LevelFallsAtTheSixthHitAndOfA025LevelAtTheFourth
     EXPECT_EQ(hits, c.hits) << "level " << c.level;
     EXPECT_EQ(target.life_image()->fill_amount(), 0.0f);
   }
-  // The float arithmetic: five hits of 0.2 leave about 3e-8, which is not a kill.
+  // Why a tolerance: five hits of 0.2 leave about 3e-8 in single precision, a bar drawn as
+  // empty; that hit is the kill.
   float f = 1.0f;
   for (int i = 0; i < 5; ++i) f -= 0.2f;
   EXPECT_GT(f, 0.0f);
-  EXPECT_LT(f, 1e-7f);
+  EXPECT_TRUE(game::IsBarEmpty(f));
+  EXPECT_FALSE(game::IsBarEmpty(0.001f));
 }
 
 TEST(ContactHits, TheCoolDownAndBumpsThatDoNoHarm) {
@@ -165,7 +167,7 @@ TEST(ContactHits, TheKillTheCarcassAndTheMarker) {
   rig.player().isRunFast = true;
   game::HuntedCreature& anky = rig.creature("Enemy1");
   engine::SceneObject& body = anky.object();
-  for (int i = 0; i < 5; ++i) Hit(rig, "Enemy1");
+  for (int i = 0; i < 4; ++i) Hit(rig, "Enemy1");
   ASSERT_FALSE(anky.enemyDeath);
   rig.player().HandleContact("Enemy1");
   const double killed_at = rig.now();
