@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds Scarnfold and runs every test. BUILD_DIR and SANITIZE=ON choose another build.
+# Builds Scarnfold and runs every test. BUILD_DIR and SANITIZE=ON choose another build;
+# BENCHMARKS=OFF builds no benchmarks (they are not tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 build="${BUILD_DIR:-build}"
 sanitize="${SANITIZE:-OFF}"
+benchmarks="${BENCHMARKS:-ON}"
 jobs="$(nproc)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCARNFOLD_SANITIZE="$sanitize" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCARNFOLD_SANITIZE="$sanitize" \
+  -DSCARNFOLD_BENCHMARKS="$benchmarks" >/dev/null
 cmake --build "$build" -j "$jobs"
 # Offscreen rendering tests need a GL context without a display.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"

@@ -90,6 +90,8 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
                      --headless, the same seed and step, it gives the same trace
   --keep-going       a script error does not end the run: the script goes on with its next
                      line, and the run ends with status 2
+  --render-stats     with a window or --offscreen, every dump is followed by a render event:
+                     the draws, triangles and pixels of the last frame, pass by pass
   --help             all of this
 
 Exit status: 0 for a normal end, 2 for a usage or script error.
@@ -192,6 +194,8 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       if (!o.quality) return fail("--quality needs low, medium or high, got '" + v + "'");
     } else if (arg == "--keep-going") {
       o.keep_going = true;
+    } else if (arg == "--render-stats") {
+      o.render_stats = true;
     } else if (arg == "--record") {
       if (!value(&v) || v.empty()) return fail("--record needs a file");
       o.record = v;

@@ -39,6 +39,9 @@ struct Options {
   // --keep-going: a script error is traced and reported, and the script goes on with its next
   // line; the run then ends with status 2 (for tools that throw odd input at the game).
   bool keep_going = false;
+  // --render-stats: a `render` event after every `dump` when the run draws (left out of other
+  // runs' traces, so an offscreen run traces as its headless replay does).
+  bool render_stats = false;
 };
 
 // Parses argv; on a usage error returns std::nullopt and sets `error`.

@@ -151,4 +151,24 @@ void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs
   trace.Write(w);
 }
 
+void WriteRenderEvent(engine::Engine& engine, const engine::RenderStats& stats, glm::ivec2 screen) {
+  engine::Trace& trace = engine.trace();
+  if (!trace.enabled()) return;
+  engine::JsonWriter w = trace.Begin("render");
+  w.Key("screen").BeginArray().Int(screen.x).Int(screen.y).EndArray();
+  w.Key("passes").BeginObject();
+  for (int p = 0; p < engine::kRenderPassCount; ++p) {
+    const auto pass = static_cast<engine::RenderPass>(p);
+    const engine::PassStats& s = stats.pass(pass);
+    w.Key(engine::RenderPassName(pass)).BeginObject();
+    w.Key("draws").Int(s.draws);
+    w.Key("triangles").Int(static_cast<int64_t>(s.triangles));
+    w.Key("pixels").Int(s.pixels);
+    w.EndObject();
+  }
+  w.EndObject();
+  w.Key("shadow_casters").Int(stats.shadow_casters);
+  trace.Write(w);
+}
+
 }  // namespace app

@@ -1,6 +1,10 @@
 // The trace's `dump` event: what a person could see and what the game keeps, in one line.
 #pragma once
 
+#include <glm/glm.hpp>
+
+#include "engine/render/render_stats.h"
+
 namespace engine {
 class Engine;
 class PreferenceStore;
@@ -14,5 +18,9 @@ namespace app {
 // be used but that something above covers, wholly or in part.
 void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs, bool ad_covers,
                     const engine::InterfaceStack* interface = nullptr);
+
+// The trace's `render` event: what the last frame drew on a screen of `screen` pixels, pass by
+// pass (`passes`: name to `draws`, `triangles`, `pixels`), and `shadow_casters`.
+void WriteRenderEvent(engine::Engine& engine, const engine::RenderStats& stats, glm::ivec2 screen);
 
 }  // namespace app

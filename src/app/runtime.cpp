@@ -136,6 +136,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
 void GameRuntime::WriteDump() {
   LayOutInterface();
   WriteDumpEvent(engine_, *prefs_, ads_->covers_screen(), &interface_);
+  if (render_stats_ != nullptr) WriteRenderEvent(engine_, *render_stats_, screen_);
 }
 
 std::optional<glm::ivec2> AskedScreenSize(const Options& o) {

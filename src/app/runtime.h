@@ -17,6 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/render_stats.h"
 #include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/interface_stack.h"
 #include "engine/ui/notice_layer.h"
@@ -57,6 +58,9 @@ class GameRuntime {
   void set_screen(glm::ivec2 screen) { screen_ = screen; }
   // Lays the interface out for screen().
   void LayOutInterface() { interface_.LayOut(screen_); }
+  // What the renderer drew in its last frame, when this run draws (else null); every `dump`
+  // is then followed by a `render` event with it.
+  void set_render_stats(const engine::RenderStats* stats) { render_stats_ = stats; }
 
   // Writes the trace's `dump` event for the running scene.
   void WriteDump();
@@ -106,6 +110,7 @@ class GameRuntime {
   std::unique_ptr<engine::AdOverlayLayer> ad_layer_;
   std::unique_ptr<engine::NoticeLayer> notice_layer_;
   glm::ivec2 screen_;
+  const engine::RenderStats* render_stats_ = nullptr;
 };
 
 }  // namespace app

@@ -105,6 +105,7 @@ std::optional<std::string> WindowedGame::OpenWindowAndRenderer() {
   if (!window_) return "cannot open a window: " + error;
   try {
     renderer_ = std::make_unique<engine::Renderer>(&runtime_.cache());
+    if (runtime_.options().render_stats) runtime_.set_render_stats(&renderer_->stats());
   } catch (const std::exception& e) {
     return "the renderer cannot start on " + window_->gl_description() + ": " + e.what();
   }
@@ -281,6 +282,7 @@ void WindowedGame::Close() {
   if (sound_) runtime_.audio().set_backend(runtime_.silent_audio());
   sound_.reset();
   input_.reset();
+  runtime_.set_render_stats(nullptr);
   renderer_.reset();
   window_.reset();
   if (sdl_started_) SDL_Quit();

@@ -263,8 +263,17 @@ struct Renderer::Impl {
   void DrawMinimap();
   void DrawShadowMap();
   void DrawCameras();
-  void DrawView(const ViewSetup& v, const Pass& pass, bool with_shadows, bool with_fog);
-  void DrawBatches(const std::vector<Batch>& batches);
+  void DrawView(const ViewSetup& v, const Pass& pass, bool with_shadows, bool with_fog,
+                RenderPass counted);
+  void DrawBatches(const std::vector<Batch>& batches, RenderPass counted);
+  // Counts the pixels a pass draws on the GPU (desktop OpenGL), reading each count a few
+  // frames later, when it is surely there, so the frame never waits for the GPU.
+  void BeginPixelCount(RenderPass pass);
+  void EndPixelCount();
+  static constexpr int kPixelQueryFrames = 3;
+  GLuint pixel_queries[kRenderPassCount][kPixelQueryFrames] = {};
+  bool pixel_query_issued[kRenderPassCount][kPixelQueryFrames] = {};
+  int64_t pixels_counted[kRenderPassCount] = {-1, -1, -1, -1};
   void DrawInterface(const RenderFrame& request);
   void FulfilCaptures(Scene* scene, const std::function<bool(CapturedImage*)>& read_screen);
 
@@ -278,6 +287,8 @@ struct Renderer::Impl {
     glDeleteBuffers(2, buffers);
     GLuint arrays[] = {empty_vao, ui_vao};
     glDeleteVertexArrays(2, arrays);
+    if (pixel_queries[0][0] != 0)
+      glDeleteQueries(kRenderPassCount * kPixelQueryFrames, &pixel_queries[0][0]);
     glDeleteFramebuffers(1, &shadow_fbo);
   }
 
@@ -797,7 +808,6 @@ Pass Renderer::Impl::BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 
       (translucent == 1 ? pass.translucent : pass.opaque).push_back(b);
     }
   }
-  if (kind == PassKind::kShadow) stats.shadow_casters += static_cast<int>(instances.size());
   return pass;
 }
 
@@ -815,24 +825,53 @@ void Renderer::Impl::UploadInstances() {
   }
 }
 
-void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches) {
+void Renderer::Impl::BeginPixelCount(RenderPass pass) {
+  if (gles) return;  // OpenGL ES counts only whether any sample passed
+  const int p = static_cast<int>(pass);
+  if (pixel_queries[0][0] == 0)
+    glGenQueries(kRenderPassCount * kPixelQueryFrames, &pixel_queries[0][0]);
+  const int slot = static_cast<int>(frame % kPixelQueryFrames);
+  GLuint query = pixel_queries[p][slot];
+  if (pixel_query_issued[p][slot]) {
+    GLuint ready = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (ready != 0) {
+      GLuint64 samples = 0;
+      glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+      pixels_counted[p] = static_cast<int64_t>(samples);
+    }
+  }
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  pixel_query_issued[p][slot] = true;
+  stats.passes[static_cast<size_t>(p)].pixels = pixels_counted[p];
+}
+
+void Renderer::Impl::EndPixelCount() {
+  if (!gles) glEndQuery(GL_SAMPLES_PASSED);
+}
+
+void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches, RenderPass counted) {
+  PassStats& pass_stats = stats.pass(counted);
   for (const Batch& b : batches) {
     GpuMesh* gpu = slot_gpu[static_cast<size_t>(b.slot)];
     glBindVertexArray(gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
     SetInstancePointers(b.first);
     glDrawElementsInstanced(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr, b.count);
+    const uint64_t triangles = static_cast<uint64_t>(gpu->index_count / 3) * b.count;
     ++stats.draw_calls;
     ++stats.batches;
     stats.instances += b.count;
-    stats.triangles += static_cast<uint64_t>(gpu->index_count / 3) * b.count;
+    stats.triangles += triangles;
+    ++pass_stats.draws;
+    pass_stats.triangles += triangles;
   }
 }
 
 // One view into the bound framebuffer: sky (or clear colour), opaque batches, then the
 // translucent ones back to front.
 void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_shadows,
-                              bool with_fog) {
+                              bool with_fog, RenderPass counted) {
   const Sun& sun = now.sun;
   const Camera& cam = *v.camera;
   glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
@@ -854,6 +893,8 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
     glBindVertexArray(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.draw_calls;
+    ++stats.pass(counted).draws;
+    ++stats.pass(counted).triangles;
     glEnable(GL_DEPTH_TEST);
   } else {
     glClearColor(cam.clear_color.x, cam.clear_color.y, cam.clear_color.z, cam.clear_color.w);
@@ -886,12 +927,12 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  DrawBatches(pass.opaque);
+  DrawBatches(pass.opaque, counted);
   if (!pass.translucent.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(pass.translucent);
+    DrawBatches(pass.translucent, counted);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -905,7 +946,9 @@ void Renderer::Impl::DrawMinimap() {
   if (now.minimap_camera == nullptr || now.overlay_layout == nullptr) return;
   minimap_target.Ensure(now.minimap_pixels);
   glBindFramebuffer(GL_FRAMEBUFFER, minimap_target.fbo);
-  DrawView(now.minimap_view, now.minimap_pass, false, false);
+  BeginPixelCount(RenderPass::kMinimap);
+  DrawView(now.minimap_view, now.minimap_pass, false, false, RenderPass::kMinimap);
+  EndPixelCount();
   now.minimap_info.has_texture = true;
   now.minimap_info.view_projection = now.minimap_view.view_projection;
 }
@@ -925,7 +968,10 @@ void Renderer::Impl::DrawShadowMap() {
   glPolygonOffset(1.5f, 3.0f);
   shadow_program->Use();
   shadow_program->Set("u_light_matrix", now.light_matrix);
-  DrawBatches(now.shadow_pass.opaque);
+  BeginPixelCount(RenderPass::kShadow);
+  DrawBatches(now.shadow_pass.opaque, RenderPass::kShadow);
+  EndPixelCount();
+  for (const Batch& b : now.shadow_pass.opaque) stats.shadow_casters += b.count;
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -938,9 +984,11 @@ void Renderer::Impl::DrawCameras() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  BeginPixelCount(RenderPass::kScene);
   for (size_t i = 0; i < now.views.size(); ++i) {
-    DrawView(now.views[i], now.passes[i], now.shadows, true);
+    DrawView(now.views[i], now.passes[i], now.shadows, true, RenderPass::kScene);
   }
+  EndPixelCount();
   glDisable(GL_SCISSOR_TEST);
   if (now.scaled) {
     // Stretched over the whole screen; the interface then draws at full resolution.
@@ -964,7 +1012,11 @@ void Renderer::Impl::DrawInterface(const RenderFrame& request) {
   ui.minimap = now.minimap_info;
   const std::vector<UiVertex>& vertices = painter.Paint(ui);
   stats.ui_vertices = static_cast<int>(vertices.size());
+  PassStats& ui_stats = stats.pass(RenderPass::kInterface);
+  ui_stats.pixels = static_cast<int64_t>(painter.PixelsDrawn(screen));
   if (vertices.empty()) return;
+  ++ui_stats.draws;
+  ui_stats.triangles = vertices.size() / 3;
   glViewport(0, 0, screen.x, screen.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -26,6 +26,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/render_quality.h"
+#include "engine/render/render_stats.h"
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_layout.h"
 
@@ -35,18 +36,6 @@ class DiskCache;
 class Scene;
 class InterfaceStack;
 class UiElement;
-
-// What the last frame drew.
-struct RenderStats {
-  int draw_calls = 0;
-  uint64_t triangles = 0;
-  int instances = 0;  // mesh instances drawn, all passes
-  int batches = 0;    // instanced draw calls of meshes
-  int cameras = 0;    // cameras drawn (the minimap's included)
-  int shadow_casters = 0;
-  int ui_vertices = 0;
-  double cpu_ms = 0.0;  // time spent in Render() on the CPU (the GPU may still be working)
-};
 
 struct RenderFrame {
   Scene* scene = nullptr;  // nullptr: just the interface

@@ -180,6 +180,22 @@ void UiPainter::Text(const std::string& text, const ScreenRect& rect, float size
   }
 }
 
+uint64_t UiPainter::PixelsDrawn(glm::ivec2 screen) const {
+  // Corners held to the screen: exact for the axis-aligned halves of quads that almost every
+  // triangle here is, and a close bound for the few others (the minimap's arrow).
+  const glm::vec2 top(screen);
+  double area = 0.0;
+  for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+    const glm::vec2 a = glm::clamp(vertices_[i].position, glm::vec2(0.0f), top);
+    const glm::vec2 b = glm::clamp(vertices_[i + 1].position, glm::vec2(0.0f), top);
+    const glm::vec2 c = glm::clamp(vertices_[i + 2].position, glm::vec2(0.0f), top);
+    const glm::vec2 ab = b - a;
+    const glm::vec2 ac = c - a;
+    area += 0.5 * std::abs(static_cast<double>(ab.x) * ac.y - static_cast<double>(ab.y) * ac.x);
+  }
+  return static_cast<uint64_t>(std::llround(area));
+}
+
 const std::vector<UiVertex>& UiPainter::Paint(const UiFrame& frame) {
   vertices_.clear();
   if (frame.layers.empty()) {

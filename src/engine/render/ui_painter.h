@@ -15,6 +15,7 @@
 //   Minimap     the map cut to its mask, the markers, a border, the rim arrow
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ class UiPainter {
   // Builds the frame's triangles (six vertices a quad).
   const std::vector<UiVertex>& Paint(const UiFrame& frame);
   const std::vector<UiVertex>& vertices() const { return vertices_; }
+  // The pixels the last Paint's triangles cover on a screen of `screen`, overlaps counted
+  // each time: what drawing them costs the GPU in fragments.
+  uint64_t PixelsDrawn(glm::ivec2 screen) const;
 
   // Building blocks (public for tests and for the renderer's own overlays).
   enum class Fill { kNone, kHorizontal, kVertical, kRadial };
