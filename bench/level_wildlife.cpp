@@ -29,7 +29,7 @@ int BusiestLevel() {
   int busiest = 0;
   int most = -1;
   for (int level = 0; level < game::kLevelCount; ++level) {
-    const scenes::LevelGrounds& g = scenes::GroundsOf(level);
+    const game::LevelInfo& g = game::LevelOf(level);
     int lives = 0;
     for (const scenes::Herd& h : g.herds) lives += h.count;
     for (const scenes::Village& v : g.villages) lives += v.men + v.women;

@@ -1,4 +1,4 @@
-// The hunting grounds of the ten levels as the level scene builds them: every target stands in
+// The hunting grounds of the levels as the level scene builds them: every target stands in
 // its ground, on the navigation mesh, with a way to the character; the grounds are spread over
 // the map (a pack or a herd shares one); the run's seed moves the animals within their grounds, and
 // one seed always puts them in the same spots; no tree or rock stands at a level's start point or
@@ -15,6 +15,7 @@
 #include "game/player/player_contact.h"
 #include "level_scene_rig.h"
 #include "scenes/main_scene/hunting_grounds.h"
+#include "scenes/models/hunted_looks.h"
 #include "scenes/world/outdoor_world.h"
 
 namespace {
@@ -47,7 +48,7 @@ class EveryLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryLevel, EachTargetStandsInItsGroundOnTheMeshWithAWayToTheCharacter) {
   const int level = GetParam();
-  const scenes::LevelGrounds& grounds = scenes::GroundsOf(level);
+  const game::LevelInfo& grounds = game::LevelOf(level);
   for (uint64_t seed : {1u, 7u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     LevelScene run(level, seed);
@@ -60,7 +61,7 @@ TEST_P(EveryLevel, EachTargetStandsInItsGroundOnTheMeshWithAWayToTheCharacter) {
     const std::vector<glm::vec3> targets = run.Targets();
     for (size_t k = 0; k < targets.size(); ++k) {
       SCOPED_TRACE("tag " + std::string(game::kContactTagNames[k]));
-      const scenes::Ground& ground = grounds.targets[k];
+      const scenes::Ground& ground = grounds.targets[k].ground;
       const glm::vec3& at = targets[k];
       EXPECT_LE(glm::length(glm::vec2(at.x, at.z) - ground.centre), ground.radius + 0.5f);
       glm::vec3 on_mesh;
@@ -74,13 +75,13 @@ TEST_P(EveryLevel, EachTargetStandsInItsGroundOnTheMeshWithAWayToTheCharacter) {
 }
 
 TEST_P(EveryLevel, TheGroundsAreSpreadOverTheMap) {
-  const scenes::LevelGrounds& grounds = scenes::GroundsOf(GetParam());
+  const game::LevelInfo& grounds = game::LevelOf(GetParam());
   const int count = game::LevelOf(GetParam()).target_count;
   for (int a = 0; a < count; ++a) {
     for (int b = a + 1; b < count; ++b) {
       // Two targets share a ground (a pack, a herd) or live far apart.
-      const float apart =
-          glm::length(grounds.targets[size_t(a)].centre - grounds.targets[size_t(b)].centre);
+      const float apart = glm::length(grounds.targets[size_t(a)].ground.centre -
+                                      grounds.targets[size_t(b)].ground.centre);
       if (apart > 0.0f) {
         EXPECT_GT(apart, 150.0f) << "grounds " << a << " and " << b;
       }
@@ -152,6 +153,18 @@ TEST(HuntingGrounds, AGroundWithNoRoomLeftPutsTheAnimalAtItsCentre) {
     EXPECT_GE(glm::length(spots[i] - glm::vec2(100.0f, 100.0f)), 3.0f);
     for (size_t j = 0; j < i; ++j) EXPECT_GE(glm::length(spots[i] - spots[j]), 4.0f);
   }
+}
+
+TEST(HuntingGrounds, EveryTargetOfEveryLevelHasAClassAndALook) {
+  for (int level = 0; level < game::kLevelCount; ++level) {
+    for (int k = 0; k < game::LevelOf(level).target_count; ++k) {
+      const game::HuntedField field = game::LevelOf(level).targets[size_t(k)].creature;
+      const game::CreatureMember* member = game::FindHuntedMember(game::NamesOf(field).class_name);
+      ASSERT_NE(member, nullptr) << "level " << level << " tag " << k;
+      EXPECT_NE(scenes::HuntedLookOf(member->species), nullptr) << member->species;
+    }
+  }
+  EXPECT_EQ(scenes::HuntedLookOf("Zebra"), nullptr);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_P(EveryKind, GrazesInItsGroundsAndBoltsWhenTheCharacterComesThrough) {
   ASSERT_NE(zone, nullptr);
   EXPECT_EQ(zone->tag(), "AnimalRunFast");
 
-  const scenes::LevelGrounds& grounds = scenes::GroundsOf(0);
+  const game::LevelInfo& grounds = game::LevelOf(0);
   const scenes::Herd* plan = nullptr;
   for (const scenes::Herd& h : grounds.herds) {
     if (std::string(h.kind) == kind.class_name) plan = &h;
@@ -239,7 +239,7 @@ TEST_F(Level0, TheNavigationMeshLeavesOutTheCottagesOfTheLevelPlayed) {
   LevelSceneRig level1(1, 5);
   const engine::NavBuildStats without =
       level1.scene().System<engine::NavigationSystem>().last_build();
-  EXPECT_TRUE(scenes::GroundsOf(1).villages.empty());
+  EXPECT_TRUE(game::LevelOf(1).villages.empty());
   EXPECT_EQ(level0.input_triangles - without.input_triangles, 12 * houses);
   EXPECT_NE(level0.input_hash, without.input_hash);
   EXPECT_NE(level0.cache_key, without.cache_key);

@@ -285,8 +285,7 @@ engine::Routine HuntedCreature::Success() {
 HuntedCreature* AddHuntedCreature(engine::SceneObject& object, std::string_view class_name) {
 #define SCARNFOLD_ADD_BY_NAME(Class, ...) \
   if (class_name == #Class) return &object.Add<Class>();
-  SCARNFOLD_HUNTED_PLAIN_CLASSES(SCARNFOLD_ADD_BY_NAME)
-  SCARNFOLD_HUNTED_PACK_CLASSES(SCARNFOLD_ADD_BY_NAME)
+  SCARNFOLD_HUNTED_MEMBERS(SCARNFOLD_ADD_BY_NAME)
 #undef SCARNFOLD_ADD_BY_NAME
   return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/behaviour.h"
+#include "game/level/level_catalogue.h"
 
 namespace engine {
 class Scene;
@@ -16,13 +17,6 @@ class Scene;
 namespace game {
 
 class PlayerButton;
-
-// What follows the eat action in a level.
-enum class EatThen {
-  kLevelWon,        // levels 0, 1, 2 and 5: won at once
-  kEatingCarcass,   // levels 3, 4, 6, 7 and 8: the carcass goes 1 s later (EatingCarcass)
-  kEatingCarcass1,  // level 9 (EatingCarcass1)
-};
 
 struct CarcassChoice {
   int index;  // the entry of PlayerCollision::EatAnimals shown and of Animals removed

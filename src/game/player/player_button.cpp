@@ -1,7 +1,5 @@
 #include "game/player/player_button.h"
 
-#include <array>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "game/level/game_manager.h"
@@ -11,29 +9,6 @@
 namespace game {
 
 namespace {
-
-// The carcass table by level: the index for choices 1, 2 and 3 (-1: the level does not offer
-// the choice), or for any choice when `any_choice`; `water_index` (when not -1) replaces the
-// index while the player is in water.
-struct CarcassRow {
-  std::array<int, 3> by_choice;
-  bool any_choice;
-  int water_index;
-  EatThen then;
-};
-
-constexpr std::array<CarcassRow, 10> kCarcassTable{{
-    {{0, 0, 0}, true, -1, EatThen::kLevelWon},
-    {{1, 1, 1}, true, -1, EatThen::kLevelWon},
-    {{2, 2, 2}, true, -1, EatThen::kLevelWon},
-    {{3, 4, -1}, false, -1, EatThen::kEatingCarcass},
-    {{5, 6, -1}, false, -1, EatThen::kEatingCarcass},
-    {{7, 7, 7}, true, 4, EatThen::kLevelWon},
-    {{8, 9, -1}, false, -1, EatThen::kEatingCarcass},
-    {{10, 11, -1}, false, -1, EatThen::kEatingCarcass},
-    {{12, 13, -1}, false, -1, EatThen::kEatingCarcass},
-    {{14, 15, 16}, false, -1, EatThen::kEatingCarcass1},
-}};
 
 // The action button groups the eating routines address.
 constexpr size_t kAttackButtons = 0;
@@ -65,8 +40,8 @@ bool IsEatingCarcassLevel(int level_no) {
 }  // namespace
 
 std::optional<CarcassChoice> CarcassFor(int level_no, int getcharacter, bool in_water) {
-  if (level_no < 0 || static_cast<size_t>(level_no) >= kCarcassTable.size()) return std::nullopt;
-  const CarcassRow& row = kCarcassTable[static_cast<size_t>(level_no)];
+  if (!IsLevelNumber(level_no)) return std::nullopt;
+  const CarcassRow& row = LevelOf(level_no).carcass;
   int index = -1;
   if (row.any_choice) {
     index = row.by_choice[0];

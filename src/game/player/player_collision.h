@@ -14,36 +14,22 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "game/creatures/creature_members.h"
+#include "game/level/level_catalogue.h"
 
 namespace game {
 
 class GameManager;
 class PlayerButton;
 class HuntedCreature;
-class AnkyCollision;
-class AnkyCollision1;
-class CompCollision;
-class CompCollision1;
-class CompCollision2;
-class DimeCollision;
-class DimeCollision1;
-class DimeCollision2;
-class DiloCollision;
-class DiloCollision1;
-class DiloCollision2;
-class RaptorCollision;
-class RaptorCollision1;
-class PteraCollision;
-class PteraCollision1;
-class OviCollision;
-class OviCollision1;
-class TricCollision;
-class TricCollision1;
+#define SCARNFOLD_DECLARE_CLASS(Field, Class) class Class;
+SCARNFOLD_TARGET_CREATURES(SCARNFOLD_DECLARE_CLASS)
+#undef SCARNFOLD_DECLARE_CLASS
 
 class PlayerCollision : public engine::Behaviour {
  public:
-  // How many creature slots the ten levels use together (levels 0 to 9: slots 0 to 33).
-  static constexpr int kAnimalSlots = 34;
+  // How many creature slots the levels use together (one per target of every level record).
+  static constexpr int kAnimalSlots = kLevelAnimalSlots;
 
   // Set by the scene and kept for the whole level unless a writer below says otherwise.
   bool isDeath = false;         // rises to true at a creature's killing bite; never falls
@@ -75,25 +61,10 @@ class PlayerCollision : public engine::Behaviour {
   engine::Ref<PlayerButton> PlayButton;  // found at start: isAttack and the kill record
   // The first active instance of each class, found at start: the creature a tag stands for in
   // the current level.
-  engine::Ref<AnkyCollision> Anky;
-  engine::Ref<AnkyCollision1> Anky1;
-  engine::Ref<CompCollision> Comp;
-  engine::Ref<CompCollision1> Comp1;
-  engine::Ref<CompCollision2> Comp2;
-  engine::Ref<DimeCollision> Dime;
-  engine::Ref<DimeCollision1> Dime1;
-  engine::Ref<DimeCollision2> Dime2;
-  engine::Ref<DiloCollision> Dilo;
-  engine::Ref<DiloCollision1> Dilo1;
-  engine::Ref<DiloCollision2> Dilo2;
-  engine::Ref<RaptorCollision> Raptor;
-  engine::Ref<RaptorCollision1> Raptor1;
-  engine::Ref<PteraCollision> Ptera;
-  engine::Ref<PteraCollision1> Ptera1;
-  engine::Ref<OviCollision> Ovi;
-  engine::Ref<OviCollision1> Ovi1;
-  engine::Ref<TricCollision> Tric;
-  engine::Ref<TricCollision1> Tric1;
+  // (Anky, Anky1, Comp, ..., Tric1: the target creatures of creature_members.h.)
+#define SCARNFOLD_TARGET_FIELD(Field, Class) engine::Ref<Class> Field;
+  SCARNFOLD_TARGET_CREATURES(SCARNFOLD_TARGET_FIELD)
+#undef SCARNFOLD_TARGET_FIELD
 
   // The contact handler, for a touched object tagged `tag`.
   void HandleContact(const std::string& tag);

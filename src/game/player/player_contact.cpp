@@ -43,93 +43,18 @@ constexpr RoutineOf kMarkerRoutines[kContactTags] = {
 }  // namespace
 
 std::string_view HuntedFieldClass(HuntedField field) {
-  switch (field) {
-    case HuntedField::kNone:
-      return {};
-    case HuntedField::kAnky:
-      return AnkyCollision::kMember.class_name;
-    case HuntedField::kAnky1:
-      return AnkyCollision1::kMember.class_name;
-    case HuntedField::kComp:
-      return CompCollision::kMember.class_name;
-    case HuntedField::kComp1:
-      return CompCollision1::kMember.class_name;
-    case HuntedField::kComp2:
-      return CompCollision2::kMember.class_name;
-    case HuntedField::kDime:
-      return DimeCollision::kMember.class_name;
-    case HuntedField::kDime1:
-      return DimeCollision1::kMember.class_name;
-    case HuntedField::kDime2:
-      return DimeCollision2::kMember.class_name;
-    case HuntedField::kDilo:
-      return DiloCollision::kMember.class_name;
-    case HuntedField::kDilo1:
-      return DiloCollision1::kMember.class_name;
-    case HuntedField::kDilo2:
-      return DiloCollision2::kMember.class_name;
-    case HuntedField::kRaptor:
-      return RaptorCollision::kMember.class_name;
-    case HuntedField::kRaptor1:
-      return RaptorCollision1::kMember.class_name;
-    case HuntedField::kPtera:
-      return PteraCollision::kMember.class_name;
-    case HuntedField::kPtera1:
-      return PteraCollision1::kMember.class_name;
-    case HuntedField::kOvi:
-      return OviCollision::kMember.class_name;
-    case HuntedField::kOvi1:
-      return OviCollision1::kMember.class_name;
-    case HuntedField::kTric:
-      return TricCollision::kMember.class_name;
-    case HuntedField::kTric1:
-      return TricCollision1::kMember.class_name;
-  }
-  return {};
+  return NamesOf(field).class_name;
 }
 
 HuntedCreature* CreatureInField(const PlayerCollision& p, HuntedField field) {
   switch (field) {
     case HuntedField::kNone:
       return nullptr;
-    case HuntedField::kAnky:
-      return p.Anky.get();
-    case HuntedField::kAnky1:
-      return p.Anky1.get();
-    case HuntedField::kComp:
-      return p.Comp.get();
-    case HuntedField::kComp1:
-      return p.Comp1.get();
-    case HuntedField::kComp2:
-      return p.Comp2.get();
-    case HuntedField::kDime:
-      return p.Dime.get();
-    case HuntedField::kDime1:
-      return p.Dime1.get();
-    case HuntedField::kDime2:
-      return p.Dime2.get();
-    case HuntedField::kDilo:
-      return p.Dilo.get();
-    case HuntedField::kDilo1:
-      return p.Dilo1.get();
-    case HuntedField::kDilo2:
-      return p.Dilo2.get();
-    case HuntedField::kRaptor:
-      return p.Raptor.get();
-    case HuntedField::kRaptor1:
-      return p.Raptor1.get();
-    case HuntedField::kPtera:
-      return p.Ptera.get();
-    case HuntedField::kPtera1:
-      return p.Ptera1.get();
-    case HuntedField::kOvi:
-      return p.Ovi.get();
-    case HuntedField::kOvi1:
-      return p.Ovi1.get();
-    case HuntedField::kTric:
-      return p.Tric.get();
-    case HuntedField::kTric1:
-      return p.Tric1.get();
+#define SCARNFOLD_FIELD_CASE(Field, Class) \
+  case HuntedField::k##Field:              \
+    return p.Field.get();
+      SCARNFOLD_TARGET_CREATURES(SCARNFOLD_FIELD_CASE)
+#undef SCARNFOLD_FIELD_CASE
   }
   return nullptr;
 }
@@ -149,25 +74,9 @@ void PlayerCollision::OnStarted() {
   const engine::Scene& s = scene();
   Game = s.FindFirst<GameManager>();
   PlayButton = s.FindFirst<PlayerButton>();
-  Anky = s.FindFirst<AnkyCollision>();
-  Anky1 = s.FindFirst<AnkyCollision1>();
-  Comp = s.FindFirst<CompCollision>();
-  Comp1 = s.FindFirst<CompCollision1>();
-  Comp2 = s.FindFirst<CompCollision2>();
-  Dime = s.FindFirst<DimeCollision>();
-  Dime1 = s.FindFirst<DimeCollision1>();
-  Dime2 = s.FindFirst<DimeCollision2>();
-  Dilo = s.FindFirst<DiloCollision>();
-  Dilo1 = s.FindFirst<DiloCollision1>();
-  Dilo2 = s.FindFirst<DiloCollision2>();
-  Raptor = s.FindFirst<RaptorCollision>();
-  Raptor1 = s.FindFirst<RaptorCollision1>();
-  Ptera = s.FindFirst<PteraCollision>();
-  Ptera1 = s.FindFirst<PteraCollision1>();
-  Ovi = s.FindFirst<OviCollision>();
-  Ovi1 = s.FindFirst<OviCollision1>();
-  Tric = s.FindFirst<TricCollision>();
-  Tric1 = s.FindFirst<TricCollision1>();
+#define SCARNFOLD_FIND_FIELD(Field, Class) Field = s.FindFirst<Class>();
+  SCARNFOLD_TARGET_CREATURES(SCARNFOLD_FIND_FIELD)
+#undef SCARNFOLD_FIND_FIELD
 }
 
 int PlayerCollision::CurrentLevel() const {

@@ -1,6 +1,7 @@
-// The player's side of combat, as data: for each level and each target tag, which creature the
-// tag stands for and its slot in PlayerCollision::Animals, the share of a creature's life bar
-// one hit removes in that level, and how many kill record fields the level uses.
+// The player's side of combat, as data read from the level records: for each level and each
+// target tag, which creature the tag stands for and its slot in PlayerCollision::Animals, the
+// share of a creature's life bar one hit removes in that level, and how many kill record fields
+// the level uses.
 //
 // PlayerCollision's contact handling (player_contact.cpp) reads this table: a tagged bump while
 // the attack button is held lowers that creature's life; at zero it is killed and frozen, its
@@ -12,6 +13,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/creatures/creature_members.h"
+#include "game/level/level_catalogue.h"
+
 namespace engine {
 class SceneObject;
 }
@@ -20,30 +24,6 @@ namespace game {
 
 class HuntedCreature;
 class PlayerCollision;
-
-// PlayerCollision's creature fields, one per addressable creature class.
-enum class HuntedField : uint8_t {
-  kNone,
-  kAnky,
-  kAnky1,
-  kComp,
-  kComp1,
-  kComp2,
-  kDime,
-  kDime1,
-  kDime2,
-  kDilo,
-  kDilo1,
-  kDilo2,
-  kRaptor,
-  kRaptor1,
-  kPtera,
-  kPtera1,
-  kOvi,
-  kOvi1,
-  kTric,
-  kTric1,
-};
 
 struct TagSlot {
   HuntedField field = HuntedField::kNone;  // kNone: the tag has no creature in the level
@@ -62,32 +42,22 @@ struct LevelSlots {
   int record_fields;   // the level is won when the first this many record fields are done
 };
 
-namespace contact_detail {
-using F = HuntedField;
-constexpr TagSlot _{};
-}  // namespace contact_detail
-
-// clang-format off
-inline constexpr std::array<LevelSlots, 10> kSlotTable = [] {
-  using namespace contact_detail;
-  return std::array<LevelSlots, 10>{{
-    //  "Enemy"          "Enemy1"         "Enemy2"          "Enemy3"          "Enemy4"        share  fields
-    {{{{F::kAnky, 0},    {F::kAnky1, 1},  _,                _,                _}},            0.2f,  2},
-    {{{{F::kComp, 2},    {F::kComp1, 3},  {F::kComp2, 4},   _,                _}},            0.25f, 3},
-    {{{{F::kDime, 5},    {F::kDime1, 6},  {F::kDime2, 7},   _,                _}},            0.2f,  3},
-    {{{{F::kDilo, 8},    {F::kDilo1, 9},  {F::kDilo2, 10},  _,                _}},            0.2f,  3},
-    {{{{F::kRaptor, 11}, {F::kPtera, 12}, {F::kRaptor1, 13}, {F::kPtera1, 14}, _}},           0.2f,  4},
-    {{{{F::kAnky, 15},   {F::kAnky1, 16}, {F::kComp2, 17},  _,                _}},            0.25f, 3},
-    {{{{F::kDime, 18},   {F::kDime1, 19}, {F::kDime2, 20},  _,                _}},            0.2f,  3},
-    {{{{F::kOvi, 21},    {F::kPtera, 22}, {F::kOvi1, 23},   {F::kPtera1, 24}, _}},            0.2f,  4},
-    {{{{F::kRaptor, 25}, {F::kTric, 26},  {F::kRaptor1, 27}, {F::kTric1, 28}, _}},            0.2f,  4},
-    // Level 9: "Enemy2" is the second dimetrodon, "Enemy4" the third.
-    {{{{F::kDime, 29},   {F::kPtera, 30}, {F::kDime1, 31},  {F::kPtera1, 32}, {F::kDime2, 33}}}, 0.25f, 5},
-  }};
+// The contact handling's table by level, read from the level records (level_catalogue.h).
+inline constexpr auto kSlotTable = [] {
+  std::array<LevelSlots, kLevels.size()> table{};
+  for (size_t l = 0; l < kLevels.size(); ++l) {
+    const LevelInfo& level = kLevels[l];
+    for (size_t k = 0; k < kContactTags; ++k) {
+      table[l].tags[k] = {level.targets[k].creature, level.targets[k].slot};
+    }
+    table[l].life_per_hit = level.life_per_hit;
+    table[l].record_fields = level.target_count;
+  }
+  return table;
 }();
-// clang-format on
+static_assert(kContactTags == kMaxTargets, "one contact tag for each target of a level");
 
-// The level's row, or nullptr for a number outside 0 to 9.
+// The level's row, or nullptr for a number outside the level table.
 constexpr const LevelSlots* SlotsOf(int level_no) {
   return (level_no >= 0 && level_no < static_cast<int>(kSlotTable.size()))
              ? &kSlotTable[static_cast<size_t>(level_no)]

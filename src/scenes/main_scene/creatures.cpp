@@ -1,9 +1,9 @@
 // The creatures of the level scene's levels, each under its level's content (Levels child N,
 // active only while level N is played), and PlayerCollision's creature slots.
 //
-// Every level's targets come from the contact handling's slot table: the creature class of each
-// tag, in its slot, standing in the tag's ground of the level's hunting grounds
-// (hunting_grounds.cpp) at a spot the run's seed picks. Level 0: two ankylosaurs in slots 0
+// Every level's targets come from its record (level_catalogue.h): the creature class of each
+// tag, in its slot, standing in the tag's ground at a spot the run's seed picks, with the look
+// of its species (hunted_looks.cpp). Level 0: two ankylosaurs in slots 0
 // and 1, tagged "Enemy" and "Enemy1", with the carcass that replaces one when it is eaten.
 #include <algorithm>
 #include <cmath>
@@ -29,88 +29,62 @@
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/models/health_bar_view.h"
+#include "scenes/models/hunted_looks.h"
 #include "scenes/world/outdoor_world.h"
 
 namespace scenes {
 
 namespace {
 
-using game::HuntedField;
-
-// How each creature of the levels looks and how big it is.
-struct Species {
-  HuntedField field;
-  const char* class_name;
-  const char* name;  // the object's name (also "<name>Life" for its life image)
-  StyleId style;
-  float model_scale;
-  float radius;
-  float height;
+// The member row and the look of a target class, and the field it is addressed by (also its
+// object's name).
+struct TargetKind {
+  const game::CreatureMember* member = nullptr;
+  const HuntedLook* look = nullptr;
+  std::string_view field;
 };
 
-constexpr Species kSpecies[] = {
-    {HuntedField::kAnky, "AnkyCollision", "Anky", StyleId::kAnky, 1.6f, 1.1f, 2.2f},
-    {HuntedField::kAnky1, "AnkyCollision1", "Anky1", StyleId::kAnky, 1.6f, 1.1f, 2.2f},
-    {HuntedField::kComp, "CompCollision", "Comp", StyleId::kComp, 1.0f, 0.5f, 1.4f},
-    {HuntedField::kComp1, "CompCollision1", "Comp1", StyleId::kComp, 1.0f, 0.5f, 1.4f},
-    {HuntedField::kComp2, "CompCollision2", "Comp2", StyleId::kComp, 1.0f, 0.5f, 1.4f},
-    {HuntedField::kDime, "DimeCollision", "Dime", StyleId::kDime, 1.5f, 1.0f, 2.0f},
-    {HuntedField::kDime1, "DimeCollision1", "Dime1", StyleId::kDime, 1.5f, 1.0f, 2.0f},
-    {HuntedField::kDime2, "DimeCollision2", "Dime2", StyleId::kDime, 1.5f, 1.0f, 2.0f},
-    {HuntedField::kDilo, "DiloCollision", "Dilo", StyleId::kDilo, 1.2f, 0.7f, 2.2f},
-    {HuntedField::kDilo1, "DiloCollision1", "Dilo1", StyleId::kDilo, 1.2f, 0.7f, 2.2f},
-    {HuntedField::kDilo2, "DiloCollision2", "Dilo2", StyleId::kDilo, 1.2f, 0.7f, 2.2f},
-    {HuntedField::kRaptor, "RaptorCollision", "Raptor", StyleId::kRaptor, 1.0f, 0.6f, 2.0f},
-    {HuntedField::kRaptor1, "RaptorCollision1", "Raptor1", StyleId::kRaptor, 1.0f, 0.6f, 2.0f},
-    {HuntedField::kPtera, "PteraCollision", "Ptera", StyleId::kPtera, 1.2f, 0.6f, 1.8f},
-    {HuntedField::kPtera1, "PteraCollision1", "Ptera1", StyleId::kPtera, 1.2f, 0.6f, 1.8f},
-    {HuntedField::kOvi, "OviCollision", "Ovi", StyleId::kOvi, 1.0f, 0.6f, 2.0f},
-    {HuntedField::kOvi1, "OviCollision1", "Ovi1", StyleId::kOvi, 1.0f, 0.6f, 2.0f},
-    {HuntedField::kTric, "TricCollision", "Tric", StyleId::kTric, 1.7f, 1.1f, 2.4f},
-    {HuntedField::kTric1, "TricCollision1", "Tric1", StyleId::kTric, 1.7f, 1.1f, 2.4f},
-};
-
-const Species* SpeciesOf(HuntedField field) {
-  for (const Species& s : kSpecies) {
-    if (s.field == field) return &s;
+TargetKind KindOf(std::string_view class_name) {
+  TargetKind kind;
+  for (size_t i = 1; i < game::kHuntedFieldNames.size(); ++i) {
+    if (game::kHuntedFieldNames[i].class_name == class_name)
+      kind.field = game::kHuntedFieldNames[i].field;
   }
-  return nullptr;
-}
-
-const Species* SpeciesOf(std::string_view class_name) {
-  for (const Species& s : kSpecies) {
-    if (class_name == s.class_name) return &s;
-  }
-  return nullptr;
+  kind.member = game::FindHuntedMember(class_name);
+  if (kind.member != nullptr) kind.look = HuntedLookOf(kind.member->species);
+  return kind;
 }
 
 }  // namespace
 
 std::vector<std::string_view> LevelCreatureClasses() {
   std::vector<std::string_view> classes;
-  for (const Species& s : kSpecies) classes.emplace_back(s.class_name);
+  for (size_t i = 1; i < game::kHuntedFieldNames.size(); ++i) {
+    classes.push_back(game::kHuntedFieldNames[i].class_name);
+  }
   return classes;
 }
 
 BuiltCreature BuildLevelCreature(engine::Scene& scene, HuntedCreatureSetup setup,
                                  const HealthBarCoversFn& bar_covers) {
-  const Species* species = SpeciesOf(setup.class_name);
-  if (species == nullptr) return {};
-  setup.name = species->name;
-  setup.radius = species->radius;
-  setup.height = species->height;
-  setup.build_model = [species](engine::SceneObject& creature) {
+  const TargetKind kind = KindOf(setup.class_name);
+  if (kind.look == nullptr || kind.field.empty()) return {};
+  const HuntedLook* look = kind.look;
+  setup.name = std::string(kind.field);
+  setup.radius = look->radius;
+  setup.height = look->height;
+  setup.build_model = [look](engine::SceneObject& creature) {
     engine::SceneObject& model = creature.AddChild("Model");
-    model.local().scale = glm::vec3(species->model_scale);
-    BuildCreatureModel(model, StyleOf(species->style));
+    model.local().scale = glm::vec3(look->model_scale);
+    BuildCreatureModel(model, look->style);
   };
   const BuiltCreature built = BuildHuntedCreature(scene, setup);
   if (built.object == nullptr) return built;
   // Each creature's life image gets a name of its own, so a dump tells the bars apart.
-  built.life->object().set_name(std::string(species->name) + "Life");
+  built.life->object().set_name(std::string(kind.field) + "Life");
   HealthBarView::Attach(*built.health_bar, *built.life).keep_clear_of = bar_covers;
   // Just above its back, where the follow camera keeps it in view above the timer.
-  built.health_bar->local().position.y = species->height + 0.15f;
+  built.health_bar->local().position.y = look->height + 0.15f;
   return built;
 }
 
@@ -132,21 +106,18 @@ void BuildCreatures(MainSceneParts& parts) {
   glm::vec2 level0_anky{0.0f};
 
   for (int level = 0; level < game::kLevelCount; ++level) {
-    const game::LevelSlots& slots = *game::SlotsOf(level);
-    const LevelGrounds& grounds = GroundsOf(level);
+    const game::LevelInfo& record = game::LevelOf(level);
     engine::SceneObject& content = *parts.levels.child(static_cast<size_t>(level));
     GroundPlacer placer(run_seed * 16u + static_cast<uint64_t>(level), parts.world.lakes,
                         parts.scenery);
-    for (int k = 0; k < game::kContactTags; ++k) {
-      const game::TagSlot& cell = slots.tags[static_cast<size_t>(k)];
-      const Species* species = SpeciesOf(cell.field);
-      if (cell.empty() || species == nullptr) continue;
-      const Placement place = placer.Place(grounds.targets[static_cast<size_t>(k)]);
+    for (int k = 0; k < record.target_count; ++k) {
+      const game::LevelTarget& target = record.targets[static_cast<size_t>(k)];
+      const Placement place = placer.Place(target.ground);
       const glm::vec2 at = place.at;
       const float yaw = place.yaw_degrees;
       if (level == 0 && k == 0) level0_anky = at;
       HuntedCreatureSetup setup;
-      setup.class_name = species->class_name;
+      setup.class_name = game::NamesOf(target.creature).class_name;
       setup.tag = std::string(game::kContactTagNames[static_cast<size_t>(k)]);
       setup.position = OnGround(at.x, at.y);
       setup.yaw_degrees = yaw;
@@ -155,11 +126,11 @@ void BuildCreatures(MainSceneParts& parts) {
       setup.camera_rotate = parts.rotate_cameras[selected];
       setup.minimap = minimap;
       // The targets move at their level's prey speed from the start, as they do after a pause.
-      setup.speed = game::LevelOf(level).prey_speed;
+      setup.speed = record.prey_speed;
       const BuiltCreature built = BuildLevelCreature(parts.scene, std::move(setup), bar_covers);
       if (built.object == nullptr) continue;
       for (game::PlayerCollision* collision : parts.player_collisions) {
-        collision->Animals[static_cast<size_t>(cell.slot)] = built.object;
+        collision->Animals[static_cast<size_t>(target.slot)] = built.object;
       }
     }
   }

@@ -1,20 +1,12 @@
-// The hunting grounds of the ten levels: where each level starts, where each of its targets
-// lives and grazes, and the wildlife and villages around them.
-//
-// Every level spreads its targets over the map, each in a ground that suits its species
-// (ankylosaurs in valleys, dimetrodons on lake shores, pterosaurs over ridges, triceratops on
-// open plains, raptors and dilophosaurs at forest edges, compies and oviraptors among rocks),
-// and starts the character far from them, so a hunt is a journey across the map with the
-// minimap and its arrow to find the way. The first target is never the closest ground to the
-// start point alone: the legs between grounds cross the map.
+// Placing the animals of a level's hunting grounds: where each level starts, where each of its
+// targets lives and grazes, and the wildlife and villages around them are in the level's record
+// (game/level/level_catalogue.h); the placer picks the spots within those grounds.
 //
 // The run's seed moves each animal within its ground (a different spot and heading every
 // seed); one seed always gives the same spots.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,38 +18,10 @@
 
 namespace scenes {
 
-// A round patch of the map (world x, z) that something lives in.
-struct Ground {
-  glm::vec2 centre{0.0f};
-  float radius = 0.0f;  // animals stand anywhere within it
-};
-
-// A herd of grazing animals of one kind (a grazer class name), with the "AnimalRunFast" zone
-// around its grounds that makes it bolt when the character comes through.
-struct Herd {
-  const char* kind = nullptr;  // "ZebraCollision", "CrocodileCollision", ...
-  Ground ground;
-  int count = 0;
-};
-
-// A village: a few houses, its people, and the church they run to when they are scared.
-struct Village {
-  Ground ground;           // where the houses and the people stand
-  glm::vec2 church{0.0f};  // the church, at the village's edge
-  int men = 0;
-  int women = 0;
-};
-
-struct LevelGrounds {
-  glm::vec2 start{0.0f};  // the start point (level 0: where the scene puts the character)
-  // The ground of the target of each tag ("Enemy" first); unused tags have radius 0.
-  std::array<Ground, game::kMaxTargets> targets{};
-  std::span<const Herd> herds;
-  std::span<const Village> villages;
-};
-
-// The grounds of level `level_no` (0 to 9; any other number reads as level 0).
-const LevelGrounds& GroundsOf(int level_no);
+// The grounds, herds and villages are part of each level's record (level_catalogue.h).
+using game::Ground;
+using game::Herd;
+using game::Village;
 
 // Where an animal stands: a point on the map and the way it faces.
 struct Placement {

@@ -23,6 +23,7 @@ class SceneObject;
 }  // namespace engine
 
 namespace game {
+struct Village;
 class GameManager;
 class PlayerButton;
 class PlayerCollision;
@@ -30,7 +31,7 @@ class PlayerCollision;
 
 namespace scenes {
 
-struct Village;
+using game::Village;
 
 // The interface's objects the other builders use.
 struct LevelInterface {
@@ -97,9 +98,9 @@ struct MainSceneParts {
 void BuildWorld(MainSceneParts& parts);
 // The characters' bodies, movement and animation.
 void BuildCharacters(MainSceneParts& parts);
-// The creatures of the ten levels, under parts.levels, and PlayerCollision's slots.
+// The creatures of the levels, under parts.levels, and PlayerCollision's slots.
 void BuildCreatures(MainSceneParts& parts);
-// The herds and villages of the ten levels, under parts.levels.
+// The herds and villages of the levels, under parts.levels.
 void BuildWildlife(MainSceneParts& parts);
 // The patch that a village's houses and church take, which trees and rocks keep out of.
 SceneryClearing VillageSite(const Village& village);

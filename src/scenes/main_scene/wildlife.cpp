@@ -190,12 +190,12 @@ void BuildWildlife(MainSceneParts& parts) {
   // The wildlife's spots change with the run's seed, like the targets'.
   const uint64_t run_seed = parts.scene.engine().random().NextU32();
   for (int level = 0; level < game::kLevelCount; ++level) {
-    const LevelGrounds& grounds = GroundsOf(level);
+    const game::LevelInfo& record = game::LevelOf(level);
     SceneObject& content = *parts.levels.child(static_cast<size_t>(level));
     GroundPlacer placer(run_seed * 16u + static_cast<uint64_t>(level), parts.world.lakes,
                         parts.scenery);
-    for (const Herd& herd : grounds.herds) BuildHerd(content, herd, placer, players);
-    for (const Village& village : grounds.villages) BuildVillage(content, village, placer, players);
+    for (const Herd& herd : record.herds) BuildHerd(content, herd, placer, players);
+    for (const Village& village : record.villages) BuildVillage(content, village, placer, players);
   }
 }
 

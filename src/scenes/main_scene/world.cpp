@@ -1,5 +1,5 @@
 // The level scene's map: the outdoor world every level shares, with each level's start point
-// where its hunting grounds (hunting_grounds.cpp) put it, and the characters standing where
+// where its record (level_catalogue.h) puts it, and the characters standing where
 // level 0 begins. Trees and rocks keep clear of every level's start point and villages.
 #include <vector>
 
@@ -19,9 +19,9 @@ constexpr float kStartClearing = 18.0f;
 std::vector<SceneryClearing> ClearingsOfTheLevels() {
   std::vector<SceneryClearing> clearings;
   for (int level = 0; level < game::kLevelCount; ++level) {
-    const LevelGrounds& grounds = GroundsOf(level);
-    clearings.push_back({grounds.start, kStartClearing});
-    for (const Village& village : grounds.villages) clearings.push_back(VillageSite(village));
+    const game::LevelInfo& record = game::LevelOf(level);
+    clearings.push_back({record.start, kStartClearing});
+    for (const Village& village : record.villages) clearings.push_back(VillageSite(village));
   }
   return clearings;
 }
@@ -37,7 +37,7 @@ void BuildWorld(MainSceneParts& parts) {
     }
   }
   for (size_t i = 0; i < parts.player_cols.size(); ++i) {
-    const glm::vec2 start = GroundsOf(static_cast<int>(i)).start;
+    const glm::vec2 start = game::LevelOf(static_cast<int>(i)).start;
     parts.player_cols[i]->set_position(OnGround(start.x, start.y) + glm::vec3(0.0f, 0.2f, 0.0f));
   }
   for (engine::SceneObject* player : parts.players) {
