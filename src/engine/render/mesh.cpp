@@ -28,6 +28,9 @@ MeshRef MakeMesh(Mesh mesh) {
     if (i >= mesh.vertices.size()) throw std::invalid_argument("mesh index out of range");
   }
   if (mesh.indices.size() % 3 != 0) throw std::invalid_argument("mesh indices not in threes");
+  if (!mesh.skin.empty() && mesh.skin.size() != mesh.vertices.size()) {
+    throw std::invalid_argument("mesh skin not one per vertex");
+  }
   mesh.ComputeBounds();
   return std::make_shared<const Mesh>(std::move(mesh));
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 namespace engine {
 
@@ -27,21 +28,40 @@ struct Vertex {
   glm::vec2 uv{0.0f};
 };
 
+// What a skinned mesh adds to each vertex: the joints that move it and their weights, and the
+// colours painted on it (its markings: stripes or spots drawn in `marking` where the mask says).
+struct SkinVertex {
+  glm::u8vec4 joints{0};                      // indices into the skin's joints
+  glm::vec4 weights{1.0f, 0.0f, 0.0f, 0.0f};  // summing to 1
+  glm::u8vec4 color{255};                     // rgb: the surface's colour; a: where markings show
+  // rgb: the markings' colour; a: their kind (0 none, 128 stripes across the uv's x, 255 spots
+  // on a grid of the uv); the uv says where (one stripe, or one spot cell, per unit).
+  glm::u8vec4 marking{0};
+};
+
+struct Mesh;
+using MeshRef = std::shared_ptr<const Mesh>;
+
 struct Mesh {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // three per triangle
+  // Empty, or one per vertex: the mesh is skinned (MeshRenderer::skin bends it).
+  std::vector<SkinVertex> skin;
+  // A coarser mesh of the same thing (skinned alike) drawn where the quality level simplifies
+  // distant models; none: the renderer simplifies plain meshes itself, draws skinned ones as
+  // they are.
+  MeshRef far_stand_in;
   // Filled by ComputeBounds (the shape functions call it).
   glm::vec3 bounds_min{0.0f};
   glm::vec3 bounds_max{0.0f};
 
   size_t triangle_count() const { return indices.size() / 3; }
+  bool skinned() const { return !skin.empty(); }
   glm::vec3 bounds_centre() const { return (bounds_min + bounds_max) * 0.5f; }
   float bounding_radius() const { return glm::length(bounds_max - bounds_min) * 0.5f; }
   void ComputeBounds();
 };
-
-using MeshRef = std::shared_ptr<const Mesh>;
 
 // A terrain's heights: world height at (x, z).
 using HeightFunction = std::function<float(float x, float z)>;
@@ -73,8 +93,8 @@ MeshRef Rock(float radius = 1.0f, float roughness = 0.3f, uint32_t seed = 1);
 MeshRef BuildTerrain(glm::vec2 size, int cells, const HeightFunction& height,
                      const std::string& name = "terrain");
 
-// A mesh of your own: computes bounds, checks that indices are in range (throws
-// std::invalid_argument otherwise) and wraps it.
+// A mesh of your own: computes bounds, checks that indices are in range and that a skin has one
+// entry per vertex (throws std::invalid_argument otherwise) and wraps it.
 MeshRef MakeMesh(Mesh mesh);
 
 }  // namespace engine

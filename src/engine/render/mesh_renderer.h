@@ -5,11 +5,28 @@
 // scene's RenderSet when created. Headless there is no GPU: the component is data only.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/behaviour.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
+
+class SceneObject;
+
+// How a skinned mesh hangs on its joints, shared by every creature built alike.
+struct SkinBinding {
+  // Per joint: its parent among the joints (earlier in the list), or -1 for the renderer's own
+  // object.
+  std::vector<int> parents;
+  // Per joint: the inverse of where it stands in the rest pose, in the renderer's object's
+  // space (the pose the mesh was modelled in).
+  std::vector<glm::mat4> inverse_bind;
+};
 
 class MeshRenderer : public Behaviour {
  public:
@@ -25,6 +42,15 @@ class MeshRenderer : public Behaviour {
   Shadows shadows = Shadows::kOn;
   bool receive_shadows = true;
   bool on_minimap = true;  // also drawn by minimap cameras
+
+  // A skinned mesh follows these joints: descendants of this object, in the binding's order,
+  // turned by whoever animates them (they live and die with this object). The renderer reads
+  // their local transforms each frame; the mesh is drawn bent as they stand.
+  std::shared_ptr<const SkinBinding> skin_binding;
+  std::vector<SceneObject*> joints;
+  bool skinned() const {
+    return mesh && mesh->skinned() && skin_binding && joints.size() == skin_binding->parents.size();
+  }
 
   MeshRenderer() = default;
   MeshRenderer(MeshRef m, Material mat) : mesh(std::move(m)), material(mat) {}

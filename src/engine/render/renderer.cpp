@@ -21,6 +21,7 @@
 #include "engine/render/patterns.h"
 #include "engine/render/render_set.h"
 #include "engine/render/shaders.h"
+#include "engine/render/skinned_shaders.h"
 #include "engine/render/ui_atlas.h"
 #include "engine/render/ui_painter.h"
 #include "engine/render/view.h"
@@ -46,6 +47,7 @@ struct GpuMesh {
   GLuint vao = 0;
   GLuint vbo = 0;
   GLuint ibo = 0;
+  GLuint skin_vbo = 0;  // a skinned mesh's joints, weights and paint
   GLsizei index_count = 0;
   uint64_t last_used = 0;
 };
@@ -59,7 +61,7 @@ struct Item {
   bool casts = false;
   bool on_minimap = false;
   bool translucent = false;
-  InstanceData data;
+  InstanceData data;  // a skinned item's extra.z: its first joint's texel in the bone texture
 };
 
 struct Batch {
@@ -70,6 +72,7 @@ struct Batch {
 
 struct Pass {
   std::vector<Batch> opaque;
+  std::vector<Batch> skinned;  // opaque, drawn with the skinned programs
   std::vector<Batch> translucent;
 };
 
@@ -209,6 +212,8 @@ struct Renderer::Impl {
   bool gles = false;
   std::unique_ptr<GlProgram> scene_program;
   std::unique_ptr<GlProgram> shadow_program;
+  std::unique_ptr<GlProgram> skinned_program;
+  std::unique_ptr<GlProgram> skinned_shadow_program;
   std::unique_ptr<GlProgram> sky_program;
   std::unique_ptr<GlProgram> ui_program;
   GLuint empty_vao = 0;
@@ -222,6 +227,8 @@ struct Renderer::Impl {
   GLuint white_texture = 0;
   GLuint shadow_texture = 0;
   GLuint shadow_fbo = 0;
+  GLuint bone_texture = 0;
+  int bone_rows = 0;    // rows the bone texture has room for
   int shadow_size = 0;  // texels along a side of the shadow map, 0 before the first
   QualitySettings quality = SettingsOf(kDefaultQuality);
   ColorTarget minimap_target;
@@ -243,7 +250,9 @@ struct Renderer::Impl {
   std::vector<GpuMesh*> slot_gpu;
   std::vector<InstanceData> instances;
   std::vector<std::vector<uint32_t>> groups;
-  std::vector<int> slot_far;  // per slot: its simplified mesh's slot, -1 none, kNotYetFar
+  std::vector<int> slot_far;     // per slot: its simplified mesh's slot, -1 none, kNotYetFar
+  std::vector<glm::mat4> bones;  // this frame's joint matrices, all skinned items
+  std::vector<glm::mat4> joint_scratch;  // one skinned renderer's joints in its object's space
 
   // Simplified stand-ins of the meshes seen far away, while their meshes live.
   struct FarMesh {
@@ -257,6 +266,8 @@ struct Renderer::Impl {
   // The steps of a frame, in order (see renderer.h).
   void FindViews(Scene* scene, const InterfaceStack* interface);
   void CollectInstances(Scene* scene);
+  void AddSkin(const MeshRenderer& r, Item& item);
+  void UploadBones();
   void BuildPasses();
   Pass BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 eye, Detail detail);
   void UploadInstances();
@@ -279,8 +290,9 @@ struct Renderer::Impl {
 
   ~Impl() {
     for (auto& [mesh, gpu] : meshes) Release(gpu);
-    GLuint textures[] = {atlas_texture, pattern_texture, white_texture, shadow_texture};
-    glDeleteTextures(4, textures);
+    GLuint textures[] = {atlas_texture, pattern_texture, white_texture, shadow_texture,
+                         bone_texture};
+    glDeleteTextures(5, textures);
     minimap_target.Release();
     scene_target.Release();
     GLuint buffers[] = {instance_vbo, ui_vbo};
@@ -296,6 +308,7 @@ struct Renderer::Impl {
     glDeleteVertexArrays(1, &gpu.vao);
     glDeleteBuffers(1, &gpu.vbo);
     glDeleteBuffers(1, &gpu.ibo);
+    if (gpu.skin_vbo != 0) glDeleteBuffers(1, &gpu.skin_vbo);
   }
 
   GpuMesh* Upload(const MeshRef& mesh) {
@@ -329,6 +342,30 @@ struct Renderer::Impl {
     for (GLuint loc = 3; loc <= 9; ++loc) {
       glEnableVertexAttribArray(loc);
       glVertexAttribDivisor(loc, 1);
+    }
+    if (mesh->skinned()) {
+      glGenBuffers(1, &gpu.skin_vbo);
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.skin_vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->skin.size() * sizeof(SkinVertex)),
+                   mesh->skin.data(), GL_STATIC_DRAW);
+      struct SkinAttribute {
+        GLuint location;
+        GLint size;
+        GLenum type;
+        GLboolean normalised;
+        size_t offset;
+      };
+      const SkinAttribute attributes[] = {
+          {10, 4, GL_UNSIGNED_BYTE, GL_FALSE, offsetof(SkinVertex, joints)},
+          {11, 4, GL_FLOAT, GL_FALSE, offsetof(SkinVertex, weights)},
+          {12, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(SkinVertex, color)},
+          {13, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(SkinVertex, marking)},
+      };
+      for (const SkinAttribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.size, a.type, a.normalised, sizeof(SkinVertex),
+                              reinterpret_cast<void*>(a.offset));
+      }
     }
     glGenBuffers(1, &gpu.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
@@ -450,6 +487,13 @@ Renderer::Renderer(const DiskCache* cache) : impl_(std::make_unique<Impl>()) {
       std::make_unique<GlProgram>("scene", shaders::kSceneVertex, shaders::kSceneFragment, d.gles);
   d.shadow_program = std::make_unique<GlProgram>("shadow", shaders::kShadowVertex,
                                                  shaders::kShadowFragment, d.gles);
+  const std::string skinned_vertex = std::string(shaders::kSkinning) + shaders::kSkinnedVertex;
+  d.skinned_program = std::make_unique<GlProgram>("skinned", skinned_vertex.c_str(),
+                                                  shaders::kSkinnedFragment, d.gles);
+  const std::string skinned_shadow =
+      std::string(shaders::kSkinning) + shaders::kSkinnedShadowVertex;
+  d.skinned_shadow_program = std::make_unique<GlProgram>("skinned shadow", skinned_shadow.c_str(),
+                                                         shaders::kShadowFragment, d.gles);
   d.sky_program =
       std::make_unique<GlProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment, d.gles);
   d.ui_program =
@@ -508,6 +552,12 @@ Renderer::Renderer(const DiskCache* cache) : impl_(std::make_unique<Impl>()) {
   d.scene_program->Use();
   d.scene_program->Set("u_patterns", 0);
   d.scene_program->Set("u_shadow_map", 1);
+  d.skinned_program->Use();
+  d.skinned_program->Set("u_patterns", 0);
+  d.skinned_program->Set("u_shadow_map", 1);
+  d.skinned_program->Set("u_bones", 2);
+  d.skinned_shadow_program->Use();
+  d.skinned_shadow_program->Set("u_bones", 2);
   d.ui_program->Use();
   d.ui_program->Set("u_atlas", 0);
   d.ui_program->Set("u_texture", 1);
@@ -569,6 +619,7 @@ void Renderer::Render(const RenderFrame& frame) {
   d.CollectInstances(frame.scene);
   d.BuildPasses();
   d.UploadInstances();
+  d.UploadBones();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -627,6 +678,7 @@ void Renderer::Impl::FindViews(Scene* scene, const InterfaceStack* interface) {
 // What every pass may draw: one item per visible mesh renderer, with its mesh on the GPU.
 void Renderer::Impl::CollectInstances(Scene* scene) {
   items.clear();
+  bones.clear();
   slot_meshes.clear();
   slot_gpu.clear();
   slots.clear();
@@ -657,10 +709,51 @@ void Renderer::Impl::CollectInstances(Scene* scene) {
                         std::max(m.specular, 0.0f)};
     item.data.extra = {std::clamp(m.emission, 0.0f, 1.0f), r.receive_shadows ? 1.0f : 0.0f, 0.0f,
                        0.0f};
+    if (r.skinned()) AddSkin(r, item);
     items.push_back(item);
   });
   for (const MeshRef& mesh : slot_meshes) slot_gpu.push_back(Upload(mesh));
   slot_far.assign(slot_meshes.size(), kNotYetFar);
+}
+
+// A skinned renderer's joint matrices (each joint's pose times the inverse of its rest, in the
+// renderer's object's space) go into this frame's bone list; the item points at its first. Its
+// bounds grow a little, for limbs that reach out of the rest pose.
+void Renderer::Impl::AddSkin(const MeshRenderer& r, Item& item) {
+  const SkinBinding& binding = *r.skin_binding;
+  const size_t count = r.joints.size();
+  joint_scratch.resize(count);
+  const size_t first = bones.size();
+  for (size_t j = 0; j < count; ++j) {
+    const glm::mat4 local = r.joints[j]->local().Matrix();
+    const int parent = binding.parents[j];
+    joint_scratch[j] = parent < 0 ? local : joint_scratch[static_cast<size_t>(parent)] * local;
+    bones.push_back(joint_scratch[j] * binding.inverse_bind[j]);
+  }
+  item.data.extra.z = static_cast<float>(first * 4);
+  item.radius *= 1.3f;
+}
+
+// The frame's joint matrices into the bone texture (made larger when they outgrow it).
+void Renderer::Impl::UploadBones() {
+  if (bones.empty()) return;
+  constexpr size_t kBonesPerRow = shaders::kBoneTextureWidth / 4;
+  const int rows = static_cast<int>((bones.size() + kBonesPerRow - 1) / kBonesPerRow);
+  bones.resize(static_cast<size_t>(rows) * kBonesPerRow, glm::mat4(1.0f));
+  if (bone_texture == 0) glGenTextures(1, &bone_texture);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, bone_texture);
+  if (rows > bone_rows) {
+    bone_rows = rows + rows / 2 + 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, shaders::kBoneTextureWidth, bone_rows, 0, GL_RGBA,
+                 GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, shaders::kBoneTextureWidth, rows, GL_RGBA, GL_FLOAT,
+                  bones.data());
+  glActiveTexture(GL_TEXTURE0);
 }
 
 // The slot of the simplified stand-in of `slot`'s mesh (made the first time it is seen far
@@ -670,6 +763,15 @@ int Renderer::Impl::FarSlot(int slot) {
   if (slot_far[index] != kNotYetFar) return slot_far[index];
   const MeshRef mesh = slot_meshes[index];
   auto it = far_meshes.find(mesh.get());
+  if (it == far_meshes.end() || it->second.owner.lock() != mesh) {
+    // A mesh that brings its own stand-in is drawn far away with it; a skinned one without
+    // stays as it is (simplifying would lose its skin).
+    if (mesh->far_stand_in || mesh->skinned()) {
+      MeshRef stand_in = mesh->far_stand_in;
+      if (stand_in && stand_in->skinned() != mesh->skinned()) stand_in = nullptr;
+      it = far_meshes.insert_or_assign(mesh.get(), FarMesh{mesh, stand_in}).first;
+    }
+  }
   if (it == far_meshes.end() || it->second.owner.lock() != mesh) {
     // Models are seen far away as a few cells across; the ground, which the minimap shows
     // from above, keeps cells of a few metres.
@@ -805,7 +907,11 @@ Pass Renderer::Impl::BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 
       }
       Batch b{static_cast<int>(slot), instances.size(), static_cast<int>(g.size())};
       for (uint32_t i : g) instances.push_back(items[i].data);
-      (translucent == 1 ? pass.translucent : pass.opaque).push_back(b);
+      if (slot_meshes[slot]->skinned()) {
+        pass.skinned.push_back(b);  // creatures: always drawn opaque
+      } else {
+        (translucent == 1 ? pass.translucent : pass.opaque).push_back(b);
+      }
     }
   }
   return pass;
@@ -901,21 +1007,25 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   ++stats.cameras;
-  if (pass.opaque.empty() && pass.translucent.empty()) return;
-  GlProgram& p = *scene_program;
-  p.Use();
-  p.Set("u_view_projection", v.view_projection);
-  p.Set("u_light_matrix", now.light_matrix);
-  p.Set("u_sun_direction", sun.towards);
-  p.Set("u_sun_color", sun.color);
-  p.Set("u_ambient_sky", sun.ambient_sky);
-  p.Set("u_ambient_ground", sun.ambient_ground);
-  p.Set("u_camera_position", v.position);
-  p.Set("u_fog_color", sun.horizon);
-  p.Set("u_fog_density", with_fog ? sun.fog_density : 0.0f);
-  p.Set("u_shadow_strength", sun.shadow_strength);
-  p.Set("u_shadow_texel", 1.0f / shadow_size);
-  p.Set("u_use_shadows", with_shadows ? 1 : 0);
+  if (pass.opaque.empty() && pass.skinned.empty() && pass.translucent.empty()) return;
+  auto set_up = [&](GlProgram& p) {
+    p.Use();
+    p.Set("u_view_projection", v.view_projection);
+    p.Set("u_light_matrix", now.light_matrix);
+    p.Set("u_sun_direction", sun.towards);
+    p.Set("u_sun_color", sun.color);
+    p.Set("u_ambient_sky", sun.ambient_sky);
+    p.Set("u_ambient_ground", sun.ambient_ground);
+    p.Set("u_camera_position", v.position);
+    p.Set("u_fog_color", sun.horizon);
+    p.Set("u_fog_density", with_fog ? sun.fog_density : 0.0f);
+    p.Set("u_shadow_strength", sun.shadow_strength);
+    p.Set("u_shadow_texel", 1.0f / shadow_size);
+    p.Set("u_use_shadows", with_shadows ? 1 : 0);
+  };
+  set_up(*scene_program);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, bone_texture);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, pattern_texture);
   glActiveTexture(GL_TEXTURE1);
@@ -928,6 +1038,11 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   DrawBatches(pass.opaque, counted);
+  if (!pass.skinned.empty()) {
+    set_up(*skinned_program);
+    DrawBatches(pass.skinned, counted);
+    scene_program->Use();
+  }
   if (!pass.translucent.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -970,8 +1085,17 @@ void Renderer::Impl::DrawShadowMap() {
   shadow_program->Set("u_light_matrix", now.light_matrix);
   BeginPixelCount(RenderPass::kShadow);
   DrawBatches(now.shadow_pass.opaque, RenderPass::kShadow);
+  if (!now.shadow_pass.skinned.empty()) {
+    skinned_shadow_program->Use();
+    skinned_shadow_program->Set("u_light_matrix", now.light_matrix);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, bone_texture);
+    glActiveTexture(GL_TEXTURE0);
+    DrawBatches(now.shadow_pass.skinned, RenderPass::kShadow);
+  }
   EndPixelCount();
   for (const Batch& b : now.shadow_pass.opaque) stats.shadow_casters += b.count;
+  for (const Batch& b : now.shadow_pass.skinned) stats.shadow_casters += b.count;
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -151,6 +151,7 @@ void BuildMainScene(engine::Scene& scene) {
   BuildCharacters(parts);
   BuildCreatures(parts);
   BuildWildlife(parts);
+  BuildLevelEffects(parts);
   PlaceCharacterCameras(game);
 }
 

@@ -102,6 +102,9 @@ void BuildCharacters(MainSceneParts& parts);
 void BuildCreatures(MainSceneParts& parts);
 // The herds and villages of the levels, under parts.levels.
 void BuildWildlife(MainSceneParts& parts);
+// What the bodies and the effects know of the land (the ground, the lakes, the woods), and the
+// effects of the hunt: sparks, dust, footprints, splashes, leaves, with their sounds.
+void BuildLevelEffects(MainSceneParts& parts);
 // The patch that a village's houses and church take, which trees and rocks keep out of.
 SceneryClearing VillageSite(const Village& village);
 

@@ -1,7 +1,8 @@
-// Procedural low-poly creatures: a body, a head with a hinged jaw, a tail and legs, built from
-// the renderer's primitive shapes as child objects, so every species is recognisable at a
-// glance without asset files. Sizes are in the creature's own units (about 1 = a raptor's hip
-// height); scale the root to size the creature in the world.
+// Procedural creatures: a skeleton of joints (a body, a neck and head with a hinged jaw, a tail,
+// legs with knees and ankles, arms or wings) as child objects, and one smooth skinned mesh
+// lofted over it (creature_mesh.h) with the species' marks and its skin's colours and markings,
+// so every species is recognisable at a glance without asset files. Sizes are in the creature's
+// own units (about 1 = a raptor's hip height); scale the root to size the creature in the world.
 #pragma once
 
 #include <vector>
@@ -40,7 +41,12 @@ struct CreatureStyle {
   bool sail = false;
   bool horns = false;
   bool crest = false;
+  bool frill = false;      // a bony shield behind the head
   float wing_span = 0.0f;  // tip to tip; 0: no wings (a flyer's arms are its wings)
+  // Markings of the accent colour over the back and flanks (the belly stays plain).
+  enum class Markings { kNone, kStripes, kSpots };
+  Markings markings = Markings::kNone;
+  float marking_frequency = 1.5f;  // stripes, or spots, per unit along the body
 };
 
 // The parts a poser moves. Every pointer is a child of the model root.
@@ -51,8 +57,12 @@ struct CreatureRig {
   engine::SceneObject* jaw = nullptr;
   std::vector<engine::SceneObject*> tail;   // base to tip
   std::vector<engine::SceneObject*> legs;   // hip pivots: front left, front right, (back l, r)
+  std::vector<engine::SceneObject*> knees;  // per leg: its knee, child of the hip
+  std::vector<engine::SceneObject*> feet;   // per leg: its ankle, child of the knee
   std::vector<engine::SceneObject*> arms;   // shoulder pivots of a biped
   std::vector<engine::SceneObject*> wings;  // shoulder pivots of a flyer: left, right
+  engine::SceneObject* neck = nullptr;
+  float sole_height = 0.0f;  // how far an ankle stands above the ground at rest (model units)
 };
 
 // Builds the model's parts under `model` (the creature's model object) and gives it a
@@ -72,6 +82,7 @@ enum class StyleId {
   kPtera,  // a long-headed, crested flyer with wide wings
   kOvi,    // a beaked, crested biped
   kTric,   // a horned quadruped
+  kSteg,   // a plated quadruped
 };
 CreatureStyle StyleOf(StyleId id);
 

@@ -34,6 +34,16 @@ constexpr CreatureStyle Grazer(glm::vec4 skin, glm::vec4 belly, glm::vec4 accent
   return style;
 }
 
+// The same look with markings of its accent colour.
+constexpr CreatureStyle Marked(CreatureStyle style, CreatureStyle::Markings markings,
+                               float frequency) {
+  style.markings = markings;
+  style.marking_frequency = frequency;
+  return style;
+}
+constexpr auto kStriped = CreatureStyle::Markings::kStripes;
+constexpr auto kSpotted = CreatureStyle::Markings::kSpots;
+
 struct GrazerLook {
   std::string_view class_name;
   CreatureStyle style;
@@ -42,11 +52,11 @@ struct GrazerLook {
 // clang-format off
 const GrazerLook kLooks[] = {
     //                    skin                        belly                       accent                      pattern          body                 hip   head  neck  tail  legs
-    {"ZebraCollision",    Grazer({0.92f, 0.92f, 0.88f, 1}, {0.95f, 0.95f, 0.93f, 1}, {0.08f, 0.08f, 0.08f, 1}, Pattern::kBark,   {0.7f, 0.8f, 1.6f},  1.1f, 0.45f, 0.7f, 0.6f, 0.14f)},
+    {"ZebraCollision",    Marked(Grazer({0.92f, 0.92f, 0.88f, 1}, {0.95f, 0.95f, 0.93f, 1}, {0.08f, 0.08f, 0.08f, 1}, Pattern::kBark,   {0.7f, 0.8f, 1.6f},  1.1f, 0.45f, 0.7f, 0.6f, 0.14f), kStriped, 3.5f)},
     {"BuffaloCollision",  Grazer({0.22f, 0.17f, 0.13f, 1}, {0.3f, 0.24f, 0.18f, 1},  {0.12f, 0.1f, 0.08f, 1},  Pattern::kNoise,  {1.1f, 1.1f, 1.9f},  1.0f, 0.6f,  0.3f, 0.6f, 0.22f, true)},
-    {"CrocodileCollision",Grazer({0.25f, 0.35f, 0.18f, 1}, {0.6f, 0.6f, 0.42f, 1},   {0.18f, 0.24f, 0.12f, 1}, Pattern::kScales, {0.7f, 0.4f, 1.8f},  0.35f, 0.45f, 0.2f, 1.8f, 0.14f, false, true)},
+    {"CrocodileCollision",Marked(Grazer({0.25f, 0.35f, 0.18f, 1}, {0.6f, 0.6f, 0.42f, 1},   {0.18f, 0.24f, 0.12f, 1}, Pattern::kScales, {0.7f, 0.4f, 1.8f},  0.35f, 0.45f, 0.2f, 1.8f, 0.14f, false, true), kStriped, 1.8f)},
     {"GazelleCollision",  Grazer({0.72f, 0.5f, 0.28f, 1},  {0.93f, 0.88f, 0.8f, 1},  {0.2f, 0.14f, 0.1f, 1},   Pattern::kNoise,  {0.45f, 0.55f, 1.1f}, 0.95f, 0.32f, 0.55f, 0.25f, 0.08f, true)},
-    {"GiraffeCollision",  Grazer({0.86f, 0.66f, 0.3f, 1},  {0.93f, 0.85f, 0.65f, 1}, {0.45f, 0.25f, 0.1f, 1},  Pattern::kScales, {0.8f, 0.9f, 1.5f},  2.0f, 0.38f, 2.2f, 0.7f, 0.14f)},
+    {"GiraffeCollision",  Marked(Grazer({0.86f, 0.66f, 0.3f, 1},  {0.93f, 0.85f, 0.65f, 1}, {0.45f, 0.25f, 0.1f, 1},  Pattern::kScales, {0.8f, 0.9f, 1.5f},  2.0f, 0.38f, 2.2f, 0.7f, 0.14f), kSpotted, 2.6f)},
 };
 // clang-format on
 
