@@ -82,6 +82,13 @@ engine::HoldButton& AddHoldButton(SceneObject& parent, const std::string& name,
 // title and message in the strip along the bottom and its buttons in the columns left and right
 // of the middle. Upright the ad is smaller and the strip taller: a title too long for the
 // width takes a second line there, above the message.
+void AddInputShield(SceneObject& panel, float margin) {
+  auto& shield = panel.AddChild(panel.name() + "Shield").Add<engine::Image>();
+  shield.rect = RectLayout::Stretch(-margin);
+  shield.color = {0.0f, 0.0f, 0.0f, 0.0f};
+  shield.catches_pointer = true;
+}
+
 SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::string& title,
                        const std::string& message) {
   SceneObject& dialog = canvas.AddChild(name);
@@ -89,6 +96,7 @@ SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::
   backdrop.sprite = {"panel"};
   backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kPanelColour;
+  AddInputShield(dialog, 16.0f);
   const bool two_lines = !message.empty();
   const float title_y = two_lines ? 44.0f : 36.0f;
   AddText(dialog, name + "Title", title,

@@ -64,6 +64,11 @@ engine::HoldButton& AddHoldButton(engine::SceneObject& parent, const std::string
                                   engine::RectLayout rect, const char* press, const char* release);
 
 // --- Dialogs -------------------------------------------------------------------------------
+// An unseen image over the whole screen behind a panel's own controls, so that no pointer
+// reaches what lies under the panel, not even through the margin round its backdrop. `margin`
+// is the panel's inset from the screen's edges (reference pixels). Add it before the panel's
+// children.
+void AddInputShield(engine::SceneObject& panel, float margin);
 // A dialog over the whole screen with its title along the bottom and a message in the middle.
 // It starts inactive.
 engine::SceneObject& AddDialog(engine::SceneObject& canvas, const std::string& name,

@@ -153,9 +153,11 @@ TEST(LevelPlay, AFirstRunPlaysLevelZeroHidesTheHudAndOpensTheInstructionPanel) {
 
   const JsonValue& before = dumps[0];
   EXPECT_EQ(Frame(before), 12);
-  for (const char* o : {"Maincanvas", "Minimap", "PlayerControl", "camButton", "PlayerCam"}) {
+  for (const char* o : {"Maincanvas", "Minimap", "PlayerCam"}) {
     EXPECT_TRUE(HasActive(before, o)) << o;
   }
+  // The controls wait for the card's OK: nothing moves the character before it.
+  for (const char* o : {"PlayerControl", "camButton"}) EXPECT_FALSE(HasActive(before, o)) << o;
   EXPECT_EQ(Text(before, "score"), "0");
   EXPECT_FALSE(HasActive(before, "Instruction"));
 

@@ -256,9 +256,9 @@ TEST_F(MainSceneTest, AFirstRunPlaysLevelZeroWithABalanceOfZero) {
 
   // The HUD goes 0.2 s after start (12 frames later), the instruction panel 2 s after start.
   Frames(11);
-  for (const char* o : {"Maincanvas", "Minimap", "PlayerControl", "camButton"}) {
-    EXPECT_TRUE(Active(o)) << o;
-  }
+  for (const char* o : {"Maincanvas", "Minimap"}) EXPECT_TRUE(Active(o)) << o;
+  // The controls wait for the instruction panel's OK.
+  for (const char* o : {"PlayerControl", "camButton"}) EXPECT_FALSE(Active(o)) << o;
   Frames(1);
   for (const char* o : {"Maincanvas", "Minimap", "PlayerControl", "camButton"}) {
     EXPECT_FALSE(Active(o)) << o;

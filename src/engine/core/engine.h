@@ -52,6 +52,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
   Random& random() { return random_; }
   Trace& trace() { return trace_; }
   DebugLog& log() { return log_; }
@@ -73,6 +74,8 @@ class Engine {
   bool RequestLoad(const std::string& name);
   // Loads a scene at once, outside any frame (the first scene, tests).
   bool LoadNow(const std::string& name);
+  // A load was asked for in this frame: the running scene is on its way out.
+  bool load_pending() const { return load_pending_; }
   // Drops the running scene (the app does this before its services go).
   void UnloadScene() { scene_.reset(); }
   // How many scene loads have completed.

@@ -55,6 +55,14 @@ SceneObject* Scene::Find(const std::string& name) const {
   return FindActiveIf([&](const SceneObject& o) { return o.name() == name; });
 }
 
+SceneObject* Scene::FindIncludingInactive(const std::string& name) const {
+  SceneObject* found = nullptr;
+  VisitAll([&](SceneObject& o) {
+    if (!found && o.name() == name) found = &o;
+  });
+  return found;
+}
+
 SceneObject* Scene::FindWithTag(const std::string& tag) const {
   return FindActiveIf([&](const SceneObject& o) { return o.tag() == tag; });
 }

@@ -41,6 +41,8 @@ class Scene {
 
   // --- Lookups (first active match, depth first in creation order) --------------------------
   SceneObject* Find(const std::string& name) const;
+  // The same, among inactive objects too (a control that waits hidden until it is needed).
+  SceneObject* FindIncludingInactive(const std::string& name) const;
   SceneObject* FindWithTag(const std::string& tag) const;
   std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
   template <class T>

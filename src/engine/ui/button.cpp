@@ -7,6 +7,7 @@ namespace engine {
 
 bool Button::Click() {
   if (!CanClick()) return false;
+  if (engine().load_pending() || engine().quit_requested()) return false;
   // Logged before it acts, so a fault inside the operation still has it on record.
   if (InputLog* log = engine().services().input_log)
     log->Clicked(operation.name, operation.argument);

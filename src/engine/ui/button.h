@@ -1,5 +1,8 @@
 // Push buttons and hold buttons. A click reaches its operation only while the button is active
 // in the hierarchy and interactable; scripts, the mouse and touch all go through Click().
+// A button does nothing once its scene has asked to be left or the game to quit: a second
+// press in the frame that loaded a scene (a double tap, two clicks in one frame) is never taken,
+// so a press that leaves the screen and writes the progress on its way acts once.
 #pragma once
 
 #include <optional>
@@ -26,7 +29,8 @@ class Button : public UiElement {
     operation = {std::move(op), argument, std::move(action)};
   }
   bool CanClick() const { return is_active_and_enabled() && interactable; }
-  // Runs the operation; returns false (and does nothing) when the button cannot be clicked.
+  // Runs the operation; returns false (and does nothing) when the button cannot be clicked or
+  // its scene is being left.
   bool Click();
 
   // Shown pressed while a pointer holds it (drawing only).

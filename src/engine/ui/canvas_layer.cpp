@@ -23,7 +23,21 @@ glm::vec2 ArrowDirection(const std::string& name) {
   return {0, -1};
 }
 
+// Where a key's press tries a control, as shares of its rectangle: the centre and four more.
+constexpr glm::vec2 kReachPoints[] = {
+    {0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+
 }  // namespace
+
+bool CanvasLayer::Reachable(const UiElement& control) const {
+  const LaidOutElement* laid = layout_.Find(&control);
+  if (laid == nullptr) return false;
+  for (glm::vec2 share : kReachPoints) {
+    const PointerTarget t = engine::HitTest(layout_, laid->rect.min + laid->rect.size() * share);
+    if (t.button == &control || t.hold == &control) return true;
+  }
+  return false;
+}
 
 void CanvasLayer::LayOut(glm::ivec2 screen) {
   if (const Scene* scene = engine_.scene()) {
@@ -54,7 +68,7 @@ bool CanvasLayer::KeyDown(const std::vector<std::string>& names) {
   for (const std::string& n : names) {
     if (auto hb = hold_bindings_.find(n); hb != hold_bindings_.end()) {
       for (const std::string& op : hb->second) {
-        if (HoldButton* b = FindHoldButtonByPress(*scene, op)) {
+        if (HoldButton* b = FindHoldButtonByPress(*scene, op); b != nullptr && Reachable(*b)) {
           if (b->Press()) key_holds_[names.front()].push_back(b);
           break;
         }
@@ -62,8 +76,8 @@ bool CanvasLayer::KeyDown(const std::vector<std::string>& names) {
     }
     if (auto cb = click_bindings_.find(n); cb != click_bindings_.end()) {
       for (const std::string& op : cb->second) {
-        if (Button* b = FindClickableButton(*scene, op)) {
-          b->Click();
+        if (Button* b = FindClickableButton(*scene, op); b != nullptr && Reachable(*b)) {
+          KeyClick(*b);
           break;
         }
       }
@@ -75,7 +89,7 @@ bool CanvasLayer::KeyDown(const std::vector<std::string>& names) {
       if (n == "Return" || n == "GamepadA") {
         Button* b = focus_.get();
         if (b != nullptr && b->CanClick()) {
-          b->Click();
+          KeyClick(*b);
         } else {
           MoveFocus({0.0f, 0.0f});
         }
@@ -84,6 +98,17 @@ bool CanvasLayer::KeyDown(const std::vector<std::string>& names) {
   }
   // The game's own Input sees the key too.
   return false;
+}
+
+void CanvasLayer::KeyClick(Button& button) {
+  const uint64_t frame = engine_.clock().frame();
+  if (frame != keyed_frame_) {
+    keyed_.clear();
+    keyed_frame_ = frame;
+  }
+  if (std::find(keyed_.begin(), keyed_.end(), &button) != keyed_.end()) return;
+  keyed_.push_back(&button);
+  button.Click();
 }
 
 void CanvasLayer::KeyUp(const std::vector<std::string>& names) {

@@ -4,12 +4,16 @@
 //
 //   bindings  a key bound with BindClick clicks the first clickable button bound to one of its
 //             operations when it goes down; one bound with BindHold holds the first usable hold
-//             button until the key comes up. Controls the player cannot see are left alone.
+//             button until the key comes up. Controls the player cannot see, or that lie
+//             behind a panel, are left alone.
+//   once      a key clicks a button at most once a frame, however many times it went down
+//             (a window system's key repeat can deliver several presses in one long frame).
 //   focus     on screens without a joystick the arrows move a focus between the clickable
 //             buttons and Return (or gamepad A) clicks the focused one. The first arrow
 //             focuses the screen's main button: one marked `focus_first`, else the largest.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +50,9 @@ class CanvasLayer : public InterfaceLayer {
 
  private:
   bool FocusNavigationActive() const;
+  // Whether a pointer reaches `control` as the last LayOut placed it (nothing of the canvases
+  // lies over all of it).
+  bool Reachable(const UiElement& control) const;
 
   const Engine& engine_;
   InterfaceLayout layout_;
@@ -53,6 +60,11 @@ class CanvasLayer : public InterfaceLayer {
   std::map<std::string, std::vector<std::string>> click_bindings_;
   std::map<std::string, std::vector<Ref<HoldButton>>> key_holds_;  // by the key that holds them
   Ref<Button> focus_;
+  // The buttons keys clicked in the frame `keyed_frame_` (compared, never followed).
+  std::vector<const Button*> keyed_;
+  uint64_t keyed_frame_ = 0;
+  // Clicks `button` for a key unless a key already did in this frame.
+  void KeyClick(Button& button);
 };
 
 }  // namespace engine

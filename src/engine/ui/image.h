@@ -18,8 +18,10 @@ class Image : public UiElement {
     fill_amount_ = amount > 0.0f ? (amount < 1.0f ? amount : 1.0f) : 0.0f;
   }
   bool filled() const { return fill_method != Fill::kNone; }
-  // An image that can be seen takes the pointer; a fully transparent one lets it through.
-  bool BlocksPointer() const override { return color.w > 0.01f; }
+  // An image that can be seen takes the pointer; a fully transparent one lets it through,
+  // unless it is there to catch it (the unseen margin round a panel).
+  bool catches_pointer = false;
+  bool BlocksPointer() const override { return catches_pointer || color.w > 0.01f; }
 
  private:
   float fill_amount_ = 1.0f;

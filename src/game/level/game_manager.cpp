@@ -177,6 +177,7 @@ void GameManager::StartOk() {
 }
 
 void GameManager::BeginPlay() {
+  play_begun_ = true;
   SetActive(Instruction, false);
   SetActive(Maincanvas, true);
   SetActive(PlayerControl, true);
@@ -207,13 +208,9 @@ void GameManager::SetMainButtons(bool active) {
 }
 
 void GameManager::OnFrame() {
-  // The back key (Escape, gamepad B) on the pause panel resumes, as its Resume button does
-  // (the settings screen over the panel keeps the key for itself).
+  // The settings screen over the pause panel keeps the back key for itself.
   const engine::Input* input = engine().services().input;
-  if (input != nullptr && input->KeyPressed("Escape") && Pause && Pause->active_self() &&
-      !SettingsMenu::OpenIn(scene())) {
-    Resume();
-  }
+  if (input != nullptr && input->KeyPressed("Escape") && !SettingsMenu::OpenIn(scene())) Back();
   if (timecheck) SetTime();
   if (success) {
     success = false;

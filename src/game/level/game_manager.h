@@ -181,6 +181,13 @@ class GameManager : public engine::Behaviour,
 
   // A won or lost level: pausing and resuming do nothing any more.
   bool LevelEnded() const { return success_canvas || fail_canvas; }
+  // The back key (Escape, gamepad B): pauses the hunt, or takes the open panel's dismissing
+  // choice. The success and fail panels have none that is safe, so there it does nothing.
+  void Back();
+
+  // Play has begun (the mission card's OK went through): until then no input reaches the
+  // level, neither pause nor the controls.
+  bool play_begun_ = false;
 
   bool success_started_ = false;  // the success routine runs once per level run
   MrecPlacement mrec_;

@@ -58,7 +58,9 @@ void GameManager::LeaveFor(const char* scene_name) {
 // Once the level is won or lost the end panels are the way on: pausing would start the
 // countdown again on resume (a second time-out, a second loss counted).
 void GameManager::PauseManu() {
-  if (LevelEnded()) return;
+  // Before the mission card's OK there is nothing to pause (a resume would start the clock
+  // under the card), and a second press while paused changes nothing.
+  if (LevelEnded() || !play_begun_ || (Pause && Pause->active_self())) return;
   Play_ButtonClickSound();
   SetActive(Pause, true);
   SetActive(PlayerControl, false);
@@ -80,7 +82,7 @@ void GameManager::PauseManu() {
 }
 
 void GameManager::Resume() {
-  if (LevelEnded()) return;
+  if (LevelEnded() || !play_begun_ || !(Pause && Pause->active_self())) return;
   Play_ButtonClickSound();
   if (interstitial_.ShowFor(6)) return;
   ResumePlay();
@@ -109,6 +111,24 @@ void GameManager::ResumePlay() {
   }
   timecheck = true;
   LoadInterstitial();
+}
+
+void GameManager::Back() {
+  const auto open = [](const engine::Ref<engine::SceneObject>& o) { return o && o->active_self(); };
+  if (open(Success) || open(Fail)) return;
+  if (open(Pause)) {
+    Resume();
+  } else if (open(Skip)) {
+    No_Skip();
+  } else if (open(Video)) {
+    VideoNotWatched();
+  } else if (open(VideoNot)) {
+    No_Rate();
+  } else if (open(Instruction)) {
+    StartOk();
+  } else if (play_begun_ && timecheck) {
+    PauseManu();
+  }
 }
 
 void GameManager::HideMrecAds() {

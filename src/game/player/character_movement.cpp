@@ -16,7 +16,7 @@ bool ButtonWentDown(engine::Behaviour& behaviour, const char* name) {
 
 void CharacterMovement::OnStarted() {
   controller = object().Get<engine::MovementController>();
-  if (engine::SceneObject* stick = scene().Find("Fixed Joystick")) {
+  if (engine::SceneObject* stick = scene().FindIncludingInactive("Fixed Joystick")) {
     fixedjoystick = stick->Get<engine::Joystick>();
   }
 }
@@ -31,7 +31,9 @@ void CharacterMovement::OnFrame() {
   const glm::vec3 move(stick.x, 0.0f, stick.y);
   if (move != glm::vec3(0.0f)) object().set_rotation(engine::LookRotation(move));
 
-  if (ButtonWentDown(*this, "Jump") && groundedPlayer) {
+  // The jump is one of the controls: it waits, as the joystick does, until they are shown.
+  const bool controls_up = fixedjoystick && fixedjoystick->is_active_and_enabled();
+  if (controls_up && ButtonWentDown(*this, "Jump") && groundedPlayer) {
     playerVelocity.y += std::sqrt(jumpHeight * -3.0f * gravityValue);
   }
   playerVelocity.y += gravityValue * dt;

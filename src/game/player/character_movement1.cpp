@@ -28,7 +28,7 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float max_de
 void CharacterMovement1::OnStarted() {
   player = object().Get<engine::MovementController>();
   if (player) groundDistance = player->half_height();
-  if (engine::SceneObject* stick = scene().Find("Fixed Joystick")) {
+  if (engine::SceneObject* stick = scene().FindIncludingInactive("Fixed Joystick")) {
     fixedjoystick = stick->Get<engine::Joystick>();
   }
 }
@@ -61,7 +61,8 @@ void CharacterMovement1::OnFrame() {
   if (player) player->Move(glm::vec3(h, gravity, v) * dt * 2.0f);
 
   if (isGrounded()) {
-    gravity = ButtonWentDown(*this, "Jump") ? jump : 0.0f;
+    const bool controls_up = fixedjoystick && fixedjoystick->is_active_and_enabled();
+    gravity = controls_up && ButtonWentDown(*this, "Jump") ? jump : 0.0f;
   } else {
     gravity += scene().System<engine::PhysicsWorld>().gravity().y * 3.0f * dt;
   }

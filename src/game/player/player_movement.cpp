@@ -58,7 +58,7 @@ void PlayerMovement::OnStarted() {
   meshPlayer = model;
   if (model != nullptr) m_animator = model->Get<engine::Animator>();
   if (player != nullptr) m_Controller = player->Get<engine::MovementController>();
-  if (engine::SceneObject* stick = scene().Find("Fixed Joystick")) {
+  if (engine::SceneObject* stick = scene().FindIncludingInactive("Fixed Joystick")) {
     fixedjoystick = stick->Get<engine::Joystick>();
   }
   Player = scene().FindFirst<PlayerCollision>();

@@ -11,7 +11,7 @@ void PlayerMovement1::OnCreated() {
   engine::SceneObject* model = FindPlayerModel(scene(), &player);
   meshPlayer = model;
   if (model != nullptr) m_animator = model->Get<engine::Animator>();
-  if (engine::SceneObject* stick = scene().Find("Fixed Joystick")) {
+  if (engine::SceneObject* stick = scene().FindIncludingInactive("Fixed Joystick")) {
     fixedjoystick = stick->Get<engine::Joystick>();
   }
   Player = scene().FindFirst<PlayerCollision>();

@@ -196,9 +196,9 @@ void InAppurchase::ApplyBrowseRow(bool next) {
   if (count < 0 || count > 2) return;
   int column = 0;
   if (count > 0) {
-    const int flag = OwnershipFlag(count);
-    if (flag != 0 && flag != 1) return;  // neither owned nor not owned: nothing changes
-    column = flag;
+    // Only the purchase marker 1 is owned: any other stored value (a damaged or edited store)
+    // is a character still to buy, never one to play.
+    column = OwnershipFlag(count) == 1 ? 1 : 0;
   }
   const BrowseRow& row = (next ? kNextRows : kBackRows)[count][column];
   Apply(Unlockbutton, row.unlock);
@@ -260,6 +260,8 @@ void InAppurchase::UnLockCars() {
     SetActive(Playbutton, true);
     SetActive(Unlockbutton, false);
     SetActive(Unlock, false);
+    // The character is the player's now: its price is no longer asked.
+    SetActive(Pricebutton, false);
   }
   StoreBalance(totalscore);
   SetActive(MainCanvas, true);

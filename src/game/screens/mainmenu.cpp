@@ -43,6 +43,8 @@ void Mainmenu::OnStarted() {
   levelselection = scene().FindFirst<LevelSelection>();
   SetActive(Exit, false);
   SetActive(RateUs, false);
+  SetActive(ResetDialog, false);
+  SetActive(ResetNotice, false);
   StartAdSdk(*this);
   Interstitial_Ads();
   InitializeMRec_Ads();
@@ -57,7 +59,9 @@ void Mainmenu::OnFrame() {
   // While the settings screen is over the menu, the back key is its own.
   if (SettingsMenu::OpenIn(scene())) return;
   if (input == nullptr || !input->KeyPressed("Escape")) return;
-  if (Exit && Exit->active_self()) {
+  if (ResetDialog && ResetDialog->active_self()) {
+    NoReset();
+  } else if (Exit && Exit->active_self()) {
     No();
   } else if (RateUs && RateUs->active_self()) {
     RateusNo();
@@ -81,7 +85,8 @@ engine::Routine Mainmenu::ButtonsUp() {
   co_await engine::Wait(kClickable);
   // The back key may have opened the exit path before the buttons were up: they then stay
   // unclickable until the exit dialog's No.
-  const bool dialog_open = (RateUs && RateUs->active_self()) || (Exit && Exit->active_self());
+  const bool dialog_open = (RateUs && RateUs->active_self()) || (Exit && Exit->active_self()) ||
+                           (ResetDialog && ResetDialog->active_self());
   if (!dialog_open) SetButtonsClickable(true);
 }
 
@@ -200,6 +205,18 @@ void Mainmenu::No() {
   SetButtonsClickable(true);
 }
 
+// A reset cannot be undone, so the button only asks; the menu waits behind the question.
+void Mainmenu::AskReset() {
+  Play_ButtonClickSound();
+  if (!ResetDialog) {
+    Reset();
+    return;
+  }
+  SetActive(ResetNotice, false);
+  SetActive(ResetDialog, true);
+  SetButtonsClickable(false);
+}
+
 void Mainmenu::Reset() {
   Play_ButtonClickSound();
   ResetProgress(engine().prefs());
@@ -207,6 +224,26 @@ void Mainmenu::Reset() {
     LockLevelButtons(*levelselection->Container, levelselection->totallevel,
                      levelselection->levellock);
   }
+  if (ResetDialog && ResetDialog->active_self()) {
+    SetActive(ResetDialog, false);
+    SetButtonsClickable(true);
+  }
+  // The player sees that it happened.
+  if (ResetNotice) {
+    SetActive(ResetNotice, true);
+    StartRoutine(HideResetNotice());
+  }
+}
+
+void Mainmenu::NoReset() {
+  Play_ButtonClickSound();
+  SetActive(ResetDialog, false);
+  SetButtonsClickable(true);
+}
+
+engine::Routine Mainmenu::HideResetNotice() {
+  co_await engine::Wait(kResetNoticeSeconds);
+  SetActive(ResetNotice, false);
 }
 
 void Mainmenu::SoundPlay() {

@@ -43,6 +43,10 @@ class Mainmenu : public engine::Behaviour, public InterstitialHandlers<Mainmenu>
   engine::Ref<engine::SceneObject> RateUs;     // asks the player to rate before leaving
   engine::Ref<engine::SceneObject> Exit;       // asks the player to confirm leaving
   engine::Ref<engine::SceneObject> MrecPanel;  // frame behind the MREC
+  // Asks before the level progress is reset (its yes is Reset, its no NoReset), and the
+  // notice that says afterwards that it was.
+  engine::Ref<engine::SceneObject> ResetDialog;
+  engine::Ref<engine::SceneObject> ResetNotice;
   engine::ClipRef Clicksound;
 
   // --- Set in code --------------------------------------------------------------------------
@@ -70,7 +74,12 @@ class Mainmenu : public engine::Behaviour, public InterstitialHandlers<Mainmenu>
   void RateusNo();
   void Yes();
   void No();
+  // The reset button: asks first. Reset itself is the question's yes.
+  void AskReset();
   void Reset();
+  void NoReset();
+  // How long the notice after a reset stays up.
+  static constexpr double kResetNoticeSeconds = 2.5;
   void SoundPlay();
   void SoundStop();
   void HideMrecAds();
@@ -92,6 +101,7 @@ class Mainmenu : public engine::Behaviour, public InterstitialHandlers<Mainmenu>
 
  private:
   engine::Routine ButtonsUp();
+  engine::Routine HideResetNotice();
   // Click sound; then the interstitial with `code` when one is ready, or the action of `code`
   // at once followed by a new load.
   void Placement(int code);

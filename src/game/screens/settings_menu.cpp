@@ -61,6 +61,18 @@ void SettingsMenu::OnFrame() {
   engine::Input* input = engine().services().input;
   if (input == nullptr) return;
   if (waiting_) {
+    // The back key cancels the waiting row and is never taken as its new key: a player who
+    // changed their mind would otherwise lose the way back out of the settings.
+    bool back = input->KeyPressed("Escape");
+    for (const std::string& key : input->physical_presses()) {
+      back = back || key == "Escape" || key == "GamepadB" || key == "GamepadBack" ||
+             input->Logical(key) == "Escape";
+    }
+    if (back) {
+      waiting_.reset();
+      Refresh();
+      return;
+    }
     for (const std::string& key : input->physical_presses()) {
       if (IsPadButton(key) != waiting_->pad) continue;
       if (settings_.keys.Assign(PlayerActions()[static_cast<size_t>(waiting_->index)].action,

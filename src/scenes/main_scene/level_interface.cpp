@@ -26,6 +26,7 @@
 #include "game/settings/controls_card.h"
 #include "game/settings/handed_layout.h"
 #include "game/settings/key_bindings.h"
+#include "game/settings/key_labels.h"
 #include "scenes/action_buttons.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/screens/settings_panel.h"
@@ -49,6 +50,7 @@ SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::s
   backdrop.sprite = {"panel"};
   backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kHudPanelColour;
+  AddInputShield(panel, 16.0f);
   // Upright, the middle of the screen is free above the ad and the buttons.
   AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 0.0f}, {0, 24}, {900, 72}),
           52.0f, kWhite)
@@ -195,6 +197,16 @@ void AddHud(SceneObject& canvas, GameManager& game) {
   }
   AddHudStates(cam_button, "Cam", "Cam1", {200, 0});
   game.camButton = &cam_button;
+  cam_button.SetActive(false);
+
+  // Both show the key that presses them, as the action buttons do.
+  auto& captions = hud.Add<game::ActionKeyLabels>();
+  for (auto [object, action] : {std::pair{&pause_button, game::PlayerAction::kPause},
+                                std::pair{&cam_button, game::PlayerAction::kCamera}}) {
+    auto* button = object->Get<engine::Button>();
+    button->label_size = 22.0f;
+    captions.labelled.push_back({nullptr, button, action});
+  }
 }
 
 // The minimap and the count of open targets under it.
@@ -243,6 +255,8 @@ void AddControls(engine::Scene& scene, SceneObject& canvas, GameManager& game, L
   SceneObject& joystick = control.AddChild("Fixed Joystick");
   joystick.Add<engine::Joystick>().rect = RectLayout::Anchored({0.0f, 0.0f}, {60, 60}, {240, 240});
   game.PlayerControl = &control;
+  // No input reaches the level before the mission card's OK brings the controls up.
+  control.SetActive(false);
 
   // Action button groups: 0 attack, 1 walk (land), 2 swim (water), 3 creep, 4 eat.
   const game::KeyBindings keys = game::KeyBindings::Current(scene.engine());

@@ -95,7 +95,7 @@ void BuildMainMenu(engine::Scene& scene) {
       {"FbButton",      "Facebook",   {1.0f, 0.5f}, {-40, 110}, side,       "Facebook",   &M::Facebook,   &M::FbButton},
       {"YoutubeButton", "YouTube",    {1.0f, 0.5f}, {-40, 10},  side,       "Youtube",    &M::Youtube,    &M::YoutubeButton},
       {"TwitterButton", "Twitter",    {1.0f, 0.5f}, {-40, -90}, side,       "Twitter",    &M::Twitter,    &M::TwitterButton},
-      {"ResetButton",   "Reset",      {0.0f, 0.0f}, {40, 40},   corner,     "Reset",      &M::Reset,      &M::ResetButton},
+      {"ResetButton",   "Reset",      {0.0f, 0.0f}, {40, 40},   corner,     "AskReset",   &M::AskReset,   &M::ResetButton},
       {"ExitButton",    "Exit",       {1.0f, 0.0f}, {-40, 40},  corner,     "RateusExit", &M::RateusExit, &M::ExitButton},
   };
   // clang-format on
@@ -152,6 +152,16 @@ void BuildMainMenu(engine::Scene& scene) {
   AddDialogButtons(exit,
                    {{"Yes", "Yes", [&menu] { menu.Yes(); }}, {"No", "No", [&menu] { menu.No(); }}});
   menu.Exit = &exit;
+  SceneObject& reset = AddDialog(canvas, "ResetDialog", "Reset your level progress?",
+                                 "Only the first level stays open; coins and hunters are kept.");
+  AddDialogButtons(reset, {{"Reset", "Reset", [&menu] { menu.Reset(); }},
+                           {"NoReset", "Keep", [&menu] { menu.NoReset(); }}});
+  menu.ResetDialog = &reset;
+  engine::Text& notice = AddText(canvas, "ResetNotice", "Level progress reset",
+                                 RectLayout::Anchored({0.0f, 0.0f}, {40, 120}, {420, 44}), 28.0f,
+                                 {1.0f, 0.85f, 0.3f, 1.0f});
+  notice.align = engine::Text::Align::kStart;
+  menu.ResetNotice = &notice.object();
   menu.MrecPanel = &AddMrecPanel(canvas, [&menu] { menu.HideMrecAds(); });
 }
 

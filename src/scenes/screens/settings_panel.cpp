@@ -175,6 +175,7 @@ game::SettingsMenu& AddSettingsPanel(SceneObject& canvas) {
   backdrop.sprite = {"panel"};
   backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = {0.06f, 0.08f, 0.09f, 1.0f};
+  AddInputShield(panel, 16.0f);
   // Top left: the level's banner ad takes the top centre.
   engine::Text& title = AddText(panel, "SettingsTitle", "Settings",
                                 RectLayout::Anchored({0.0f, 1.0f}, {40, -30}, {280, 60}), 44.0f);

@@ -40,21 +40,36 @@ const ShopCharacter kCharacters[] = {
     {"Spino", "Spinosaurus", StyleId::kSpino, 0.9f},
 };
 
-// Shows the name of the character on display (the shop's model index).
+// Shows the name of the character on display (the shop's model index), and names it with its
+// price in the buy and watch-a-video dialogs, so the player knows what a Buy spends.
 class CharacterNameLabel : public engine::Behaviour {
  public:
   engine::Ref<const game::InAppurchase> shop;
   engine::Ref<engine::Text> label;
+  engine::Ref<engine::Text> unlock_title;
+  engine::Ref<engine::Text> video_message;
   std::vector<std::string> names;
 
  protected:
   void OnFrame() override {
     if (!shop || !label) return;
-    if (shop->q >= 0 && static_cast<size_t>(shop->q) < names.size()) {
-      label->text = names[static_cast<size_t>(shop->q)];
-    }
+    if (shop->q < 0 || static_cast<size_t>(shop->q) >= names.size()) return;
+    const std::string& name = names[static_cast<size_t>(shop->q)];
+    label->text = name;
+    const std::string price = std::to_string(shop->Playerprice);
+    if (unlock_title) unlock_title->text = "Unlock the " + name + " for " + price + " coins?";
+    if (video_message) video_message->text = "The " + name + " costs " + price + " coins.";
   }
 };
+
+// A text of a dialog made by AddDialog: its "Title" or its "Message".
+engine::Text* DialogText(SceneObject& dialog, const std::string& part) {
+  for (size_t i = 0; i < dialog.child_count(); ++i) {
+    SceneObject* c = dialog.child(i);
+    if (c != nullptr && c->name() == dialog.name() + part) return c->Get<engine::Text>();
+  }
+  return nullptr;
+}
 
 void BuildStage(engine::Scene& scene, SceneObject& camera, game::InAppurchase& shop) {
   camera.set_position(vec3(0.0f, 2.2f, -5.2f));
@@ -175,6 +190,8 @@ void BuildShop(engine::Scene& scene) {
   AddDialogButtons(none, {{"Ok", "OK", [&shop] { shop.Ok(); }}});
   shop.Notenoughcoins = &none;
   shop.MrecPanel = &AddMrecPanel(canvas, [&shop] { shop.HideMrecAds(); });
+  name_label.unlock_title = DialogText(unlock, "Title");
+  name_label.video_message = DialogText(video, "Message");
 }
 
 }  // namespace scenes

@@ -180,8 +180,12 @@ const BrowseCase kBrowse[] = {
     {"BackOntoOneOwned", 1, 1, "nnb", 1, "01110", "", 0},
     // From 2 owned back to 1 not owned the tag stays hidden while Unlock and the price change.
     {"BackFromTwoOwnedOntoOneNotOwned", 0, 1, "nnb", 1, "10110", "1800", 1800},
-    // An ownership flag that is neither 0 nor 1 leaves every control as it was.
-    {"OddFlagChangesNothing", 7, 0, "n", 1, "01100", "", 0},
+    // Only a flag of 1 is owned: any other stored value is a character still to buy, never
+    // one that plays without being bought.
+    {"FlagSevenIsNotOwned", 7, 0, "n", 1, "10111", "1800", 1800},
+    {"FlagTwoIsNotOwned", 2, 0, "n", 1, "10111", "1800", 1800},
+    {"FlagMinusOneIsNotOwned", -1, 0, "n", 1, "10111", "1800", 1800},
+    {"FlagTwoOnTheLastIsNotOwned", 1, 2, "nn", 2, "10011", "3000", 3000},
 };
 
 class BrowseTest : public ShopTest, public ::testing::WithParamInterface<BrowseCase> {};
@@ -229,8 +233,8 @@ TEST_F(ShopTest, ABalanceOfExactlyThePriceBuysTheCharacter) {
   EXPECT_EQ(shop_->TotalscoreText->text, "0");
   EXPECT_FALSE(On(shop_->Unlock));
   EXPECT_TRUE(On(shop_->MainCanvas));
-  // Play instead of Unlock; the tag stays until the player browses; Next and Back are back.
-  EXPECT_EQ(Controls(), "01111");
+  // Play instead of Unlock and no price tag any more; Next and Back are back.
+  EXPECT_EQ(Controls(), "01110");
   EXPECT_TRUE(ads_.mrec_shown());  // until its close control hides it
   shop_->HideMrecAds();
   EXPECT_FALSE(ads_.mrec_shown());
