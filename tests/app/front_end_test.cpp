@@ -219,12 +219,12 @@ TEST(FrontEnd, TheExitPathAsksForARatingThenConfirmsAndQuits) {
 }
 
 TEST(FrontEnd, TheMenuResetAndSoundSwitch) {
-  const GameRun run =
-      Play({"--scene", "Mainmenu", "--ads", "offline", "--pref", "SavedLevel=5", "--pref",
-            "Level=3", "--pref", "TotalScore=700"},
-           "wait 2.1\nclick AskReset\nclick Reset\nclick SoundStop\nclick SoundStop\nclick SoundPlay\n"
-           "click Play\nuntil-scene InAppurchase 1\nclick Play\nuntil-scene LevelSelection 1\n"
-           "wait 0.1\nclick PlayLevel 1\n");
+  const GameRun run = Play(
+      {"--scene", "Mainmenu", "--ads", "offline", "--pref", "SavedLevel=5", "--pref", "Level=3",
+       "--pref", "TotalScore=700"},
+      "wait 2.1\nclick AskReset\nclick Reset\nclick SoundStop\nclick SoundStop\nclick SoundPlay\n"
+      "click Play\nuntil-scene InAppurchase 1\nclick Play\nuntil-scene LevelSelection 1\n"
+      "wait 0.1\nclick PlayLevel 1\n");
   EXPECT_EQ(run.exit_status, 2) << "after the reset only the first level is playable";
   EXPECT_EQ(Writes(run, "Level"), (std::vector<int>{3, 0}));
   EXPECT_EQ(Writes(run, "SavedLevel"), (std::vector<int>{5, 0}));

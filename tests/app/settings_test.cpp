@@ -195,7 +195,8 @@ TEST(SettingsScreen, ProgressResetsLeaveTheSettingsAlone) {
   const GameRun run =
       RunGame({"--headless", "--scene", "Mainmenu", "--ads", "offline", "--pref", "SavedLevel=3"},
               "wait 2.5\nclick OpenSettings\nclick MusicVolumeDown\nclick SetLeftHanded 1\n"
-              "click CloseSettings\nclick AskReset\nclick Reset\nload LevelSelection\nuntil-scene LevelSelection\n"
+              "click CloseSettings\nclick AskReset\nclick Reset\nload LevelSelection\nuntil-scene "
+              "LevelSelection\n"
               "wait 1\nclick Reset\ndump\n",
               data.str());
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text << run.trace_text;

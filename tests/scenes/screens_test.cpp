@@ -96,7 +96,7 @@ TEST_F(ScreensTest, MainMenuWiresItsNineButtonsDialogsAndSoundSwitch) {
       {&game::Mainmenu::PlayButton, "Play"},       {&game::Mainmenu::ExitButton, "RateusExit"},
       {&game::Mainmenu::ShareButton, "Share"},     {&game::Mainmenu::MoreButton, "Moregames"},
       {&game::Mainmenu::TwitterButton, "Twitter"}, {&game::Mainmenu::YoutubeButton, "Youtube"},
-      {&game::Mainmenu::ResetButton, "AskReset"},     {&game::Mainmenu::FbButton, "Facebook"},
+      {&game::Mainmenu::ResetButton, "AskReset"},  {&game::Mainmenu::FbButton, "Facebook"},
       {&game::Mainmenu::RateusButton, "Rateus"},
   };
   for (const auto& [field, op] : nine) {
