@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -30,6 +32,12 @@ char g_input[kInputBytes];
 std::atomic<size_t> g_input_length{0};
 std::atomic<bool> g_input_full{false};
 bool g_installed = false;
+// The invariant that broke, when one did: a note written for it (or for the abort after it)
+// names it.
+constexpr size_t kReasonBytes = 1024;
+char g_reason[kReasonBytes];
+std::atomic<size_t> g_reason_length{0};
+int g_invariant_notes = 0;
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
@@ -67,10 +75,20 @@ void Put(int fd, const char* text) {
   Put(fd, text, std::strlen(text));
 }
 
+// `sig` 0: no signal, the note of a broken invariant in a build that carries on.
 void WriteNote(int fd, int sig) {
-  Put(fd, "Scarnfold crash note\n\nsignal: ");
-  Put(fd, SignalName(sig));
-  Put(fd, "\n\nbacktrace:\n");
+  Put(fd, "Scarnfold crash note\n\n");
+  if (sig != 0) {
+    Put(fd, "signal: ");
+    Put(fd, SignalName(sig));
+    Put(fd, "\n");
+  }
+  if (const size_t reason = g_reason_length.load(std::memory_order_acquire); reason > 0) {
+    Put(fd, "invariant broken: ");
+    Put(fd, g_reason, reason);
+    Put(fd, "\n");
+  }
+  Put(fd, "\nbacktrace:\n");
   void* frames[64];
   const int depth = ::backtrace(frames, 64);
   ::backtrace_symbols_fd(frames, depth, fd);
@@ -184,6 +202,25 @@ void AddTraceLine(std::string_view line) {
   g_trace_count.store(count + 1, std::memory_order_release);
 }
 
+void NoteBrokenInvariant(const engine::InvariantFailure& failure) {
+  const std::string reason =
+      std::string(failure.what) + " (" + failure.file + ":" + std::to_string(failure.line) + ")";
+  const size_t length = std::min(reason.size(), kReasonBytes);
+  std::memcpy(g_reason, reason.data(), length);
+  g_reason_length.store(length, std::memory_order_release);
+  std::fprintf(stderr, "scarnfold: invariant broken: %s\n", reason.c_str());
+  // A build that stops on it aborts next, and the abort's note names it.
+  if (engine::kStopOnInvariant || !g_installed) return;
+  const std::string file =
+      std::string(g_file) + ".invariant-" + std::to_string(++g_invariant_notes) + ".txt";
+  ::mkdir(g_folder, 0755);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  WriteNote(fd, 0);
+  ::close(fd);
+  std::fprintf(stderr, "scarnfold: a crash note is in %s; the game carries on\n", file.c_str());
+}
+
 void CrashIfAskedFor(double game_seconds) {
   static const char* const asked = std::getenv("SCARNFOLD_TEST_CRASH");
   if (asked == nullptr || !g_installed) return;
@@ -195,6 +232,13 @@ void CrashIfAskedFor(double game_seconds) {
   if (kind == "abort") std::abort();
   if (kind == "segv") ::raise(SIGSEGV);
   if (kind == "fpe") ::raise(SIGFPE);
+  if (kind == "invariant") {
+    static bool broken = false;  // once: a build that carries on would note it every frame
+    if (!broken) {
+      broken = true;
+      SCARNFOLD_INVARIANT(false, "broken on purpose (SCARNFOLD_TEST_CRASH)");
+    }
+  }
 }
 
 }  // namespace app::crash_note

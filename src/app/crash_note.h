@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/core/invariant.h"
+
 namespace app::crash_note {
 
 // Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. Notes go into
@@ -20,8 +22,15 @@ void AddInput(std::string_view lines);
 // A trace event line; the note keeps the last few.
 void AddTraceLine(std::string_view line);
 
-// For tests only: SCARNFOLD_TEST_CRASH=abort@S (or segv@S) makes the run die that way at the
-// first frame at or after S seconds of game time. Returns when nothing was asked or not yet due.
+// The reporter of broken invariants (engine::SetInvariantReporter): says so on standard error
+// and keeps the reason for the note. A build that stops on it aborts next, and the abort's note
+// names it; a release build writes a note now (crashes/crash-....txt.invariant-N.txt) and
+// carries on.
+void NoteBrokenInvariant(const engine::InvariantFailure& failure);
+
+// For tests only: SCARNFOLD_TEST_CRASH=abort@S (or segv@S, or invariant@S) makes the run die that
+// way at the first frame at or after S seconds of game time. Returns when nothing was asked or not
+// yet due.
 void CrashIfAskedFor(double game_seconds);
 
 }  // namespace app::crash_note

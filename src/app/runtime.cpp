@@ -67,6 +67,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
 
   // From here a fatal signal leaves a note in the data folder.
   crash_note::Install(folder.path);
+  engine::SetInvariantReporter(&crash_note::NoteBrokenInvariant);
   engine_.trace().set_tap(&crash_note::AddTraceLine);
 
   prefs_ = engine::PreferenceStore::Open(folder.path, &engine_.trace());

@@ -1,5 +1,7 @@
 #include "scenes/creature_factory.h"
 
+#include "engine/core/invariant.h"
+
 #include <algorithm>
 #include <string>
 
@@ -83,7 +85,9 @@ float GiveOfBody(float radius) {
 
 BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetup& setup) {
   const game::CreatureMember* member = game::FindHuntedMember(setup.class_name);
-  if (member == nullptr) return {};
+  if (!SCARNFOLD_INVARIANT(member != nullptr, "a hunted creature of a class with no member row")) {
+    return {};
+  }
 
   engine::SceneObject& o =
       setup.parent != nullptr ? setup.parent->AddChild(setup.name) : scene.Create(setup.name);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/invariant.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 
@@ -136,5 +137,31 @@ INSTANTIATE_TEST_SUITE_P(Record, CrashNoteTest,
                          ::testing::Values(CrashCase{"Abort", "abort@3", "SIGABRT"},
                                            CrashCase{"Fault", "segv@3", "SIGSEGV"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A broken invariant stops the run with a note that names it, where the build stops on one (the
+// tests' builds); a release build writes the note and plays on.
+TEST(CrashNote, ABrokenInvariantLeavesANoteThatNamesIt) {
+  TempDir data;
+  const GameRun run =
+      RunGame({"--headless", "--scene", "Mainmenu", "--ads", "offline"},
+              "wait 2.2\nclick Play\nwait 3\n", data.str(), "SCARNFOLD_TEST_CRASH=invariant@3");
+  if (engine::kStopOnInvariant) {
+    EXPECT_NE(run.exit_status, 0);
+    EXPECT_NE(run.exit_status, 2);
+  } else {
+    EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  }
+  std::vector<fs::path> notes;
+  for (const auto& entry : fs::directory_iterator(data.path() / "crashes")) {
+    notes.push_back(entry.path());
+  }
+  ASSERT_EQ(notes.size(), 1u) << run.stderr_text;
+  const std::string note = ReadFile(notes[0]);
+  EXPECT_NE(note.find("invariant broken: broken on purpose (SCARNFOLD_TEST_CRASH)"),
+            std::string::npos)
+      << note;
+  EXPECT_NE(note.find("\nclick Play\n"), std::string::npos) << note;
+  EXPECT_NE(run.stderr_text.find("invariant broken"), std::string::npos) << run.stderr_text;
+}
 
 }  // namespace

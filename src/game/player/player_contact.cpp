@@ -2,6 +2,7 @@
 // and marker routines per tag, the win test and the hand-over to the turntable camera.
 #include "game/player/player_contact.h"
 
+#include "engine/core/invariant.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
@@ -85,7 +86,10 @@ int PlayerCollision::CurrentLevel() const {
 }
 
 engine::SceneObject* PlayerCollision::SlotObject(int slot) const {
-  if (slot < 0 || static_cast<size_t>(slot) >= Animals.size()) return nullptr;
+  if (!SCARNFOLD_INVARIANT(slot >= 0 && static_cast<size_t>(slot) < Animals.size(),
+                           "a creature slot outside PlayerCollision::Animals")) {
+    return nullptr;
+  }
   return Animals[static_cast<size_t>(slot)].get();
 }
 
@@ -107,7 +111,10 @@ void PlayerCollision::HandleContact(const std::string& tag) {
   if (cell == nullptr) return;
   if (!PlayButton || !PlayButton->isAttack) return;
   HuntedCreature* creature = CreatureInField(*this, cell->field);
-  if (creature == nullptr || creature->life_image() == nullptr) return;
+  if (!SCARNFOLD_INVARIANT(creature != nullptr && creature->life_image() != nullptr,
+                           "a level's target slot has no creature with a life image")) {
+    return;
+  }
 
   engine::Image& life = *creature->life_image();
   // The hit that empties the bar kills: five hits of a 0.2 level leave a crumb of about 3e-8

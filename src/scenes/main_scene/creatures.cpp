@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/core/invariant.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -68,7 +69,10 @@ std::vector<std::string_view> LevelCreatureClasses() {
 BuiltCreature BuildLevelCreature(engine::Scene& scene, HuntedCreatureSetup setup,
                                  const HealthBarCoversFn& bar_covers) {
   const TargetKind kind = KindOf(setup.class_name);
-  if (kind.look == nullptr || kind.field.empty()) return {};
+  if (!SCARNFOLD_INVARIANT(kind.look != nullptr && !kind.field.empty(),
+                           "a level's target creature has no look or no PlayerCollision field")) {
+    return {};
+  }
   const HuntedLook* look = kind.look;
   setup.name = std::string(kind.field);
   setup.radius = look->radius;

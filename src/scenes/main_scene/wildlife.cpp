@@ -20,6 +20,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/core/invariant.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
@@ -60,6 +61,7 @@ const Kind& KindOf(std::string_view class_name) {
   for (const Kind& k : kKinds) {
     if (k.class_name == class_name) return k;
   }
+  SCARNFOLD_INVARIANT(false, "a herd of a kind with no row in the wildlife kinds");
   return kKinds[0];
 }
 
