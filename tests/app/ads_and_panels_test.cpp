@@ -318,6 +318,7 @@ TEST(AdsAndPanels, AfterATimeOutPauseDoesNothingAndTheLossCountsOnce) {
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_FALSE(HasActive(dumps[0], "Pause"));
   EXPECT_TRUE(HasActive(dumps[0], "Fail"));
+  EXPECT_EQ(dumps[0]["texts"]["FailCause"].str(), "Time is up");
   EXPECT_EQ(dumps[0]["statics"]["GameManager.skip"].integer(), 1);
   // One loss, one MREC (the hide is the scene's end at the quit).
   EXPECT_EQ(MrecOps(run), (std::vector<std::string>{"show", "hide"}));
@@ -345,6 +346,7 @@ TEST(AdsAndPanels, TheSkipOffersNoLeavesTheFailPanelWithHomeAndRestartUsable) {
   const auto dumps = run.Events("dump");
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_TRUE(HasActive(dumps[0], "Skip"));
+  EXPECT_EQ(dumps[0]["texts"]["SkipCause"].str(), "Time is up");
   EXPECT_FALSE(HasActive(dumps[1], "Skip"));
   EXPECT_TRUE(HasActive(dumps[1], "Fail"));
   EXPECT_EQ(Covered(dumps[1]), std::vector<std::string>{});

@@ -187,6 +187,7 @@ TEST_F(Level0, ChargingIntoAVillageFromAcrossItsSquareScaresItsPeopleIntoTheChur
   for (int i = 0; i < 40 && !rig_.game().fail_canvas; ++i) rig_.Frames(15);
   EXPECT_TRUE(rig_.game().fail_canvas) << "nobody reached the church";
   EXPECT_FALSE(rig_.game().timecheck);
+  EXPECT_EQ(rig_.game().end_cause, game::GameManager::EndCause::kChurch);
 }
 
 TEST_F(Level0, ACarefulHunterWhoKeepsOutOfTheVillageNeverScaresItsPeople) {

@@ -58,6 +58,7 @@ void Civilian::OnZoneEntered(engine::SceneObject& zone) {
   // the fail panel over the success panel). Its end-of-level routine still runs and hides the
   // same objects again.
   if (!game->fail_canvas && !game->success_canvas) {
+    game->NoteEnd(GameManager::EndCause::kChurch);
     game->fail = true;
     game->fail_canvas = true;
     game->timecheck = false;

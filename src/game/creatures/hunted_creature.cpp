@@ -240,6 +240,7 @@ void HuntedCreature::KillPlayer() {
     // after the level was won or timed out, must not fail it again: the controller would show
     // its fail panel twice and count one loss as two towards the skip offer.
     if (!game->fail_canvas && !game->success_canvas) {
+      game->NoteEnd(GameManager::EndCause::kKilled);
       game->fail = true;
       game->fail_canvas = true;
     }

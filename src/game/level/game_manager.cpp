@@ -233,6 +233,22 @@ void GameManager::OnFrame() {
   }
 }
 
+std::string_view GameManager::EndCauseText(EndCause cause) {
+  switch (cause) {
+    case EndCause::kNone:
+      return "";
+    case EndCause::kWon:
+      return "Every target is down";
+    case EndCause::kTimeUp:
+      return "Time is up";
+    case EndCause::kKilled:
+      return "You were killed";
+    case EndCause::kChurch:
+      return "A villager reached the church";
+  }
+  return "";
+}
+
 void GameManager::SetTime() {
   const float t = timer;
   if (t > 1.0f) {
@@ -242,6 +258,7 @@ void GameManager::SetTime() {
   }
   // Time-out. Exactly 1 s left counts too: a frame length that divides the time limit would
   // otherwise leave the countdown standing at 1 s for ever.
+  NoteEnd(EndCause::kTimeUp);
   fail = true;
   fail_canvas = true;
   timecheck = false;

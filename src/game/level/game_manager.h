@@ -16,7 +16,9 @@
 // level catalogue, the ads); every frame the countdown and the end-of-level routines.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ads/ad_sdk.h"
@@ -92,6 +94,16 @@ class GameManager : public engine::Behaviour,
   bool success_canvas = false;
   bool fail_canvas = false;
   bool timecheck = false;
+  // Why the level ended, for the end panels: the first of the ends to happen (kNone while it
+  // runs). Whoever ends the level notes it with NoteEnd.
+  enum class EndCause : uint8_t { kNone, kWon, kTimeUp, kKilled, kChurch };
+  EndCause end_cause = EndCause::kNone;
+  void NoteEnd(EndCause cause) {
+    if (end_cause == EndCause::kNone) end_cause = cause;
+  }
+  // What the end panel says of it: "Every target is down", "Time is up", "You were killed",
+  // "A villager reached the church"; "" while the level runs.
+  static std::string_view EndCauseText(EndCause cause);
   engine::Ref<PlayerCollision> playercol;  // found at start
   engine::Ref<PlayerButton> PlayButton;    // found at start
 

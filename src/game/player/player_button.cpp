@@ -89,6 +89,7 @@ void PlayerButton::WinLevel() {
   // A level that has already been lost stays lost: eating in the moment between the killing
   // bite (or the church) and the end-of-level screen must not bank a win on top of the fail.
   if (game->fail_canvas) return;
+  game->NoteEnd(GameManager::EndCause::kWon);
   game->success = true;
   game->success_canvas = true;
   game->timecheck = false;

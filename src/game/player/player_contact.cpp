@@ -171,6 +171,7 @@ engine::Routine PlayerCollision::KillRoutine(int k) {
   // A level ends once: the repeated kill routine of a creature hit again at 0, or a last kill
   // after the player was killed or the time ran out, does not declare (or bank) a win.
   if (game->success_canvas || game->fail_canvas) co_return;
+  game->NoteEnd(GameManager::EndCause::kWon);
   game->success = true;
   game->success_canvas = true;
   game->timecheck = false;

@@ -16,22 +16,44 @@
 #include "game/player/step_smoothing.h"
 #include "scenes/main_scene/main_scene_parts.h"
 #include "scenes/models/dinosaur_model.h"
+#include "scenes/models/ground_ring.h"
 
 namespace scenes {
 
 namespace {
 
+using engine::SceneObject;
+
 constexpr float kRootScale = 0.1f;
 
+// The player's character stands out from every creature of every level: a cobalt hide no
+// creature wears, with bright orange markings, mottled rather than scaled, and a ring of light
+// at its feet. The raptor the player plays is never taken for the raptors it hunts.
+constexpr glm::vec4 kPlayerHide{0.16f, 0.3f, 0.82f, 1.0f};
+constexpr glm::vec4 kPlayerBelly{0.82f, 0.88f, 0.98f, 1.0f};
+constexpr glm::vec4 kPlayerMarkings{1.0f, 0.55f, 0.08f, 1.0f};
+constexpr glm::vec4 kPlayerRing{0.35f, 0.95f, 1.0f, 1.0f};
+constexpr float kPlayerRingRadius = 1.3f;
+constexpr float kPlayerRingWidth = 0.22f;
+
 CreatureStyle CharacterStyle(size_t character) {
+  CreatureStyle style;
   switch (character) {
     case 0:
-      return StyleOf(StyleId::kRaptor);
+      style = StyleOf(StyleId::kRaptor);
+      break;
     case 1:
-      return StyleOf(StyleId::kRex);
+      style = StyleOf(StyleId::kRex);
+      break;
     default:
-      return StyleOf(StyleId::kSpino);
+      style = StyleOf(StyleId::kSpino);
+      break;
   }
+  style.skin = kPlayerHide;
+  style.belly = kPlayerBelly;
+  style.accent = kPlayerMarkings;
+  style.pattern = engine::Pattern::kNoise;
+  return style;
 }
 
 }  // namespace
@@ -44,6 +66,12 @@ void BuildCharacters(MainSceneParts& parts) {
     engine::SceneObject& model = *player.child(0);
     model.local().scale = glm::vec3(1.0f / kRootScale);
     BuildCreatureModel(model, CharacterStyle(c));
+    // The ring at its feet, in metres (the root is scaled to a tenth), just above the ground.
+    SceneObject& ring =
+        AddRing(player, "PlayerRing", FlatRing(kPlayerRingRadius, kPlayerRingWidth), kPlayerRing,
+                /*on_minimap=*/false);
+    ring.local().scale = glm::vec3(1.0f / kRootScale);
+    ring.local().position = glm::vec3(0.0f, 1.0f, 0.0f);
 
     auto& controller = player.Add<engine::MovementController>();
     controller.height = 2.0f;

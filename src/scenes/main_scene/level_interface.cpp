@@ -133,6 +133,70 @@ class SuccessCoinsLabel : public engine::Behaviour {
   }
 };
 
+// An end panel says why the level ended (time up, killed, a villager in the church; every
+// target down), under its title, as it opens.
+class EndCauseLabel : public engine::Behaviour {
+ public:
+  engine::Ref<GameManager> game;
+  engine::Ref<engine::Text> label;
+
+ protected:
+  void OnEnabled() override {
+    if (!game || !label) return;
+    label->text = std::string(GameManager::EndCauseText(game->end_cause));
+  }
+};
+
+const engine::Color kCauseColour{1.0f, 0.85f, 0.45f, 1.0f};
+constexpr const char* kVillageWarningText =
+    "Villages on the way: keep outside their red rings, or their people run to the church "
+    "and the hunt is lost.";
+
+// The cause in the left column above the buttons, clear of the ad in the middle (landscape),
+// or under the title (upright, where the middle holds the ad).
+void AddEndCause(SceneObject& panel, GameManager& game) {
+  engine::Text& text =
+      AddText(panel, panel.name() + "Cause", "",
+              RectLayout::Anchored({0.0f, 0.5f}, {40, 170}, {270, 100}), 28.0f, kCauseColour);
+  text.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 390}, {640, 44});
+  auto& label = panel.Add<EndCauseLabel>();
+  label.game = &game;
+  label.label = &text;
+}
+
+// Beside the mission, a level with villages warns of them, once, as its mission panel opens:
+// the mission's own text stays as it is.
+class VillageWarning : public engine::Behaviour {
+ public:
+  engine::Ref<GameManager> game;
+  engine::Ref<engine::SceneObject> warning;
+
+ protected:
+  void OnEnabled() override {
+    if (!game || !warning) return;
+    bool villages = false;
+    const engine::SceneObject* levels = game->Levels.get();
+    const auto n = static_cast<size_t>(game->level_no);
+    if (levels != nullptr && game->level_no >= 0 && n < levels->child_count()) {
+      const engine::SceneObject& content = *levels->child(n);
+      for (size_t i = 0; i < content.child_count() && !villages; ++i) {
+        villages = content.child(i)->name() == "Village";
+      }
+    }
+    warning->SetActive(villages);
+  }
+};
+
+void AddVillageWarning(SceneObject& instruction, GameManager& game) {
+  engine::Text& text =
+      AddText(instruction, "VillageWarning", kVillageWarningText,
+              RectLayout::Anchored({0.5f, 0.5f}, {0, -160}, {900, 70}), 26.0f, kCauseColour);
+  text.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, -230}, {620, 110});
+  auto& warn = instruction.Add<VillageWarning>();
+  warn.game = &game;
+  warn.warning = &text.object();
+}
+
 // The timer: below the banner at the top centre; held upright, where the top is narrow, under
 // the life bar and clear of the minimap.
 const RectLayout kTimerPlace = RectLayout::Anchored({0.5f, 1.0f}, {0, -112}, {260, 64});
@@ -280,6 +344,7 @@ void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object)
   game.Ins_text->portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 60}, {600, 480});
   AddRowButton(instruction, "OkButton", "OK", 0, 1, "StartOk", [&game] { game.StartOk(); });
   game.Instruction = &instruction;
+  AddVillageWarning(instruction, game);
   // The first mission ever comes with the controls card, between the mission and OK.
   {
     SceneObject& card = instruction.AddChild("ControlsCard");
@@ -315,12 +380,14 @@ void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object)
     label.game = &game;
     label.label = &coins;
   }
+  AddEndCause(success, game);
   game.Success = &success;
 
   SceneObject& fail_panel = AddPanel(canvas, "Fail", "Level Failed");
   AddPanelButtons(fail_panel,
                   {{"Home", [&game] { game.Home(); }}, {"Restart", [&game] { game.Restart(); }}},
                   {"Home", "Restart"});
+  AddEndCause(fail_panel, game);
   game.Fail = &fail_panel;
 
   SceneObject& pause_panel = AddPanel(canvas, "Pause", "Paused");
@@ -337,6 +404,7 @@ void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object)
       skip_panel,
       {{"No_Skip", [&game] { game.No_Skip(); }}, {"Skiplevel", [&game] { game.Skiplevel(); }}},
       {"No", "Skip"});
+  AddEndCause(skip_panel, game);
   game.Skip = &skip_panel;
 
   SceneObject& video_panel = AddPanel(canvas, "Video", "Watch a video to skip");

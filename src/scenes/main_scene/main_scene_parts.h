@@ -107,5 +107,8 @@ void BuildWildlife(MainSceneParts& parts);
 void BuildLevelEffects(MainSceneParts& parts);
 // The patch that a village's houses and church take, which trees and rocks keep out of.
 SceneryClearing VillageSite(const Village& village);
+// The radius of a village's fright zone (its red ring): a character inside it frightens the
+// people near it; one outside it frightens nobody in the village.
+float VillageFrightRadius(const Village& village);
 
 }  // namespace scenes

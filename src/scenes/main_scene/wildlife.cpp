@@ -30,6 +30,7 @@
 #include "scenes/creature_factory.h"
 #include "scenes/main_scene/hunting_grounds.h"
 #include "scenes/main_scene/main_scene_parts.h"
+#include "scenes/models/ground_ring.h"
 #include "scenes/models/wildlife_models.h"
 
 namespace scenes {
@@ -67,7 +68,18 @@ const Kind& KindOf(std::string_view class_name) {
 
 // Past a herd's grazing grounds (or a village) the character is noticed from this far.
 constexpr float kHerdAlarmReach = 22.0f;
-constexpr float kVillageAlarmReach = 16.0f;
+constexpr float kVillageAlarmReach = 6.0f;
+// A villager runs from a character this near (Civilian::EnemyDistanceRun), and stands at
+// first within this share of the village's radius from its middle.
+constexpr float kCivilianFright = 24.0f;
+constexpr float kSquareShare = 0.6f;
+// The rings: the fright zone's edge (red) and the village's own (pale), a little above the
+// ground, wide enough to read on the minimap.
+constexpr float kFrightRingWidth = 1.6f;
+constexpr float kEdgeRingWidth = 0.8f;
+constexpr float kRingLift = 0.25f;
+const glm::vec4 kFrightRingColour{0.95f, 0.2f, 0.15f, 1.0f};
+const glm::vec4 kEdgeRingColour{0.95f, 0.9f, 0.7f, 1.0f};
 constexpr float kChurchSize = 9.0f;
 constexpr float kCivilianSpeed = 5.0f;
 // A cottage: its walls' footprint (across its front, and deep) and height. The cottages stand
@@ -123,9 +135,16 @@ void BuildVillage(SceneObject& content, const Village& village, GroundPlacer& pl
   const glm::vec2 centre = village.ground.centre;
   SceneObject& root = content.AddChild("Village");
   root.set_position(OnGround(centre.x, centre.y));
-  const float reach = glm::length(village.church - centre) + kChurchSize * 0.5f;
-  AddZone(root, "RunFast", "AnimalRunFast",
-          std::max(village.ground.radius, reach) + kVillageAlarmReach);
+  const float fright = VillageFrightRadius(village);
+  AddZone(root, "RunFast", "AnimalRunFast", fright);
+  // The fright zone's edge, a red ring on the ground and on the minimap; and the village's
+  // own edge, round its houses and church, a pale one inside it.
+  AddRing(root, "FrightRing",
+          DrapedRing(centre, fright, kFrightRingWidth, kRingLift, TerrainHeight), kFrightRingColour,
+          /*on_minimap=*/true);
+  AddRing(root, "VillageEdge",
+          DrapedRing(centre, VillageSite(village).radius, kEdgeRingWidth, kRingLift, TerrainHeight),
+          kEdgeRingColour, /*on_minimap=*/true);
 
   // The church: a zone inside the chapel, its open front towards the village.
   SceneObject& church = root.AddChild("Church");
@@ -158,7 +177,7 @@ void BuildVillage(SceneObject& content, const Village& village, GroundPlacer& pl
   }
 
   // The people, about the square.
-  const Ground square{centre, village.ground.radius * 0.6f};
+  const Ground square{centre, village.ground.radius * kSquareShare};
   auto person = [&](const char* name, glm::vec4 coat) -> SceneObject& {
     const Placement place = placer.Place(square, 1.5f);
     SceneObject& o = root.AddChild(name);
@@ -178,6 +197,15 @@ void BuildVillage(SceneObject& content, const Village& village, GroundPlacer& pl
 }
 
 }  // namespace
+
+float VillageFrightRadius(const Village& village) {
+  // Its people take fright only at a character within their run distance; so that a player
+  // who keeps outside the ring never frightens anyone in the square, the ring lies that far
+  // out from the square's edge and then some, and past the church.
+  const float square = village.ground.radius * kSquareShare;
+  const float church = glm::length(village.church - village.ground.centre) + kChurchSize * 0.5f;
+  return std::max({village.ground.radius, church, square + kCivilianFright}) + kVillageAlarmReach;
+}
 
 SceneryClearing VillageSite(const Village& village) {
   const glm::vec2 centre = village.ground.centre;

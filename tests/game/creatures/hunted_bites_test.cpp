@@ -106,6 +106,7 @@ TEST(Bites, TheKillingBiteFailsTheLevelAndHandsOverHalfASecondLater) {
   EXPECT_TRUE(rig.game().fail);
   EXPECT_TRUE(rig.game().fail_canvas);
   EXPECT_FALSE(rig.game().timecheck);
+  EXPECT_EQ(rig.game().end_cause, game::GameManager::EndCause::kKilled);
 
   rig.Frames(1);
   EXPECT_FALSE(rig.game().fail) << "the controller takes the request";
