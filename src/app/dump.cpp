@@ -167,6 +167,7 @@ void WriteRenderEvent(engine::Engine& engine, const engine::RenderStats& stats, 
     w.EndObject();
   }
   w.EndObject();
+  w.Key("hud_pixels").Int(stats.hud_pixels);
   w.Key("shadow_casters").Int(stats.shadow_casters);
   trace.Write(w);
 }

@@ -20,7 +20,8 @@ void WriteDumpEvent(engine::Engine& engine, const engine::PreferenceStore& prefs
                     const engine::InterfaceStack* interface = nullptr);
 
 // The trace's `render` event: what the last frame drew on a screen of `screen` pixels, pass by
-// pass (`passes`: name to `draws`, `triangles`, `pixels`), and `shadow_casters`.
+// pass (`passes`: name to `draws`, `triangles`, `pixels`), `hud_pixels` (the interface's pixels
+// without the ads) and `shadow_casters`.
 void WriteRenderEvent(engine::Engine& engine, const engine::RenderStats& stats, glm::ivec2 screen);
 
 }  // namespace app

@@ -40,8 +40,13 @@ namespace {
 constexpr float kPi = glm::pi<float>();
 
 // Shapes by their arguments, kept while someone holds them, so equal shapes batch together.
+// Entries of shapes nobody holds any more are swept out whenever the table has doubled since
+// the last sweep: every load makes shapes of sizes of its own (rocks, trees), and their dead
+// entries (the key and, with it, the block make_shared gave the mesh) kept the memory of a long
+// run creeping up play after play.
 MeshRef Cached(const std::string& key, const std::function<Mesh()>& build) {
   static std::map<std::string, std::weak_ptr<const Mesh>> cache;
+  static size_t swept_size = 0;
   auto it = cache.find(key);
   if (it != cache.end()) {
     if (MeshRef alive = it->second.lock()) return alive;
@@ -50,6 +55,10 @@ MeshRef Cached(const std::string& key, const std::function<Mesh()>& build) {
   mesh.name = key;
   MeshRef made = MakeMesh(std::move(mesh));
   cache[key] = made;
+  if (cache.size() > 2 * swept_size + 64) {
+    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+    swept_size = cache.size();
+  }
   return made;
 }
 

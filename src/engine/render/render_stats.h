@@ -50,6 +50,9 @@ struct RenderStats {
   int cameras = 0;         // cameras drawn (the minimap's included)
   int shadow_casters = 0;  // instances the shadow pass drew
   int ui_vertices = 0;
+  // Of the interface's pixels, those of the game's own interface (its canvases and the
+  // minimap, without the ad views and the notice).
+  int64_t hud_pixels = 0;
   double cpu_ms = 0.0;  // time spent in Render() on the CPU (the GPU may still be working)
   std::array<PassStats, kRenderPassCount> passes{};
 

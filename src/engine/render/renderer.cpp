@@ -1138,6 +1138,7 @@ void Renderer::Impl::DrawInterface(const RenderFrame& request) {
   stats.ui_vertices = static_cast<int>(vertices.size());
   PassStats& ui_stats = stats.pass(RenderPass::kInterface);
   ui_stats.pixels = static_cast<int64_t>(painter.PixelsDrawn(screen));
+  stats.hud_pixels = static_cast<int64_t>(painter.HudPixelsDrawn(screen));
   if (vertices.empty()) return;
   ++ui_stats.draws;
   ui_stats.triangles = vertices.size() / 3;

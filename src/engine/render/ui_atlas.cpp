@@ -118,13 +118,42 @@ const UiAtlas& UiAtlas::Get(const DiskCache* cache) {
     const uint64_t key = HashBytes(scarnfold_embedded_font, scarnfold_embedded_font_size);
     UiAtlas made;
     if (cache != nullptr) {
-      if (auto bytes = cache->Read(kCacheKind, key); bytes && made.Decode(*bytes)) return made;
+      if (auto bytes = cache->Read(kCacheKind, key); bytes && made.Decode(*bytes)) {
+        made.FindInk();
+        return made;
+      }
     }
     made.Bake();
     if (cache != nullptr) cache->Write(kCacheKind, key, made.Encode());
+    made.FindInk();
     return made;
   }();
   return atlas;
+}
+
+void UiAtlas::FindInk() {
+  // Texels a little outside the outline still shade the soft edge when drawn small: a margin
+  // of about two texels of the spread.
+  constexpr uint8_t kEdge = 128 - 32;
+  auto ink_of = [this](const Region& cell) {
+    const glm::ivec2 lo(glm::round(cell.uv_min * glm::vec2(kWidth, kHeight)));
+    const glm::ivec2 hi(glm::round(cell.uv_max * glm::vec2(kWidth, kHeight)));
+    glm::ivec2 ink_lo = hi;
+    glm::ivec2 ink_hi = lo;
+    for (int y = lo.y; y < hi.y; ++y) {
+      for (int x = lo.x; x < hi.x; ++x) {
+        if (pixels_[static_cast<size_t>(y) * kWidth + x] < kEdge) continue;
+        ink_lo = glm::min(ink_lo, glm::ivec2(x, y));
+        ink_hi = glm::max(ink_hi, glm::ivec2(x + 1, y + 1));
+      }
+    }
+    if (ink_hi.x <= ink_lo.x || ink_hi.y <= ink_lo.y) return Region{cell.uv_min, cell.uv_min};
+    return Region{glm::vec2(ink_lo) / glm::vec2(kWidth, kHeight),
+                  glm::vec2(ink_hi) / glm::vec2(kWidth, kHeight)};
+  };
+  for (auto& [codepoint, glyph] : glyphs_) glyph.ink = ink_of(glyph.region);
+  icon_inks_.clear();
+  for (const Region& cell : icons_) icon_inks_.push_back(ink_of(cell));
 }
 
 std::vector<uint8_t> UiAtlas::Encode() const {
@@ -363,6 +392,7 @@ UiAtlas::TextBlock UiAtlas::LayOut(std::string_view text, float size_px, float m
         p.min = {pen + g.offset.x * s, baseline - (g.offset.y + g.size.y) * s};
         p.max = {pen + (g.offset.x + g.size.x) * s, baseline - g.offset.y * s};
         p.region = g.region;
+        p.ink = g.ink;
         block.glyphs.push_back(p);
       }
       pen += g.advance * s;

@@ -32,6 +32,7 @@ class UiAtlas {
   };
   struct Glyph {
     Region region;
+    Region ink;              // the part of the region that holds the glyph's ink and its edge
     glm::vec2 offset{0.0f};  // from the pen (baseline) to the bitmap's top left, y down, px
     glm::vec2 size{0.0f};    // bitmap size in px at the base size
     float advance = 0.0f;    // px at the base size
@@ -49,6 +50,9 @@ class UiAtlas {
   float Kerning(uint32_t left, uint32_t right) const;  // px at the base size
   // The icon cell of IconNames()[index]: the icon box [-1, 1]^2 maps to `inner` inside it.
   const Region& icon(int index) const { return icons_.at(static_cast<size_t>(index)); }
+  // The part of icon(index)'s cell that holds its ink and the edge round it (the rest of the
+  // cell draws nothing): the only part worth drawing.
+  const Region& icon_ink(int index) const { return icon_inks_.at(static_cast<size_t>(index)); }
   // How many icons the atlas holds: those known when it was made.
   int icon_count() const { return static_cast<int>(icons_.size()); }
   // The share of an icon cell that the icon box spans (the rest is the distance spread).
@@ -64,6 +68,7 @@ class UiAtlas {
     glm::vec2 min{0.0f};  // px, relative to the block's top left, y up (so mostly negative)
     glm::vec2 max{0.0f};
     Region region;
+    Region ink;  // as Glyph::ink
   };
   struct TextBlock {
     std::vector<PlacedGlyph> glyphs;
@@ -84,11 +89,14 @@ class UiAtlas {
   void Bake();  // draws the icons and the glyphs
   std::vector<uint8_t> Encode() const;
   bool Decode(std::span<const uint8_t> bytes);
+  // Finds the inked part of every icon cell and glyph (icon_ink, Glyph::ink).
+  void FindInk();
 
   std::vector<uint8_t> pixels_;
   std::unordered_map<uint32_t, Glyph> glyphs_;
   std::unordered_map<uint64_t, float> kerning_;
   std::vector<Region> icons_;
+  std::vector<Region> icon_inks_;
   float icon_inner_share_ = 1.0f;
   float ascent_ = 0.0f;
   float descent_ = 0.0f;

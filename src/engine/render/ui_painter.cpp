@@ -22,6 +22,9 @@ namespace {
 constexpr float kModeShape = 0.0f;
 constexpr float kModeAtlas = 1.0f;
 constexpr float kModeTexture = 2.0f;
+// A plate at least this opaque hides the drop shadow under it: the shadow then draws only its
+// rim below the plate (what shows through such a plate darkens it by at most 4 %).
+constexpr float kHidesShadow = 0.85f;
 
 ScreenRect Inset(const ScreenRect& r, float by) {
   return {r.min + glm::vec2(by), r.max - glm::vec2(by)};
@@ -69,6 +72,18 @@ glm::vec4 Tinted(glm::vec4 element, glm::vec4 sprite) {
   return {white ? glm::vec3(sprite) : glm::vec3(element), element.w * sprite.w};
 }
 
+// The part of `cell` (drawn with the atlas's `region`) that the region's `ink` covers; the
+// region's v runs down the cell.
+ScreenRect InkRect(const ScreenRect& cell, const UiAtlas::Region& region,
+                   const UiAtlas::Region& ink) {
+  const glm::vec2 span = glm::max(region.uv_max - region.uv_min, glm::vec2(1e-6f));
+  const glm::vec2 from = (ink.uv_min - region.uv_min) / span;
+  const glm::vec2 to = (ink.uv_max - region.uv_min) / span;
+  const glm::vec2 size = cell.size();
+  return {{cell.min.x + from.x * size.x, cell.max.y - to.y * size.y},
+          {cell.min.x + to.x * size.x, cell.max.y - from.y * size.y}};
+}
+
 // Ink that reads on a plate: white on dark plates, near-black on light ones.
 glm::vec3 InkFor(glm::vec3 plate) {
   return glm::dot(plate, glm::vec3(0.3f, 0.59f, 0.11f)) > 0.62f ? glm::vec3(0.12f)
@@ -108,14 +123,99 @@ void UiPainter::Quad(const ScreenRect& rect, const ScreenRect& element, glm::vec
   vertex(tl, uv_tl);
 }
 
+void UiPainter::Cover(const ScreenRect& drawn, const ScreenRect& element, float radius, float band,
+                      glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color, glm::vec4 shape,
+                      glm::vec4 extra) {
+  if (color.w <= 0.0f) return;
+  const glm::vec2 dsize = glm::max(drawn.size(), glm::vec2(1e-3f));
+  const glm::vec2 esize = glm::max(element.size(), glm::vec2(1e-3f));
+  auto vertex = [&](glm::vec2 p) {
+    UiVertex v;
+    v.position = p;
+    v.local = (p - element.min) / esize;
+    const glm::vec2 t((p.x - drawn.min.x) / dsize.x, (drawn.max.y - p.y) / dsize.y);
+    v.uv = uv_min + (uv_max - uv_min) * t;
+    v.color = color;
+    v.shape = shape;
+    v.extra = extra;
+    vertices_.push_back(v);
+  };
+  auto triangle = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    vertex(a);
+    vertex(b);
+    vertex(c);
+  };
+  auto rect = [&](glm::vec2 lo, glm::vec2 hi) {
+    if (hi.x <= lo.x || hi.y <= lo.y) return;
+    triangle(lo, {hi.x, lo.y}, hi);
+    triangle(lo, hi, {lo.x, hi.y});
+  };
+  const glm::vec2 half = element.size() * 0.5f;
+  const glm::vec2 centre = element.centre();
+  const float margin = (drawn.size().x - element.size().x) * 0.5f;  // the soft edge outside
+  const float small = std::min(half.x, half.y);
+  const bool circle = std::abs(half.x - half.y) < 0.5f && radius >= small - 0.5f;
+  if (band + 1.0f >= small) band = 0.0f;  // the band would be the whole shape
+  if (circle && small > 6.0f) {
+    // A polygon round the circle and its soft edge; a band between two of them.
+    constexpr int kSides = 24;
+    constexpr float kStep = 6.2831853f / kSides;
+    const float outer = (small + margin) / std::cos(kStep * 0.5f);
+    const float inner = band > 0.0f ? small - band - 1.0f : 0.0f;
+    for (int i = 0; i < kSides; ++i) {
+      const glm::vec2 d0(std::cos(kStep * static_cast<float>(i)),
+                         std::sin(kStep * static_cast<float>(i)));
+      const glm::vec2 d1(std::cos(kStep * static_cast<float>(i + 1)),
+                         std::sin(kStep * static_cast<float>(i + 1)));
+      if (inner <= 0.0f) {
+        triangle(centre, centre + d0 * outer, centre + d1 * outer);
+      } else {
+        triangle(centre + d0 * inner, centre + d0 * outer, centre + d1 * outer);
+        triangle(centre + d0 * inner, centre + d1 * outer, centre + d1 * inner);
+      }
+    }
+    return;
+  }
+  const glm::vec2 lo = drawn.min;
+  const glm::vec2 hi = drawn.max;
+  if (band > 0.0f) {
+    // The frame: strips as deep as the band along the edges, squares over the round corners.
+    const float edge = band + margin + 1.0f;
+    const float corner = std::max(band, radius) + margin + 1.0f;
+    if (2.0f * corner < std::min(hi.x - lo.x, hi.y - lo.y)) {
+      rect(lo, {lo.x + corner, lo.y + corner});
+      rect({hi.x - corner, lo.y}, {hi.x, lo.y + corner});
+      rect({lo.x, hi.y - corner}, {lo.x + corner, hi.y});
+      rect({hi.x - corner, hi.y - corner}, hi);
+      rect({lo.x + corner, lo.y}, {hi.x - corner, lo.y + edge});
+      rect({lo.x + corner, hi.y - edge}, {hi.x - corner, hi.y});
+      rect({lo.x, lo.y + corner}, {lo.x + edge, hi.y - corner});
+      rect({hi.x - edge, lo.y + corner}, {hi.x, hi.y - corner});
+      return;
+    }
+  }
+  // The rectangle with its corners cut along their arcs' tangents at 45 degrees.
+  const float cut = radius > 2.0f ? (radius + margin) * (2.0f - 1.41421356f) : 0.0f;
+  if (cut <= 0.0f) {
+    rect(lo, hi);
+    return;
+  }
+  const glm::vec2 ring[8] = {{lo.x + cut, lo.y}, {hi.x - cut, lo.y}, {hi.x, lo.y + cut},
+                             {hi.x, hi.y - cut}, {hi.x - cut, hi.y}, {lo.x + cut, hi.y},
+                             {lo.x, hi.y - cut}, {lo.x, lo.y + cut}};
+  const glm::vec2 middle = (lo + hi) * 0.5f;
+  for (int i = 0; i < 8; ++i) triangle(middle, ring[i], ring[(i + 1) % 8]);
+}
+
 void UiPainter::Shape(const ScreenRect& rect, glm::vec4 color, float radius, float outline,
-                      Fill fill, float amount) {
+                      Fill fill, float amount, float band) {
   const glm::vec2 half = rect.size() * 0.5f;
   if (half.x <= 0.0f || half.y <= 0.0f) return;
   radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-  // One pixel more on every side for the soft edge.
-  Quad(Inset(rect, -1.0f), rect, {0, 0}, {0, 0}, color,
-       {kModeShape, radius, outline, static_cast<float>(fill)}, {half.x, half.y, amount, 0.0f});
+  // One pixel more on every side for the soft edge; a ring colours only its band.
+  if (outline > 0.0f) band = band > 0.0f ? std::min(band, outline) : outline;
+  Cover(Inset(rect, -1.0f), rect, radius, band, {0, 0}, {0, 0}, color,
+        {kModeShape, radius, outline, static_cast<float>(fill)}, {half.x, half.y, amount, 0.0f});
 }
 
 void UiPainter::Icon(int icon, const ScreenRect& rect, glm::vec4 color, Fill fill, float amount) {
@@ -125,7 +225,10 @@ void UiPainter::Icon(int icon, const ScreenRect& rect, glm::vec4 color, Fill fil
   if (side <= 0.0f) return;
   const ScreenRect cell = Square(rect.centre(), side / atlas.icon_inner_share());
   const UiAtlas::Region& region = atlas.icon(icon);
-  Quad(cell, rect, region.uv_min, region.uv_max, color,
+  // Only the part of the cell that holds ink: the rest would draw nothing.
+  const UiAtlas::Region& ink = atlas.icon_ink(icon);
+  if (ink.uv_max.x <= ink.uv_min.x) return;
+  Quad(InkRect(cell, region, ink), rect, ink.uv_min, ink.uv_max, color,
        {kModeAtlas, 0.0f, 0.0f, static_cast<float>(fill)}, {0.0f, 0.0f, amount, 0.0f});
 }
 
@@ -174,18 +277,27 @@ void UiPainter::Text(const std::string& text, const ScreenRect& rect, float size
   if (align == Align::kEnd) left = rect.max.x - block.size.x;
   const float top = rect.centre().y + block.size.y * 0.5f;
   for (const UiAtlas::PlacedGlyph& g : block.glyphs) {
+    if (g.ink.uv_max.x <= g.ink.uv_min.x) continue;
     const ScreenRect r{{left + g.min.x, top + g.min.y}, {left + g.max.x, top + g.max.y}};
-    Quad(r, r, g.region.uv_min, g.region.uv_max, color, {kModeAtlas, 0.0f, 0.0f, 0.0f},
-         {0.0f, 0.0f, 1.0f, 0.0f});
+    Quad(InkRect(r, g.region, g.ink), r, g.ink.uv_min, g.ink.uv_max, color,
+         {kModeAtlas, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f});
   }
 }
 
 uint64_t UiPainter::PixelsDrawn(glm::ivec2 screen) const {
+  return PixelsOf(0, vertices_.size(), screen);
+}
+
+uint64_t UiPainter::HudPixelsDrawn(glm::ivec2 screen) const {
+  return PixelsOf(0, hud_vertices_, screen);
+}
+
+uint64_t UiPainter::PixelsOf(size_t begin, size_t end, glm::ivec2 screen) const {
   // Corners held to the screen: exact for the axis-aligned halves of quads that almost every
   // triangle here is, and a close bound for the few others (the minimap's arrow).
   const glm::vec2 top(screen);
   double area = 0.0;
-  for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+  for (size_t i = begin; i + 2 < end; i += 3) {
     const glm::vec2 a = glm::clamp(vertices_[i].position, glm::vec2(0.0f), top);
     const glm::vec2 b = glm::clamp(vertices_[i + 1].position, glm::vec2(0.0f), top);
     const glm::vec2 c = glm::clamp(vertices_[i + 2].position, glm::vec2(0.0f), top);
@@ -203,6 +315,7 @@ const std::vector<UiVertex>& UiPainter::Paint(const UiFrame& frame) {
     if (frame.minimap_layout != nullptr)
       PaintCanvases(*frame.minimap_layout, nullptr, frame.minimap);
   }
+  hud_vertices_ = vertices_.size();
   for (const InterfaceLayer* layer : frame.layers) {
     scale_ = 1.0f;
     if (const auto* canvases = dynamic_cast<const CanvasLayer*>(layer)) {
@@ -211,16 +324,52 @@ const std::vector<UiVertex>& UiPainter::Paint(const UiFrame& frame) {
       PaintCanvases(map->layout(), nullptr, frame.minimap);
     } else if (const auto* ads = dynamic_cast<const AdOverlayLayer*>(layer)) {
       PaintAds(ads->layout(), frame.time);
+      continue;
     } else if (const auto* notice = dynamic_cast<const NoticeLayer*>(layer)) {
       if (!notice->notice().empty()) PaintNotice(notice->notice(), notice->screen());
+      continue;
     }
+    hud_vertices_ = vertices_.size();
   }
   return vertices_;
 }
 
+namespace {
+
+// Whether `above`, drawn right after `below`, hides all of it: an opaque image, wholly shown,
+// of a rectangle that holds `below`'s, or of the same shape over the same rectangle (a full
+// bar over its back).
+bool HiddenBy(const LaidOutElement& below, const LaidOutElement& above) {
+  const auto* under = dynamic_cast<const Image*>(below.element);
+  const auto* over = dynamic_cast<const Image*>(above.element);
+  if (under == nullptr || over == nullptr || above.alpha < 0.999f) return false;
+  if (over->filled() && over->fill_amount() < 1.0f) return false;
+  const SpriteLook over_look = LookOfSpriteName(over->sprite.name);
+  if (Tinted(over->color, over_look.color).w < 0.999f) return false;
+  const SpriteLook under_look = LookOfSpriteName(under->sprite.name);
+  const ScreenRect& a = below.rect;
+  const ScreenRect& b = above.rect;
+  const bool filled_shape = over_look.shape == SpriteLook::Shape::kRect ||
+                            over_look.shape == SpriteLook::Shape::kRounded ||
+                            over_look.shape == SpriteLook::Shape::kCircle;
+  if (filled_shape && under_look.shape == over_look.shape && a.min == b.min && a.max == b.max &&
+      below.scale == above.scale) {
+    return true;
+  }
+  return over_look.shape == SpriteLook::Shape::kRect && b.min.x <= a.min.x - 1.0f &&
+         b.min.y <= a.min.y - 1.0f && b.max.x >= a.max.x + 1.0f && b.max.y >= a.max.y + 1.0f;
+}
+
+}  // namespace
+
 void UiPainter::PaintCanvases(const InterfaceLayout& layout, const UiElement* focus,
                               const MinimapView& minimap) {
-  for (const LaidOutElement& e : layout.elements) PaintElement(e, minimap);
+  const std::vector<LaidOutElement>& elements = layout.elements;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    // What the next element hides is not drawn at all.
+    if (i + 1 < elements.size() && HiddenBy(elements[i], elements[i + 1])) continue;
+    PaintElement(elements[i], minimap);
+  }
   if (const LaidOutElement* focused = focus ? layout.Find(focus) : nullptr) {
     const ScreenRect ring = Inset(focused->rect, -6.0f * focused->scale);
     Shape(ring, {1.0f, 0.85f, 0.2f, 0.95f}, RoundedRadius(ring, focused->scale),
@@ -288,7 +437,10 @@ void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap
     if (plate.w >= 0.05f) {
       const glm::vec2 drop(0.0f, -std::max(2.0f, 0.05f * std::min(half.x, half.y)));
       if (outline == 0.0f) {
-        Shape({r.min + drop, r.max + drop}, {0.0f, 0.0f, 0.0f, 0.28f * plate.w}, radius);
+        // Under a plate that hides it only the shadow's rim below the plate shows.
+        const float band = plate.w >= kHidesShadow ? -drop.y + 1.0f : 0.0f;
+        Shape({r.min + drop, r.max + drop}, {0.0f, 0.0f, 0.0f, 0.28f * plate.w}, radius, 0.0f,
+              Fill::kNone, 1.0f, band);
       }
       Shape(r, plate, radius, outline);
     }
@@ -315,14 +467,18 @@ void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap
     const glm::vec2 c = e.rect.centre();
     const float radius = std::min(e.rect.size().x, e.rect.size().y) * 0.5f;
     const glm::vec4 base = WithAlpha(stick->color, e.alpha);
-    Shape(Square(c, radius * 2.0f), WithAlpha(base, 0.3f), radius);
-    Shape(Square(c, radius * 2.0f), WithAlpha(base, 0.85f), radius, std::max(2.0f, radius * 0.06f));
+    // The translucent base ends under the ring, which hides it (it would show through by 5 %).
+    const float ring = std::max(2.0f, radius * 0.06f);
+    const float inside = std::max(radius - ring + 1.0f, 1.0f);
+    Shape(Square(c, inside * 2.0f), WithAlpha(base, 0.3f), inside);
+    Shape(Square(c, radius * 2.0f), WithAlpha(base, 0.85f), radius, ring);
     const float knob = radius * 0.42f;
     const glm::vec2 axes = stick->axes();
     const glm::vec2 at = c + axes * (radius - knob) * std::clamp(stick->handle_range, 0.0f, 2.0f);
     const glm::vec4 knob_color(glm::mix(glm::vec3(stick->color), glm::vec3(1.0f), 0.55f),
                                0.92f * e.alpha * stick->color.w);
-    Shape(Square(at + glm::vec2(0, -3), knob * 2.0f), {0, 0, 0, 0.25f * knob_color.w}, knob);
+    Shape(Square(at + glm::vec2(0, -3), knob * 2.0f), {0, 0, 0, 0.25f * knob_color.w}, knob, 0.0f,
+          Fill::kNone, 1.0f, knob_color.w >= kHidesShadow ? 4.0f : 0.0f);
     Shape(Square(at, knob * 2.0f), knob_color, knob);
     return;
   }
@@ -352,10 +508,15 @@ void UiPainter::PaintMinimap(const LaidOutElement& e, const MinimapOverlay& over
                        : mask.shape == SpriteLook::Shape::kRect ? 0.0f
                                                                 : RoundedRadius(r, e.scale);
   const bool mine = view.overlay == &overlay;
-  Shape(r, WithAlpha(overlay.background, e.alpha), radius);
-  if (mine && view.has_texture) {
-    Quad(Inset(r, -1.0f), r, {0.0f, 1.0f}, {1.0f, 0.0f}, WithAlpha(overlay.color, e.alpha),
-         {kModeTexture, radius, 0.0f, 0.0f}, {half.x, half.y, 1.0f, 0.0f});
+  const bool mapped = mine && view.has_texture;
+  // The map's picture hides its background wherever it is opaque.
+  if (!mapped || overlay.color.w * e.alpha < 0.995f) {
+    Shape(r, WithAlpha(overlay.background, e.alpha), radius);
+  }
+  if (mapped) {
+    Cover(Inset(r, -1.0f), r, radius, 0.0f, {0.0f, 1.0f}, {1.0f, 0.0f},
+          WithAlpha(overlay.color, e.alpha), {kModeTexture, radius, 0.0f, 0.0f},
+          {half.x, half.y, 1.0f, 0.0f});
   }
   if (mine) {
     for (const MinimapOverlay::Marker& m : overlay.markers()) {

@@ -69,11 +69,18 @@ class UiPainter {
   // The pixels the last Paint's triangles cover on a screen of `screen`, overlaps counted
   // each time: what drawing them costs the GPU in fragments.
   uint64_t PixelsDrawn(glm::ivec2 screen) const;
+  // The same for the game's own interface alone: the canvases and the minimap, without the
+  // ad views and the notice above them.
+  uint64_t HudPixelsDrawn(glm::ivec2 screen) const;
 
   // Building blocks (public for tests and for the renderer's own overlays).
   enum class Fill { kNone, kHorizontal, kVertical, kRadial };
+  // A rectangle, rounded rectangle or circle (a square with `radius` half its side), filled
+  // or, with `outline`, a ring. Its triangles cover only what it can colour: a circle is a
+  // polygon round it, a ring its band alone. `band` > 0 draws a filled shape's outer band of
+  // that width alone (a drop shadow whose middle an opaque plate hides).
   void Shape(const ScreenRect& rect, glm::vec4 color, float radius, float outline = 0.0f,
-             Fill fill = Fill::kNone, float amount = 1.0f);
+             Fill fill = Fill::kNone, float amount = 1.0f, float band = 0.0f);
   void Icon(int icon, const ScreenRect& rect, glm::vec4 color, Fill fill = Fill::kNone,
             float amount = 1.0f);
   // A sprite by name in `rect` (see icons.h for the names).
@@ -84,6 +91,11 @@ class UiPainter {
             Align align = Align::kCenter, bool wrap = true);
 
  private:
+  // The triangles over the part of `drawn` that a shape of `element` with corner `radius` can
+  // colour (all of it, or its outer `band`), with the texture coordinates of a quad over
+  // `drawn` from `uv_min` (top left) to `uv_max`.
+  void Cover(const ScreenRect& drawn, const ScreenRect& element, float radius, float band,
+             glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 color, glm::vec4 shape, glm::vec4 extra);
   void Quad(const ScreenRect& rect, const ScreenRect& element, glm::vec2 uv_min, glm::vec2 uv_max,
             glm::vec4 color, glm::vec4 shape, glm::vec4 extra);
   void PaintCanvases(const InterfaceLayout& layout, const UiElement* focus,
@@ -99,8 +111,11 @@ class UiPainter {
   void PaintAds(const AdOverlayLayout& ads, double time);
   void PaintNotice(const std::string& notice, glm::ivec2 screen);
 
+  uint64_t PixelsOf(size_t begin, size_t end, glm::ivec2 screen) const;
+
   std::vector<UiVertex> vertices_;
-  float scale_ = 1.0f;  // pixels per reference pixel of the element being painted
+  size_t hud_vertices_ = 0;  // the first vertices_, the canvases' and the minimap's
+  float scale_ = 1.0f;       // pixels per reference pixel of the element being painted
 };
 
 }  // namespace engine

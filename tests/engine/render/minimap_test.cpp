@@ -108,9 +108,9 @@ TEST(MinimapOverlay, ThePainterDrawsTheMarkersInsideTheMapOnly) {
     }
     if (v.color == glm::vec4(0, 1, 0, 1)) ++green;
   }
-  ASSERT_EQ(red, 6);    // one quad
+  ASSERT_GT(red, 0);    // one marker: the polygon round its centre
   EXPECT_EQ(green, 0);  // outside the map
-  red_centre /= 6.0f;
+  red_centre /= static_cast<float>(red);
   // 5 units right of the player on a map 40 units across and 200 pixels wide: 25 pixels right
   // of the map's centre (the map is 200 x 200 at the top right, 20 from the edges).
   EXPECT_NEAR(red_centre.x, 1280 - 20 - 100 + 25, 1.0f);

@@ -157,6 +157,13 @@ TEST(Renderer, LowQualityDropsTheShadowsAndHighBringsThemBack) {
   renderer.set_quality(engine::RenderQuality::kMedium);  // a smaller shadow map still shadows
   image = s.stage.Draw();
   EXPECT_LT(Brightness(render_test::PixelAt(image, 100, 60)), lit * 7 / 10);
+  // The casters counted are those the shadow pass drew (the floor and the box), not every
+  // instance of the frame; the pass's own figures say the same.
+  const engine::RenderStats& stats = renderer.stats();
+  EXPECT_EQ(stats.shadow_casters, 2);
+  EXPECT_EQ(stats.pass(engine::RenderPass::kShadow).draws, 2);
+  EXPECT_EQ(stats.pass(engine::RenderPass::kShadow).triangles, 2u + 12u);
+  EXPECT_GT(stats.pass(engine::RenderPass::kScene).triangles, 0u);
   renderer.set_quality(engine::RenderQuality::kHigh);
   image = s.stage.Draw();
   EXPECT_LT(Brightness(render_test::PixelAt(image, 100, 60)), lit * 7 / 10);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/ads/local_ad_network.h"
 #include "engine/core/engine.h"
+#include "engine/render/ui_atlas.h"
 #include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -118,23 +120,26 @@ TEST(UiPainter, PressedButtonsSinkAndDisabledOnesGreyOut) {
 TEST(UiPainter, TheJoystickKnobShowsTheAxes) {
   Screen s;
   auto knob_centre = [&] {
-    // The knob is the last shape of the joystick: the smallest filled circle in its rect.
-    glm::vec2 sum(0.0f);
-    int n = 0;
+    // The knob is the joystick's smallest opaque filled circle: the mean of its vertices (a
+    // polygon round its centre) is its centre.
     const auto all = s.Paint();
     float smallest = 1e9f;
-    for (size_t q = 0; q + 6 <= all.size(); q += 6) {
-      const UiVertex& v = all[q];
-      if (v.position.x > 220 || v.position.y > 220 || v.shape.x != 0.0f || v.shape.z != 0.0f)
+    for (const UiVertex& v : all) {
+      if (v.position.x > 220 || v.position.y > 220 || v.shape.x != 0.0f || v.shape.z != 0.0f ||
+          v.color.w < 0.8f) {
         continue;
-      if (v.color.w < 0.8f) continue;
-      if (v.extra.x <= smallest) {
-        smallest = v.extra.x;
-        sum = glm::vec2(0.0f);
-        n = 0;
-        for (size_t k = 0; k < 6; ++k) sum += all[q + k].position;
-        n = 6;
       }
+      smallest = std::min(smallest, v.extra.x);
+    }
+    glm::vec2 sum(0.0f);
+    int n = 0;
+    for (const UiVertex& v : all) {
+      if (v.position.x > 220 || v.position.y > 220 || v.shape.x != 0.0f || v.shape.z != 0.0f ||
+          v.color.w < 0.8f || v.extra.x != smallest) {
+        continue;
+      }
+      sum += v.position;
+      ++n;
     }
     return sum / static_cast<float>(std::max(n, 1));
   };
@@ -220,9 +225,82 @@ TEST(UiPainter, TheShareNoticeIsAToastAtTheBottomAndTheFocusIsRinged) {
   EXPECT_NEAR((lo.x + hi.x) * 0.5f, 640.0f, 10.0f);
   // The ring is an outline just outside the button's rectangle (centred, 200 x 80).
   const auto ring = WithColor(all, {1.0f, 0.85f, 0.2f, 0.95f});
-  ASSERT_EQ(ring.size(), 6u);
+  ASSERT_GE(ring.size(), 6u);
   EXPECT_GT(ring[0].shape.z, 0.0f);
   EXPECT_GT(Extent(ring).x, 200.0f);
+  // Drawn as its band alone: far fewer pixels than the rectangle it rings.
+  engine::UiPainter band;
+  band.Shape({{540, 314}, {740, 406}}, {1, 1, 1, 1}, 18.0f, 4.0f);
+  EXPECT_LT(band.PixelsDrawn({1280, 720}), 202u * 94u / 2u);
+}
+
+// A shape's triangles cover what it can colour and little more: a circle the polygon round it
+// (not its square), a ring or a shadow's rim only its band, an icon its ink.
+TEST(UiPainter, ShapesCoverOnlyThePixelsTheyCanColour) {
+  constexpr float kPi = 3.14159265f;
+  struct Case {
+    const char* what;
+    float radius;
+    float outline;
+    float band;
+    double least;  // of the pixels drawn
+    double most;
+  };
+  // A 200 x 200 square at (100, 100); the soft edge adds a pixel round it.
+  const Case cases[] = {
+      {"square", 0.0f, 0.0f, 0.0f, 202.0 * 202.0 - 1.0, 202.0 * 202.0 + 1.0},
+      {"circle", 100.0f, 0.0f, 0.0f, kPi * 100.0 * 100.0, kPi * 102.0 * 102.0},
+      {"ring", 100.0f, 8.0f, 0.0f, kPi * (101.0 * 101.0 - 92.0 * 92.0),
+       kPi * (103.0 * 103.0 - 90.0 * 90.0)},
+      {"shadow's rim", 100.0f, 0.0f, 5.0f, kPi * (101.0 * 101.0 - 95.0 * 95.0),
+       kPi * (103.0 * 103.0 - 93.0 * 93.0)},
+      {"rounded frame", 20.0f, 0.0f, 5.0f, 4.0 * 160.0 * 5.0,
+       4.0 * 202.0 * 7.0 + 4.0 * 22.0 * 22.0},
+  };
+  for (const Case& c : cases) {
+    engine::UiPainter p;
+    p.Shape({{100, 100}, {300, 300}}, {1, 1, 1, 1}, c.radius, c.outline,
+            engine::UiPainter::Fill::kNone, 1.0f, c.band);
+    const double pixels = static_cast<double>(p.PixelsDrawn({1280, 720}));
+    EXPECT_GE(pixels, c.least) << c.what;
+    EXPECT_LE(pixels, c.most) << c.what;
+  }
+  // An icon draws the part of its cell that holds ink, never more than the cell.
+  engine::UiPainter icon;
+  icon.SpriteIn("pause", {{100, 100}, {200, 200}}, {1, 1, 1, 1});
+  ASSERT_FALSE(icon.vertices().empty());
+  const double cell = 100.0 / engine::UiAtlas::Get().icon_inner_share();
+  EXPECT_LT(static_cast<double>(icon.PixelsDrawn({1280, 720})), 0.8 * cell * cell);
+}
+
+// A full life bar hides its back: the back is not drawn until the bar drains.
+TEST(UiPainter, AnElementTheNextOneHidesIsNotDrawn) {
+  engine::Engine e;
+  engine::Image* back = nullptr;
+  engine::Image* bar = nullptr;
+  e.registry().Register("Ui", [&](engine::Scene& s) {
+    auto& canvas = s.Create("Canvas");
+    canvas.Add<engine::Canvas>();
+    back = &canvas.AddChild("Back").Add<engine::Image>();
+    back->rect = RectLayout::Anchored({0, 1}, {20, -20}, {300, 30});
+    back->color = {0.1f, 0.1f, 0.1f, 0.6f};
+    bar = &canvas.AddChild("Bar").Add<engine::Image>();
+    bar->rect = back->rect;
+    bar->color = {0.9f, 0.1f, 0.1f, 1};
+    bar->fill_method = engine::Image::Fill::kHorizontal;
+  });
+  e.LoadNow("Ui");
+  e.RunFrame(1.0 / 60);
+  auto paint = [&] {
+    const engine::InterfaceLayout layout = engine::LayOutInterface(*e.scene(), {1280, 720});
+    engine::UiFrame f;
+    f.layout = &layout;
+    engine::UiPainter p;
+    return WithColor(p.Paint(f), {0.1f, 0.1f, 0.1f, 0.6f}).size();
+  };
+  EXPECT_EQ(paint(), 0u);
+  bar->set_fill_amount(0.5f);
+  EXPECT_GT(paint(), 0u);
 }
 
 }  // namespace
