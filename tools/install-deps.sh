@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 clang clang-format clang-tidy
   python3  # tools/monkey.py and tools/durability.py (standard library only)
-  xvfb xdotool  # a real X window without a display: tools/window_check.sh, tools/keyboard_player.py
+  xvfb xdotool openbox  # a real X window under a window manager: tools/window_check.sh, tools/keyboard_player.py
 )
 
 missing=()

@@ -134,7 +134,13 @@ void WindowedGame::OpenSound() {
 void WindowedGame::OpenInput() {
   input_ =
       std::make_unique<engine::SdlInput>(runtime_.engine(), runtime_.input(), runtime_.interface());
-  input_->on_toggle_fullscreen = [this] { window_->ToggleFullscreen(); };
+  // F11 changes the same setting as the settings screen's Display choice, so the two always
+  // agree (the window follows the setting after the frame).
+  input_->on_toggle_fullscreen = [this] {
+    game::GameSettings settings = game::GameSettings::Load(runtime_.prefs());
+    settings.fullscreen = !window_->fullscreen();
+    settings.Save(runtime_.prefs());
+  };
 }
 
 void WindowedGame::PlanShots() {
@@ -172,13 +178,16 @@ void WindowedGame::RememberWindow() {
   game::GameSettings settings = game::GameSettings::Load(runtime_.prefs());
   settings.window_size = glm::clamp(window_->window_size(), glm::ivec2(game::kMinWindowSide),
                                     glm::ivec2(game::kMaxWindowSide));
-  settings.window_position = window_->position();
+  settings.window_position = window_->place();
   settings.Save(runtime_.prefs());
 }
 
 void WindowedGame::HandleEvents() {
   SDL_Event event;
+  const Uint32 our_window = SDL_GetWindowID(window_->sdl());
   while (SDL_PollEvent(&event)) {
+    // Another window's events (one that failed to open, say) are not ours.
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID != our_window) continue;
     input_->Handle(event);
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                                           event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {

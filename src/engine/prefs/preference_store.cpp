@@ -547,6 +547,7 @@ void PreferenceStore::TraceChange(const char* ev, const Change& change) {
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
+  ++writes_;
   values_[key] = value;
   if (db_ == nullptr) {
     TraceChange("pref", Change{Change::Kind::kSet, key, value});

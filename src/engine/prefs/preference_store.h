@@ -40,6 +40,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -96,6 +97,8 @@ class PreferenceStore {
   // the commit failed (then unsaved() is true and retries follow); inside a Batch, when the
   // Batch ends. Traced when committed (a memory-only store: at once).
   void SetInt(const std::string& key, int value);
+  // How many SetInt calls this store has taken (a press can tell that it wrote something).
+  uint64_t writes() const { return writes_; }
   bool HasKey(const std::string& key) const;
   // Every key and value, sorted by key.
   std::map<std::string, int> All() const;
@@ -171,6 +174,7 @@ class PreferenceStore {
   sqlite3_stmt* delete_all_ = nullptr;
   int lock_fd_ = -1;
   int batch_depth_ = 0;
+  uint64_t writes_ = 0;
   int data_version_ = 0;
   std::vector<Change> pending_;
   // Changes of pending_ already traced as unsaved (the rest are traced when they fail).

@@ -93,6 +93,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
     reasons += std::string(a.es ? " OpenGL ES 3.0: " : " OpenGL 3.3: ") + SDL_GetError() + ";";
     SDL_DestroyWindow(w->window_);
     w->window_ = nullptr;
+    // The failed window's events (its focus loss among them) must not reach the next one: a
+    // game that pauses when it loses the focus would start paused.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_WINDOWEVENT, SDL_SYSWMEVENT);
   }
   if (w->context_ == nullptr) {
     *error = "cannot create an OpenGL 3.3 or OpenGL ES 3.0 context:" + reasons;
@@ -130,6 +134,16 @@ glm::ivec2 GameWindow::drawable_size() const {
   int h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {std::max(w, 1), std::max(h, 1)};
+}
+
+glm::ivec2 GameWindow::place() const {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  // No frame (no window manager, or it has not framed the window yet): the drawing area's.
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return position();
+  return position() - glm::ivec2(left, top);
 }
 
 glm::ivec2 GameWindow::position() const {

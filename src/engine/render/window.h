@@ -45,8 +45,13 @@ class GameWindow {
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
-  // The window's top left corner on the desktop.
+  // The window's top left corner on the desktop (its drawing area's).
   glm::ivec2 position() const;
+  // Where the window stands in the terms `WindowSettings::position` asks for it: the corner of
+  // its frame, title bar and borders included, as a window manager places a new window. Stored
+  // and given back at the next start, the window opens where it was (its drawing area's
+  // corner would put it one title bar lower each time).
+  glm::ivec2 place() const;
   void Swap();
   // Makes this window's context the current one (after another window's was).
   void MakeCurrent();

@@ -1,10 +1,11 @@
 // Push buttons and hold buttons. A click reaches its operation only while the button is active
 // in the hierarchy and interactable; scripts, the mouse and touch all go through Click().
-// A button does nothing once its scene has asked to be left or the game to quit: a second
-// press in the frame that loaded a scene (a double tap, two clicks in one frame) is never taken,
-// so a press that leaves the screen and writes the progress on its way acts once.
+// A button does nothing once its scene has asked to be left or the game to quit, and a press
+// that loaded a scene or wrote to the preference store is taken once a frame: a double tap or
+// two clicks in one frame never advance two levels or buy twice.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,14 +30,19 @@ class Button : public UiElement {
     operation = {std::move(op), argument, std::move(action)};
   }
   bool CanClick() const { return is_active_and_enabled() && interactable; }
-  // Runs the operation; returns false (and does nothing) when the button cannot be clicked or
-  // its scene is being left.
+  // Runs the operation; returns false (and does nothing) when the button cannot be clicked, its
+  // scene is being left, or it already loaded a scene or wrote the store in this frame.
   bool Click();
 
   // Shown pressed while a pointer holds it (drawing only).
   bool pressed_look = false;
   // The first arrow key on its screen focuses this button (the screen's main action).
   bool focus_first = false;
+
+ private:
+  // The frame in which a click of this button last loaded a scene or wrote the store.
+  uint64_t acted_frame_ = 0;
+  bool acted_ = false;
 };
 
 // A button that reports its press and its release (the attack, walk, eat... buttons).

@@ -58,6 +58,12 @@ void SettingsMenu::OnStarted() {
 
 void SettingsMenu::OnFrame() {
   if (!Settings || !Settings->active_in_hierarchy()) return;
+  // F11 changes the display without this screen: it shows what the window is.
+  if (const bool stored = GameSettings::Current(engine()).fullscreen;
+      stored != settings_.fullscreen) {
+    settings_.fullscreen = stored;
+    Refresh();
+  }
   engine::Input* input = engine().services().input;
   if (input == nullptr) return;
   if (waiting_) {
