@@ -150,13 +150,15 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     moments_.push_back(m.second);
     return true;
   });
-  if (engine.scene() == nullptr || finished_) return;
+  if (engine.scene() == nullptr || run_over_) return;
+  if (finished_ && !leads_screens_) return;
   if (engine.loads() != scene_loads_) {
     scene_loads_ = engine.loads();
     started_ = false;
     attacking_ = false;
     last_open_targets_ = -1;
     look_until_ = -1.0;
+    waiting_since_ = -1.0;
     level_.reset();
     if (engine.scene()->name() == "MainScene") FindLevel(*engine.scene());
   }
@@ -167,7 +169,13 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     }
     return;
   }
-  if (level_) PlayLevel(engine);
+  if (level_ && !finished_) {
+    PlayLevel(engine);
+  } else if (level_) {
+    LeaveLevel(engine);
+  } else if (leads_screens_) {
+    Navigate(engine);
+  }
 }
 
 void Autopilot::FindLevel(engine::Scene& scene) {
@@ -216,6 +224,11 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
   if (manager == nullptr || manager->PlayButton == nullptr) return;
   const game::LevelInfo& level = game::LevelOf(manager->level_no);
 
+  // A script (or the player) may have confirmed the mission card: the controls are up.
+  if (!started_ && manager->PlayerControl && manager->PlayerControl->active_self()) {
+    started_ = true;
+    Note(engine, "start", 1.5);
+  }
   if (!started_) {
     engine::Button* ok = level_->start.get();
     if (ok != nullptr && ok->CanClick()) {

@@ -8,6 +8,11 @@
 // It finds what it needs (the level controller, the character, the joystick, the buttons,
 // the minimap's target finder, the lakes and villages) once when a level scene loads; each
 // frame it only reads their fields.
+//
+// With no script to lead it, it goes through the screens as a person does, from whichever one
+// it starts on (autopilot_screens.cpp): the menu's Play, the shop's Play, the highest level
+// open on the level selection; after a win Next (on to the next level), after a loss Restart.
+// The run is over once it has won the last level.
 #pragma once
 
 #include <cstdio>
@@ -45,12 +50,17 @@ class Autopilot : public engine::EngineModule {
   // Progress lines go to `out` (standard output, or standard error when the trace is there).
   // `seed` varies how it plays (how fast it reacts, the line it takes), not the game's own
   // random numbers.
-  Autopilot(engine::LocalAdNetwork& ads, std::FILE* out, uint64_t seed)
-      : ads_(ads), out_(out), random_(seed ^ 0x5ca4f01du) {}
+  // `leads_screens`: it also presses its way through the screens and from level to level
+  // (no script leads it).
+  Autopilot(engine::LocalAdNetwork& ads, std::FILE* out, uint64_t seed, bool leads_screens = false)
+      : ads_(ads), out_(out), random_(seed ^ 0x5ca4f01du), leads_screens_(leads_screens) {}
 
   void BeginFrame(engine::Engine& engine) override;
 
+  // Its level is over (won or lost).
   bool finished() const { return finished_; }
+  // Nothing is left to play: the last level is won (only when it leads the screens).
+  bool run_over() const { return run_over_; }
   // The moments worth a picture, in the order they happened ("start", "hunting", "bite",
   // "kill", "won" or "lost"); the windowed driver takes them to save screenshots. Empties the
   // list.
@@ -81,6 +91,13 @@ class Autopilot : public engine::EngineModule {
     std::vector<KeepOff> keep_off;
   };
   void FindLevel(engine::Scene& scene);
+  // The screens other than a level: presses on towards the next level.
+  void Navigate(engine::Engine& engine);
+  // A level that is over: on from its end panel.
+  void LeaveLevel(engine::Engine& engine);
+  // Clicks the clickable button bound to `op` (and `argument`) once a person would have found
+  // it; true when it clicked.
+  bool Press(engine::Engine& engine, const std::string& op, std::optional<int> argument = {});
   void PlayLevel(engine::Engine& engine);
   void Hunt(engine::Engine& engine);
   void Say(engine::Engine& engine, const std::string& line);
@@ -101,6 +118,8 @@ class Autopilot : public engine::EngineModule {
   bool started_ = false;
   bool finished_ = false;
   bool won_ = false;
+  bool leads_screens_ = false;
+  bool run_over_ = false;
   bool attacking_ = false;
   // A moment is noted once, `delay` seconds after it happens (a kill shows best as it falls).
   void Note(engine::Engine& engine, const std::string& moment, double delay);

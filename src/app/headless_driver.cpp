@@ -140,10 +140,10 @@ int RunHeadless(GameRuntime& runtime) {
     runtime.AfterFrame();
     return !engine.quit_requested();
   };
-  // Headless with no script and no time limit would never end: play 60 s then (10 minutes
-  // for the autopilot, which ends the run itself when its level is over).
+  // Headless with no script and no time limit would never end: play 60 s then (30 minutes
+  // for the autopilot, which ends the run itself once it has won the last level).
   if (!o.script && !o.seconds) {
-    const double limit = o.autopilot ? 600.0 : 60.0;
+    const double limit = o.autopilot ? 1800.0 : 60.0;
     if (!o.autopilot) {
       std::fprintf(stderr, "scarnfold: --headless without --script or --seconds: running 60 s\n");
     }

@@ -95,7 +95,8 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   engine_.AddModule(&input_);
   engine_.AddModule(ads_.get());
   if (options_.autopilot) {
-    autopilot_ = std::make_unique<Autopilot>(*ads_, AutopilotOutput(), options_.seed);
+    autopilot_ = std::make_unique<Autopilot>(*ads_, AutopilotOutput(), options_.seed,
+                                             !options_.script.has_value());
     autopilot_seat_ = std::make_unique<AutopilotSeat>(*this);
     engine_.AddModule(autopilot_seat_.get());
   }
@@ -176,7 +177,8 @@ void GameRuntime::AutopilotSeat::BeginFrame(engine::Engine& engine) {
       // Another level (each player plays a little differently, as the seed says).
       ++r.autopilot_plays_;
       r.autopilot_ = std::make_unique<Autopilot>(*r.ads_, r.AutopilotOutput(),
-                                                 r.options_.seed + r.autopilot_plays_);
+                                                 r.options_.seed + r.autopilot_plays_,
+                                                 !r.options_.script.has_value());
       r.autopilot_finished_at_ = -1.0;
       finished_at_load_ = 0;
     }
@@ -185,7 +187,9 @@ void GameRuntime::AutopilotSeat::BeginFrame(engine::Engine& engine) {
 }
 
 bool GameRuntime::AutopilotDone() {
-  if (!autopilot_ || !autopilot_->finished() || options_.script) return false;
+  // Led by a script, the script ends the run; otherwise the autopilot plays on from level to
+  // level until it has won the last.
+  if (!autopilot_ || !autopilot_->run_over() || options_.script) return false;
   const double now = engine_.clock().unscaled_time();
   if (autopilot_finished_at_ < 0) autopilot_finished_at_ = now;
   // Long enough for the end panel (it opens 1 s after the level ends) to be seen.

@@ -26,13 +26,20 @@ int LastTotalScore(const GameRun& run) {
   return value;
 }
 
+// Scripts that end a run of one level: at its end panel (online, where the panel's medium
+// rectangle comes with a won and a lost level alike), or at the success panel.
+const std::string kUntilTheEndPanel = "until-active MrecPanel 300\nwait 1\nquit\n";
+const std::string kUntilWon = "until-active Success 300\nwait 1\nquit\n";
+
 TEST(Autopilot, WinsLevelZeroForNineOfTenSeedsAndBanksExactly600) {
   int wins = 0;
   for (int seed = 1; seed <= 10; ++seed) {
     TempDir data;
+    // The script ends the run once the end panel (with its ad) is up, won or lost: alone, the
+    // autopilot would go on to the next level.
     const GameRun run = RunGame({"--headless", "--scene", "MainScene", "--autopilot", "--seed",
                                  std::to_string(seed), "--pref", "TotalScore=1000"},
-                                "", data.str());
+                                kUntilTheEndPanel, data.str());
     ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
     // The success panel opens one second after the win; the run ends a little later.
     const bool won = LastTotalScore(run) == 1600;
@@ -46,7 +53,7 @@ TEST(Autopilot, PlaysThroughAnInterstitialAndWithAdsOffline) {
   for (const char* ads : {"online", "offline"}) {
     TempDir data;
     const GameRun run = RunGame({"--headless", "--scene", "MainScene", "--autopilot", "--ads", ads},
-                                "", data.str());
+                                kUntilWon, data.str());
     ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
     EXPECT_EQ(LastTotalScore(run), 600) << ads;
     bool interstitial_shown = false;
@@ -67,7 +74,7 @@ TEST_P(AutopilotLevels, WinsTheLevelAndBanks600) {
   TempDir data;
   const GameRun run = RunGame({"--headless", "--scene", "MainScene", "--autopilot", "--ads",
                                "offline", "--pref", "Level=" + std::to_string(GetParam())},
-                              "", data.str());
+                              kUntilWon, data.str());
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   EXPECT_EQ(LastTotalScore(run), 600);
 }

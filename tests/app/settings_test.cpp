@@ -129,13 +129,15 @@ const std::vector<std::string> kMenuRun = {"--headless", "--scene",   "Mainmenu"
 INSTANTIATE_TEST_SUITE_P(
     EverySetting, SettingsScreen,
     ::testing::Values(
-        SettingCase{"master", "click MasterVolumeDown\nclick MasterVolumeDown\n", kMenuRun, "",
+        SettingCase{"master", "click MasterVolumeDown\nwait 0.02\nclick MasterVolumeDown\n",
+                    kMenuRun, "",
                     [](const GameRun& run) {
                       ASSERT_NE(Mix(run, "master"), nullptr);
                       EXPECT_NEAR((*Mix(run, "master"))["value"].number, 0.8, 1e-6);
                     }},
         SettingCase{"music",
-                    "click MusicVolumeDown\nclick MusicVolumeDown\nclick MusicVolumeDown\n",
+                    "click MusicVolumeDown\nwait 0.02\nclick MusicVolumeDown\nwait 0.02\nclick "
+                    "MusicVolumeDown\n",
                     kMenuRun, "",
                     [](const GameRun& run) {
                       ASSERT_NE(Mix(run, "music"), nullptr);
