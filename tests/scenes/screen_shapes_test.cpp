@@ -131,6 +131,8 @@ struct MrecCase {
   // Buttons to press in order; "=lose" and "=win" end the level as a time-out or the last kill
   // would.
   std::vector<std::string> steps;
+  // The ad is still up after the steps; false where it goes with the dialog that closed.
+  bool ad_stays = true;
 };
 
 // Where the glyphs of a text are drawn (the painter's layout: wrapped to the rectangle's width,
@@ -166,6 +168,48 @@ std::string Describe(const engine::ScreenRect& r) {
          std::to_string(static_cast<int>(r.max.x)) + "," +
          std::to_string(static_cast<int>(r.max.y));
 }
+
+// With a banner at the top centre, as the screens create it, no control a player can press
+// lies under it, at any of the shapes.
+void ExpectClearOfTheBanner(const engine::Scene& scene, const std::string& what) {
+  for (const Shape& shape : kShapes) {
+    engine::AdViews views;
+    views.banner = true;
+    const engine::ScreenRect banner = engine::LayOutAdViews(views, shape.size).banner_rect;
+    for (const engine::LaidOutElement& e : engine::LayOutInterface(scene, shape.size).elements) {
+      if (e.alpha <= 0.05f) continue;
+      const auto* b = dynamic_cast<const engine::Button*>(e.element);
+      const auto* h = dynamic_cast<const engine::HoldButton*>(e.element);
+      if (!(b != nullptr && b->CanClick()) && !(h != nullptr && h->CanUse())) continue;
+      EXPECT_FALSE(Overlap(e.rect, banner))
+          << what << " " << shape.name << ": " << e.element->object().name() << " at "
+          << Describe(e.rect) << " under the banner at " << Describe(banner);
+    }
+  }
+}
+
+class BannerClearance : public ShapesRig, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(BannerClearance, NoControlIsUnderTheBanner) {
+  const ScreenCase& c = GetParam();
+  ASSERT_TRUE(e_.LoadNow(c.scene));
+  for (int i = 0; i < 240; ++i) e_.RunFrame(1.0 / 60);
+  for (const std::string& op : c.clicks) {
+    engine::Button* b = engine::FindClickableButton(*e_.scene(), op);
+    ASSERT_NE(b, nullptr) << op;
+    b->Click();
+    for (int i = 0; i < 60; ++i) e_.RunFrame(1.0 / 60);
+  }
+  ExpectClearOfTheBanner(*e_.scene(), c.scene);
+}
+
+// The shop shows the banner; the level selection keeps the one the shop left up; the level
+// shows its own.
+INSTANTIATE_TEST_SUITE_P(Screens, BannerClearance,
+                         ::testing::Values(ScreenCase{"InAppurchase", {}},
+                                           ScreenCase{"InAppurchase", {"NextPlayer"}},
+                                           ScreenCase{"LevelSelection", {}},
+                                           ScreenCase{"MainScene", {"StartOk"}}));
 
 class MrecClearance : public ShapesRig, public ::testing::WithParamInterface<MrecCase> {
  protected:
@@ -236,6 +280,17 @@ TEST_P(MrecClearance, TheAdAndItsBackdropCoverNothingAndItsCloseControlIsFree) {
       b->Click();
     }
     Frames(90);  // end-of-level routines wait a second; pop-ins settle
+  }
+  if (!c.ad_stays) {
+    // It went with its dialog: nothing of it stands over the screen's character or controls.
+    EXPECT_FALSE(ads_.mrec_shown());
+    e_.scene()->VisitAll([&](engine::SceneObject& o) {
+      if (o.name() == "MrecPanel") {
+        EXPECT_FALSE(o.active_in_hierarchy());
+      }
+    });
+    if (ads_.Count("CreateBanner") > 0) ExpectClearOfTheBanner(*e_.scene(), c.name);
+    return;
   }
   ASSERT_TRUE(ads_.mrec_shown());
   const engine::SceneObject* backdrop_object = nullptr;
@@ -335,22 +390,35 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, MrecClearance,
     ::testing::Values(
         MrecCase{"MenuRateUs", "Mainmenu", 0, 0, {"RateusExit"}},
-        MrecCase{"MenuAfterTheExitDialog", "Mainmenu", 0, 0, {"RateusExit", "RateusNo", "No"}},
-        MrecCase{"ShopBuyDialog", "InAppurchase", 5000, 0, {"NextPlayer", "UnLock"}},
         MrecCase{
-            "ShopAfterAPurchase", "InAppurchase", 5000, 0, {"NextPlayer", "UnLock", "UnLockCars"}},
+            "MenuAfterTheExitDialog", "Mainmenu", 0, 0, {"RateusExit", "RateusNo", "No"}, false},
+        MrecCase{"ShopBuyDialog", "InAppurchase", 5000, 0, {"NextPlayer", "UnLock"}},
+        MrecCase{"ShopAfterAPurchase",
+                 "InAppurchase",
+                 5000,
+                 0,
+                 {"NextPlayer", "UnLock", "UnLockCars"},
+                 false},
+        MrecCase{"ShopAfterTheBuyDialog",
+                 "InAppurchase",
+                 5000,
+                 0,
+                 {"NextPlayer", "UnLock", "No"},
+                 false},
         MrecCase{"ShopVideoDialog", "InAppurchase", 0, 0, {"NextPlayer", "UnLock"}},
         MrecCase{"ShopAfterTheVideoDialog",
                  "InAppurchase",
                  0,
                  0,
-                 {"NextPlayer", "UnLock", "NoWatchVideo"}},
+                 {"NextPlayer", "UnLock", "NoWatchVideo"},
+                 false},
         MrecCase{"ShopNoVideoDialog", "InAppurchase", 0, 0, {"NextPlayer", "UnLock", "WatchVideo"}},
         MrecCase{"ShopAfterTheNoVideoDialog",
                  "InAppurchase",
                  0,
                  0,
-                 {"NextPlayer", "UnLock", "WatchVideo", "Ok"}},
+                 {"NextPlayer", "UnLock", "WatchVideo", "Ok"},
+                 false},
         MrecCase{"LevelPause", "MainScene", 0, 0, {"StartOk", "PauseManu"}},
         MrecCase{"LevelSuccess", "MainScene", 0, 0, {"StartOk", "=win"}},
         MrecCase{"LevelFail", "MainScene", 0, 0, {"StartOk", "=lose"}},

@@ -609,10 +609,10 @@ void UiPainter::PaintAds(const AdOverlayLayout& l, double time) {
     SpriteIn("ad_emblem", Scaled(top, 0.7f), {0.85f, 0.95f, 0.6f, 1.0f});
     Text("Scarnfold", {{r.min.x, r.min.y + r.size().y * 0.25f}, {r.max.x, top.min.y}}, 22.0f * u,
          {0.15f, 0.2f, 0.1f, 1.0f});
-    const ScreenRect play{{r.centre().x - 60 * u, r.min.y + 12 * u},
-                          {r.centre().x + 60 * u, r.min.y + 46 * u}};
-    Shape(play, {0.95f, 0.55f, 0.15f, 1.0f}, 17.0f * u);
-    Text("PLAY", play, 16.0f * u, white);
+    // Its call to action is a line of text, not a button: a button of its own would sit where
+    // the screen's own Play or Unlock usually stands, and be tapped for it.
+    Text("Free to play - tap the ad", {{r.min.x, r.min.y + 10 * u}, {r.max.x, r.min.y + 40 * u}},
+         13.0f * u, {0.25f, 0.45f, 0.2f, 1.0f});
     badge({r.min.x + 6 * u, r.max.y - 6 * u});
   }
   if (l.fullscreen) {

@@ -266,6 +266,7 @@ void InAppurchase::UnLockCars() {
   StoreBalance(totalscore);
   SetActive(MainCanvas, true);
   ShowBrowseButtonsAfterDialog();
+  mrec_.Hide();
 }
 
 // --- Coins for a video --------------------------------------------------------------------------
@@ -286,6 +287,7 @@ void InAppurchase::NoVideoDialog() {
 }
 
 void InAppurchase::PayVideoCoins() {
+  mrec_.Hide();
   StoreBalance(AddCoins(totalscore, kVideoCoins));
   SetActive(Watchvideo, false);
   SetActive(MainCanvas, true);
@@ -299,9 +301,12 @@ void InAppurchase::OnDestroyed() {
 }
 
 // --- Dialog closers -----------------------------------------------------------------------------
+// The medium rectangle comes with a dialog and goes with it: left up, it stands over the
+// character on display, and its own call to action over where Play and Unlock stand.
 
 void InAppurchase::No() {
   Play_ButtonClickSound();
+  mrec_.Hide();
   SetActive(Unlock, false);
   SetActive(Watchvideo, false);
   SetActive(Notenoughcoins, false);
@@ -311,6 +316,7 @@ void InAppurchase::No() {
 
 void InAppurchase::NoWatchVideo() {
   Play_ButtonClickSound();
+  mrec_.Hide();
   SetActive(Watchvideo, false);
   SetActive(MainCanvas, true);
   RestoreBrowseButtons();
@@ -318,6 +324,7 @@ void InAppurchase::NoWatchVideo() {
 
 void InAppurchase::Ok() {
   Play_ButtonClickSound();
+  mrec_.Hide();
   SetActive(MainCanvas, true);
   ShowBrowseButtonsAfterDialog();
   SetActive(Notenoughcoins, false);

@@ -199,10 +199,13 @@ void Mainmenu::RateusNo() {
   SetActive(Exit, true);
 }
 
+// Back on the menu, the medium rectangle of the exit path goes with its dialogs: it would stand
+// over the menu's rex and by its Play.
 void Mainmenu::No() {
   Play_ButtonClickSound();
   SetActive(Exit, false);
   SetButtonsClickable(true);
+  mrec_.Hide();
 }
 
 // A reset cannot be undone, so the button only asks; the menu waits behind the question.

@@ -71,6 +71,7 @@ void BuildLevelSelection(engine::Scene& scene) {
     AddPopIn(child, open);
   }
 
+  constexpr float kUprightBannerDrop = 70.0f;
   auto& sound_look = canvas.Add<game::SoundSwitchLook>();
   sound_look.on = &AddButton(
       canvas, "SoundOn", "", "sound", RectLayout::Anchored({1.0f, 1.0f}, {-130, -30}, {76, 76}),
@@ -78,6 +79,13 @@ void BuildLevelSelection(engine::Scene& scene) {
   sound_look.off = &AddButton(
       canvas, "SoundOff", "", "mute", RectLayout::Anchored({1.0f, 1.0f}, {-30, -30}, {76, 76}),
       "SoundStop", [&selection] { selection.SoundStop(); }, kQuietColour);
+  // Upright, the banner the shop left up spans the middle of the top: the switch stands below
+  // its strip.
+  for (engine::Button* b : {sound_look.on.get(), sound_look.off.get()}) {
+    engine::RectLayout upright = b->rect;
+    upright.position.y -= kUprightBannerDrop;
+    b->portrait_rect = upright;
+  }
   AddButton(
       canvas, "ResetButton", "Reset", "button",
       RectLayout::Anchored({0.0f, 0.0f}, {40, 40}, {200, 70}), "Reset",
