@@ -109,10 +109,10 @@ TEST(AdsAndPanels, TheShopsMrecGoesWhenTheShopIsLeftAndTheNextScreensStayFree) {
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   const auto dumps = run.Events("dump");
   ASSERT_EQ(dumps.size(), 4u);
-  // The MREC came up with the dialog and stayed after the purchase, over the shop only.
+  // The MREC came up with the dialog and went with it at the purchase, over the shop only.
   EXPECT_EQ(MrecOps(run), (std::vector<std::string>{"show", "hide"}));
-  EXPECT_TRUE(HasActive(dumps[0], "MrecPanel"));
-  EXPECT_TRUE(MrecShownAtDump(run, 0));
+  EXPECT_FALSE(HasActive(dumps[0], "MrecPanel"));
+  EXPECT_FALSE(MrecShownAtDump(run, 0));
   for (const char* screen : {"LevelSelection", "Loading", "MainScene"}) {
     SCOPED_TRACE(screen);
     ASSERT_GE(SceneFrame(run, screen), 0);
@@ -182,6 +182,8 @@ struct MrecScreen {
   std::vector<std::string> args;
   std::string script;  // ends on the screen with its MREC shown
   const char* panel;   // an object that must be active there
+  // The MREC is still up there; false where it went with the dialog that closed.
+  bool ad_stays = true;
 };
 
 const std::string kToLevel =
@@ -209,7 +211,8 @@ std::vector<MrecScreen> MrecScreens() {
        {"--scene", "Mainmenu"},
        "until-scene Mainmenu 5\nwait 2.2\nkey Escape tap\nwait 0.1\nad close\nwait 0.3\n"
        "click RateusNo\nclick No\nwait 0.6\n",
-       "PlayButton"},
+       "PlayButton",
+       false},
       {"ShopBuyDialog",
        {"--scene", "InAppurchase", "--pref", "TotalScore=5000"},
        kToShopDialog,
@@ -217,12 +220,14 @@ std::vector<MrecScreen> MrecScreens() {
       {"ShopAfterAPurchase",
        {"--scene", "InAppurchase", "--pref", "TotalScore=5000"},
        kToShopDialog + "click UnLockCars\nwait 0.2\n",
-       "Playbutton"},
+       "Playbutton",
+       false},
       {"ShopVideoDialog", {"--scene", "InAppurchase"}, kToShopDialog, "Watchvideo"},
       {"ShopAfterTheVideoDialog",
        {"--scene", "InAppurchase"},
        kToShopDialog + "click NoWatchVideo\nwait 0.2\n",
-       "Unlockbutton"},
+       "Unlockbutton",
+       false},
       {"ShopNoVideoDialog",
        {"--scene", "InAppurchase"},
        kToShopDialog +
@@ -249,6 +254,18 @@ TEST_P(MrecOnEveryScreen, NoControlIsCoveredAndTheCloseControlCanBePressed) {
     setenv("SCARNFOLD_WINDOW_SIZE", size, 1);
     for (const MrecScreen& s : MrecScreens()) {
       if (s.name != GetParam()) continue;
+      if (!s.ad_stays) {
+        // The dialog took its MREC with it: the screen is free.
+        const GameRun run = Play(s.args, s.script + "dump\nquit\n");
+        ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+        const auto dumps = run.Events("dump");
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_TRUE(HasActive(dumps[0], s.panel));
+        EXPECT_FALSE(HasActive(dumps[0], "MrecPanel"));
+        EXPECT_FALSE(MrecShownAtDump(run, 0));
+        EXPECT_EQ(Covered(dumps[0]), std::vector<std::string>{});
+        continue;
+      }
       // The picture as the player sees it, then the close control, which must be reachable.
       const GameRun run =
           Play(s.args, s.script + "dump\nclick HideMrecAds\nwait 0.1\ndump\nquit\n");

@@ -235,8 +235,7 @@ TEST_F(ShopTest, ABalanceOfExactlyThePriceBuysTheCharacter) {
   EXPECT_TRUE(On(shop_->MainCanvas));
   // Play instead of Unlock and no price tag any more; Next and Back are back.
   EXPECT_EQ(Controls(), "01110");
-  EXPECT_TRUE(ads_.mrec_shown());  // until its close control hides it
-  shop_->HideMrecAds();
+  // The MREC went with the dialog: left up, it stands over the character and by Play.
   EXPECT_FALSE(ads_.mrec_shown());
   EXPECT_FALSE(On(shop_->MrecPanel));
 }

@@ -275,9 +275,7 @@ TEST_F(MenuTest, ExitPathRateUsThenExitDialogThenBackToTheMenu) {
   ASSERT_TRUE(Click("No"));
   EXPECT_FALSE(Active(menu_->Exit));
   EXPECT_EQ(ClickableMenuButtons(), 9);
-  // The MREC stays until its close control hides it.
-  EXPECT_TRUE(ads_.mrec_shown());
-  menu_->HideMrecAds();
+  // Back on the menu, the MREC of the exit path went with its dialogs.
   EXPECT_FALSE(ads_.mrec_shown());
   EXPECT_FALSE(Active(menu_->MrecPanel));
 }
