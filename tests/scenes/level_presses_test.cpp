@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
 #include "game/level/game_manager.h"
 #include "game/screens/in_app_purchase.h"
 #include "scenes/scene_catalogue.h"
@@ -122,6 +123,30 @@ TEST_F(LevelPresses, TheBackKeyConfirmsTheMissionPausesAndResumes) {
   Back();  // on the pause panel: Resume
   EXPECT_FALSE(Open(game().Pause));
   EXPECT_TRUE(game().timecheck);
+}
+
+// A touch screen that makes itself known with its first touch, while the mission card is up:
+// the card speaks of the touch controls, and the buttons show no keys.
+TEST_F(LevelPresses, OnATouchScreenTheMissionCardAndTheButtonsShowNoKeys) {
+  Frames(125);
+  ASSERT_TRUE(Open(game().Instruction));
+  const engine::Text* card = e_.scene()->Find("ControlsCardText")->Get<engine::Text>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(card->text.find("Attack J"), std::string::npos) << card->text;
+  input_.set_touch_device(true);
+  Frames(2);
+  EXPECT_EQ(card->text.find("Attack J"), std::string::npos) << card->text;
+  EXPECT_NE(card->text.find("joystick"), std::string::npos) << card->text;
+  ASSERT_TRUE(Click("StartOk"));
+  Frames(2);
+  for (const engine::Button* b : e_.scene()->FindAll<engine::Button>()) {
+    if (b->operation.name == "PauseManu" || b->operation.name == "DinoCamera") {
+      EXPECT_EQ(b->label, "") << b->operation.name;
+    }
+  }
+  for (const engine::HoldButton* h : e_.scene()->FindAll<engine::HoldButton>()) {
+    EXPECT_EQ(h->label, "") << h->press.name;
+  }
 }
 
 // Each end panel, reached by winning or losing (after `failures_before` losses in a row), then

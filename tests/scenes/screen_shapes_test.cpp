@@ -169,6 +169,30 @@ std::string Describe(const engine::ScreenRect& r) {
          std::to_string(static_cast<int>(r.max.y));
 }
 
+class MenuTitle : public ShapesRig {};
+
+// The menu's title and tagline run under none of its buttons (the sound switch and the
+// settings button at the top), upright too.
+TEST_F(MenuTitle, StandsClearOfEveryButtonAtEveryShape) {
+  ASSERT_TRUE(e_.LoadNow("Mainmenu"));
+  for (int i = 0; i < 180; ++i) e_.RunFrame(1.0 / 60);
+  for (const Shape& shape : kShapes) {
+    const engine::InterfaceLayout layout = engine::LayOutInterface(*e_.scene(), shape.size);
+    for (const engine::LaidOutElement& t : layout.elements) {
+      const auto* text = dynamic_cast<const engine::Text*>(t.element);
+      const std::string& name = t.element->object().name();
+      if (text == nullptr || (name != "Title" && name != "Tagline")) continue;
+      const engine::ScreenRect ink = InkRect(*text, t);
+      for (const engine::LaidOutElement& b : layout.elements) {
+        if (dynamic_cast<const engine::Button*>(b.element) == nullptr || b.alpha <= 0.05f) continue;
+        EXPECT_FALSE(Overlap(ink, b.rect))
+            << shape.name << ": " << name << " at " << Describe(ink) << " runs under "
+            << b.element->object().name() << " at " << Describe(b.rect);
+      }
+    }
+  }
+}
+
 // With a banner at the top centre, as the screens create it, no control a player can press
 // lies under it, at any of the shapes.
 void ExpectClearOfTheBanner(const engine::Scene& scene, const std::string& what) {

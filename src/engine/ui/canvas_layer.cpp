@@ -45,6 +45,18 @@ void CanvasLayer::LayOut(glm::ivec2 screen) {
   } else {
     layout_ = InterfaceLayout{screen, {}};
   }
+  // A dialog that opens over the focused button takes the focus onto its own main button (and
+  // one that closes hands it back to the screen's): Return never presses what the player
+  // cannot see.
+  if (Button* focused_button = focus_.get()) {
+    const LaidOutElement* laid = layout_.Find(focused_button);
+    const bool reachable = focused_button->CanClick() && laid != nullptr &&
+                           engine::HitTest(layout_, laid->rect.centre()).button == focused_button;
+    if (!reachable) {
+      focus_.reset();
+      if (FocusNavigationActive()) MoveFocus({0.0f, 0.0f});
+    }
+  }
 }
 
 InterfaceLayer::Hit CanvasLayer::HitTest(glm::vec2 point) const {

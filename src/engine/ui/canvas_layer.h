@@ -11,6 +11,8 @@
 //   focus     on screens without a joystick the arrows move a focus between the clickable
 //             buttons and Return (or gamepad A) clicks the focused one. The first arrow
 //             focuses the screen's main button: one marked `focus_first`, else the largest.
+//             A focused button that a dialog covers or that goes away hands the focus to
+//             the main button of what is in front.
 #pragma once
 
 #include <cstdint>

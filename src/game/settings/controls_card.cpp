@@ -55,7 +55,16 @@ void FirstControlsCard::OnFrame() {
     Card->SetActive(true);
     return;
   }
-  if (Instruction->active_in_hierarchy()) return;
+  if (Instruction->active_in_hierarchy()) {
+    // A touch screen may make itself known only with its first touch: the card then speaks
+    // of the touch controls, not of keys the player has not got.
+    const engine::Input* input = engine().services().input;
+    if (CardText && input != nullptr) {
+      CardText->text =
+          ControlsCardText(GameSettings::Current(engine()).keys, input->touch_device());
+    }
+    return;
+  }
   // The player has read the mission (and the card): not again.
   Card->SetActive(false);
   if (prefs != nullptr) prefs->SetInt(kControlsSeenKey, 1);

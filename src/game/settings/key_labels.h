@@ -1,5 +1,6 @@
 // Keeps the on-screen action buttons' labels on the keys that press them: set when the scene
-// starts and again whenever the settings screen changes a binding (Refresh).
+// starts and again whenever the settings screen changes a binding (Refresh). On a touch screen
+// they show no key (the player has none), from the first touch on.
 #pragma once
 
 #include <vector>
@@ -29,6 +30,10 @@ class ActionKeyLabels : public engine::Behaviour {
 
  protected:
   void OnStarted() override { Refresh(); }
+  void OnFrame() override;
+
+ private:
+  bool touch_ = false;
 };
 
 // Refreshes every ActionKeyLabels of `scene` (after the bindings changed).

@@ -66,11 +66,12 @@ void BuildMainMenu(engine::Scene& scene) {
   SceneObject& canvas = AddCanvas(scene);
   AddText(canvas, "Title", "Scarnfold", RectLayout::Anchored({0.5f, 1.0f}, {0, -70}, {900, 110}),
           92.0f)
-      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -70}, {680, 110});
+      // Upright the title stands below the settings button and the sound switch, clear of both.
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -160}, {680, 110});
   AddText(canvas, "Tagline", "The hunt is on",
           RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {900, 44}), 30.0f,
           {0.92f, 0.86f, 0.70f, 1.0f})
-      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {680, 44});
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -234}, {680, 44});
 
   // The nine menu buttons: inactive and unclickable until the menu's sequence brings them up.
   struct MenuButton {
@@ -109,7 +110,7 @@ void BuildMainMenu(engine::Scene& scene) {
     // of the medium-rectangle ad in the middle, and Play stands above Reset and Exit.
     if (b.anchor.y == 0.5f) {
       button.portrait_rect =
-          RectLayout::Anchored({b.anchor.x, 1.0f}, {b.position.x, b.position.y - 320.0f}, b.size);
+          RectLayout::Anchored({b.anchor.x, 1.0f}, {b.position.x, b.position.y - 390.0f}, b.size);
     } else if (b.anchor.x == 0.5f) {
       button.portrait_rect = RectLayout::Anchored(b.anchor, {0, 150}, b.size);
     }

@@ -189,6 +189,31 @@ TEST(CanvasLayer, TheFirstArrowFocusesTheMainButton) {
   }
 }
 
+TEST(CanvasLayer, AFocusedButtonThatADialogCoversHandsTheFocusToTheDialog) {
+  Screen s;
+  s.stack.LayOut({1280, 720});
+  s.stack.KeyDown("Down");
+  ASSERT_EQ(s.stack.canvases().focused(), s.middle);
+  // A dialog over the whole screen with a button of its own.
+  engine::SceneObject& dialog = s.engine.scene()->Create("Dialog");
+  dialog.Add<engine::Canvas>().sort_order = 5;
+  auto& backdrop = dialog.AddChild("Backdrop").Add<engine::Image>();
+  backdrop.rect = RectLayout::Stretch();
+  auto& yes = dialog.AddChild("Yes").Add<engine::Button>();
+  yes.rect = RectLayout::Anchored({1.0f, 0.5f}, {-40, 0}, {200, 100});
+  yes.Bind("Yes", [&s] { s.clicks.push_back("Yes"); });
+  s.engine.RunFrame(1.0 / 60);
+  s.stack.LayOut({1280, 720});
+  EXPECT_EQ(s.stack.canvases().focused(), &yes);
+  s.stack.KeyDown("Return");
+  EXPECT_EQ(s.clicks, (std::vector<std::string>{"Yes"})) << "never the covered button";
+  // The dialog goes: the focus comes back to the screen.
+  dialog.SetActive(false);
+  s.stack.LayOut({1280, 720});
+  EXPECT_NE(s.stack.canvases().focused(), &yes);
+  EXPECT_NE(s.stack.canvases().focused(), nullptr);
+}
+
 // A canvas with a wide button in the top right corner and, inside the canvas, a map on the
 // minimap layer over the left part of that button, as a level holds them; the ads and the
 // notice added above, as the game adds them.
