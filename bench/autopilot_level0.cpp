@@ -3,26 +3,26 @@
 // interface, ads).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/runtime.h"
+#include "bench_support.h"
 
 namespace {
 
 void BM_AutopilotLevel0(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / "scarnfold-bench-autopilot";
-  double game_seconds = 0.0;
-  double wall_seconds = 0.0;
+  std::vector<double> speeds;  // game seconds per wall second, one a run
   int wins = 0;
   for (auto _ : state) {
-    std::filesystem::remove_all(folder);
+    const bench::TempFolder folder("scarnfold-bench-autopilot");
     app::Options options;
     options.headless = true;
     options.scene = "MainScene";
     options.autopilot = true;
-    options.data_dir = folder.string();
+    options.data_dir = folder.str();
     options.seed = static_cast<uint64_t>(state.iterations() + 1);
     app::GameRuntime runtime(options);
     if (runtime.Start(false)) {
@@ -34,13 +34,14 @@ void BM_AutopilotLevel0(benchmark::State& state) {
     while (!runtime.AutopilotDone() && engine.clock().unscaled_time() < 300.0) {
       engine.RunFrame(options.step);
     }
-    wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    game_seconds += engine.clock().unscaled_time();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    speeds.push_back(engine.clock().unscaled_time() / wall);
     wins += runtime.autopilot()->won() ? 1 : 0;
   }
-  state.counters["game_s_per_wall_s"] = game_seconds / wall_seconds;
+  std::sort(speeds.begin(), speeds.end());
+  if (!speeds.empty()) state.counters["game_s_per_wall_s_median"] = speeds[speeds.size() / 2];
   state.counters["wins"] = wins;
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AutopilotLevel0)->Unit(benchmark::kMillisecond)->Iterations(5);
 

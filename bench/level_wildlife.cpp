@@ -15,6 +15,7 @@
 
 #include "app/autopilot.h"
 #include "app/runtime.h"
+#include "bench_support.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
@@ -74,12 +75,11 @@ double MillisecondsPerFrame(engine::Engine& engine, double step, int frames) {
 
 void BM_BusiestLevelFrame(benchmark::State& state) {
   const int level = BusiestLevel();
-  const auto folder = std::filesystem::temp_directory_path() / "scarnfold-bench-wildlife";
   double with_wildlife = 0.0;
   double targets_only = 0.0;
   for (auto _ : state) {
-    std::filesystem::remove_all(folder);
-    app::GameRuntime runtime(LevelOptions(folder, level));
+    const bench::TempFolder folder("scarnfold-bench-wildlife");
+    app::GameRuntime runtime(LevelOptions(folder.path(), level));
     if (!Started(runtime, state)) break;
     engine::Engine& engine = runtime.engine();
     const double step = runtime.options().step;
@@ -98,20 +98,18 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   state.counters["ms_frame_all_wildlife"] = with_wildlife / n;
   state.counters["ms_frame_targets_only"] = targets_only / n;
   state.counters["ratio"] = with_wildlife / targets_only;
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AutopilotShareOfFrame(benchmark::State& state) {
   const int level = BusiestLevel();
-  const auto folder = std::filesystem::temp_directory_path() / "scarnfold-bench-autopilot-share";
   double pilot_us = 0.0;
   double frame_us = 0.0;
   long frames = 0;
   std::FILE* quiet = std::fopen("/dev/null", "w");
   for (auto _ : state) {
-    std::filesystem::remove_all(folder);
-    app::GameRuntime runtime(LevelOptions(folder, level));
+    const bench::TempFolder folder("scarnfold-bench-wildlife");
+    app::GameRuntime runtime(LevelOptions(folder.path(), level));
     if (!Started(runtime, state)) break;
     engine::Engine& engine = runtime.engine();
     app::Autopilot pilot(runtime.ads(), quiet != nullptr ? quiet : stderr, 1);
@@ -131,7 +129,6 @@ void BM_AutopilotShareOfFrame(benchmark::State& state) {
   state.counters["autopilot_us_per_frame"] = pilot_us / static_cast<double>(frames);
   state.counters["frame_us"] = frame_us / static_cast<double>(frames);
   state.counters["autopilot_share_percent"] = 100.0 * pilot_us / (pilot_us + frame_us);
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AutopilotShareOfFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
 

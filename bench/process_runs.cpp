@@ -1,14 +1,23 @@
 // The real binary as a player or a tool starts it, timed from outside as whole processes, so
-// start-up, the level load and shutdown all count. Each figure is a ratio measured in this run.
+// start-up, the level load and shutdown all count. Each figure is the median of its runs, and
+// each ratio is against a baseline measured in the same run. Every run has a data folder of
+// its own (mkdtemp), so two benchmark runs at once never touch each other's files.
 //
 //   BM_HeadlessAutopilotCommand/N  `scarnfold --headless --scene MainScene --autopilot` on
 //        level N until the autopilot's end: game seconds per wall second of the process, with
 //        the cache folder cold (empty: the navigation mesh is built) and warm (a run before
-//        filled it). Counters cold_x_real_time, warm_x_real_time (the aim: 50 or more).
-//   BM_LevelLoadOnOneCore/headless, /offscreen  pinned to one core, cache warm: the wall time
-//        of a process that loads the level scene and runs its first frame (then quits), and
-//        the same for the splash scene; counters level_s (the aim: at most 0.5), splash_s,
-//        level_over_splash. Shutdown is inside both figures, so the first frame comes sooner.
+//        filled it). Counters cold_x_real_time, warm_x_real_time.
+//   BM_LevelLoadOnOneCore/headless, /offscreen  pinned to one core, cache warm: from the start
+//        of the process to its first frame of the level scene, and the same for the splash
+//        scene (the baseline: the process with the least scene). Offscreen, the game says when
+//        that frame was submitted and when the GPU had finished it (software GL may still be
+//        drawing at the swap); headless, the whole process (start, load, one frame, shutdown).
+//        Counters level_submitted_s, level_finished_s, splash_submitted_s, level_process_s...
+//   BM_LevelFrameAgainstBaseline  only when SCARNFOLD_BASELINE_BINARY names another build of
+//        the game (say, the main branch's): the frame of level 0 in play offscreen at 1280x720
+//        and low quality, pinned to one core, for this build and that one in turn; the frame
+//        is the difference between a run that plays 600 frames and one that plays 60, over the
+//        540 frames between. Counters frame_ms, baseline_frame_ms, ratio.
 //
 // The binary is the one built beside this benchmark. Offscreen needs SDL_VIDEODRIVER=offscreen
 // (set here when unset).
@@ -17,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,21 +34,45 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
 struct Run {
   int status = -1;
   double wall_seconds = 0.0;
-  double game_seconds = 0.0;  // of the trace's last event
+  double game_seconds = 0.0;        // of the trace's last event
+  double submitted_seconds = -1.0;  // from the start to the first frame's submission
+  double finished_seconds = -1.0;   // ... and to its end on the GPU
 };
 
-// Runs the binary with `args` (its output thrown away, the trace into `data`/trace.jsonl).
-Run RunBinary(std::vector<std::string> args, const fs::path& data) {
+double NumberAfter(const std::string& line, const std::string& key) {
+  const auto at = line.find("\"" + key + "\":");
+  return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + key.size() + 3);
+}
+
+// Runs `binary` with `args` (its output thrown away, the trace into `data`/trace.jsonl), and,
+// when a script is given, that script.
+Run RunBinary(const std::string& binary, std::vector<std::string> args, const fs::path& data,
+              const std::string& script = "") {
   const fs::path trace = data / "trace.jsonl";
-  args.insert(args.begin(), SCARNFOLD_BINARY);
+  const fs::path script_file = data / "run.script";
+  if (!script.empty()) {
+    std::ofstream(script_file) << script;
+    args.emplace_back("--script");
+    args.emplace_back(script_file.string());
+  }
+  args.insert(args.begin(), binary);
   for (const char* extra : {"--data-dir", data.c_str(), "--trace", trace.c_str()}) {
     args.emplace_back(extra);
   }
@@ -58,27 +92,37 @@ Run RunBinary(std::vector<std::string> args, const fs::path& data) {
   waitpid(pid, &status, 0);
   run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const double started = std::chrono::duration<double>(start.time_since_epoch()).count();
   std::ifstream in(trace);
   std::string line;
   std::string last;
   while (std::getline(in, line)) {
-    if (!line.empty()) last = line;
+    if (line.empty()) continue;
+    last = line;
+    if (line.find("\"ev\":\"first_frame\"") != std::string::npos) {
+      run.submitted_seconds = NumberAfter(line, "submitted_clock") - started;
+      run.finished_seconds = NumberAfter(line, "finished_clock") - started;
+    }
   }
-  const auto at = last.find("\"t\":");
-  if (at != std::string::npos) run.game_seconds = std::atof(last.c_str() + at + 4);
+  run.game_seconds = std::max(0.0, NumberAfter(last, "t"));
   return run;
 }
 
-struct Folder {
-  fs::path path;
-  explicit Folder(const std::string& name) : path(fs::temp_directory_path() / name) {
-    fs::remove_all(path);
-    fs::create_directories(path);
+// Pins this process, and the games it starts, to the last core it may use; gives the core.
+struct OneCore {
+  cpu_set_t allowed;
+  int core = -1;
+  OneCore() {
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+      if (CPU_ISSET(c, &allowed)) core = c;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    sched_setaffinity(0, sizeof one, &one);
   }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
+  ~OneCore() { sched_setaffinity(0, sizeof allowed, &allowed); }
 };
 
 void BM_HeadlessAutopilotCommand(benchmark::State& state) {
@@ -86,26 +130,26 @@ void BM_HeadlessAutopilotCommand(benchmark::State& state) {
   const std::vector<std::string> args = {
       "--headless", "--scene", "MainScene", "--autopilot",
       "--ads",      "offline", "--pref",    "Level=" + std::to_string(level)};
-  double cold = 0.0;
-  double warm = 0.0;
+  std::vector<double> cold;
+  std::vector<double> warm;
   for (auto _ : state) {
-    Folder data("scarnfold-bench-command");
-    const Run first = RunBinary(args, data.path);   // an empty cache folder
-    const Run second = RunBinary(args, data.path);  // the cache the first one wrote
+    bench::TempFolder data("scarnfold-bench-command");
+    const Run first = RunBinary(SCARNFOLD_BINARY, args, data.path());   // an empty cache folder
+    const Run second = RunBinary(SCARNFOLD_BINARY, args, data.path());  // the cache it wrote
     if (first.status != 0 || second.status != 0 || first.wall_seconds <= 0.0) {
       state.SkipWithError("the game did not run to its end");
       return;
     }
-    cold = first.game_seconds / first.wall_seconds;
-    warm = second.game_seconds / second.wall_seconds;
+    cold.push_back(first.game_seconds / first.wall_seconds);
+    warm.push_back(second.game_seconds / second.wall_seconds);
     state.counters["game_s"] = second.game_seconds;
   }
-  state.counters["cold_x_real_time"] = cold;
-  state.counters["warm_x_real_time"] = warm;
+  state.counters["cold_x_real_time"] = Median(cold);
+  state.counters["warm_x_real_time"] = Median(warm);
 }
 BENCHMARK(BM_HeadlessAutopilotCommand)
     ->DenseRange(0, 9)
-    ->Iterations(1)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -113,47 +157,104 @@ void BM_LevelLoadOnOneCore(benchmark::State& state) {
   const bool offscreen = state.range(0) == 1;
   state.SetLabel(offscreen ? "offscreen" : "headless");
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  // This process and the games it starts share one core (the last one this process may use).
-  cpu_set_t allowed;
-  sched_getaffinity(0, sizeof allowed, &allowed);
-  int core = -1;
-  for (int c = 0; c < CPU_SETSIZE; ++c) {
-    if (CPU_ISSET(c, &allowed)) core = c;
-  }
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(core, &one);
-  sched_setaffinity(0, sizeof one, &one);
-
+  const OneCore pinned;
   auto args = [&](const char* scene) {
-    return std::vector<std::string>{offscreen ? "--offscreen" : "--headless",
-                                    "--scene",
-                                    scene,
-                                    "--ads",
-                                    "offline",
-                                    "--seconds",
-                                    "0.016"};
+    std::vector<std::string> a = {offscreen ? "--offscreen" : "--headless",
+                                  "--scene",
+                                  scene,
+                                  "--ads",
+                                  "offline",
+                                  "--seconds",
+                                  "0.016"};
+    if (offscreen) a.emplace_back("--render-stats");
+    return a;
   };
-  Folder data("scarnfold-bench-load");
-  RunBinary(args("MainScene"), data.path);  // warms the cache folder
-  RunBinary(args("Splash"), data.path);
-  double level = 0.0;
-  double splash = 0.0;
-  int runs = 0;
+  bench::TempFolder data("scarnfold-bench-load");
+  RunBinary(SCARNFOLD_BINARY, args("MainScene"), data.path());  // warms the cache folder
+  RunBinary(SCARNFOLD_BINARY, args("Splash"), data.path());
+  std::vector<double> level_process, splash_process;
+  std::vector<double> level_submitted, level_finished, splash_submitted, splash_finished;
   for (auto _ : state) {
-    level += RunBinary(args("MainScene"), data.path).wall_seconds;
-    splash += RunBinary(args("Splash"), data.path).wall_seconds;
-    ++runs;
+    const Run level = RunBinary(SCARNFOLD_BINARY, args("MainScene"), data.path());
+    const Run splash = RunBinary(SCARNFOLD_BINARY, args("Splash"), data.path());
+    level_process.push_back(level.wall_seconds);
+    splash_process.push_back(splash.wall_seconds);
+    level_submitted.push_back(level.submitted_seconds);
+    level_finished.push_back(level.finished_seconds);
+    splash_submitted.push_back(splash.submitted_seconds);
+    splash_finished.push_back(splash.finished_seconds);
   }
-  sched_setaffinity(0, sizeof allowed, &allowed);
-  state.counters["core"] = core;
-  state.counters["level_s"] = level / runs;
-  state.counters["splash_s"] = splash / runs;
-  state.counters["level_over_splash"] = level / splash;
+  state.counters["core"] = pinned.core;
+  state.counters["level_process_s"] = Median(level_process);
+  state.counters["splash_process_s"] = Median(splash_process);
+  if (offscreen) {
+    state.counters["level_submitted_s"] = Median(level_submitted);
+    state.counters["level_finished_s"] = Median(level_finished);
+    state.counters["splash_submitted_s"] = Median(splash_submitted);
+    state.counters["splash_finished_s"] = Median(splash_finished);
+    state.counters["level_over_splash"] = Median(level_submitted) / Median(splash_submitted);
+  } else {
+    state.counters["level_over_splash"] = Median(level_process) / Median(splash_process);
+  }
 }
 BENCHMARK(BM_LevelLoadOnOneCore)
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Level 0 in play, as a player starts it (the first-mission card already seen, ads offline),
+// played for `frames` frames after the instruction panel's OK.
+Run PlayFrames(const std::string& binary, int frames) {
+  bench::TempFolder data("scarnfold-bench-frame");
+  const std::vector<std::string> args = {"--offscreen",
+                                         "--scene",
+                                         "MainScene",
+                                         "--window",
+                                         "1280x720",
+                                         "--quality",
+                                         "low",
+                                         "--ads",
+                                         "offline",
+                                         "--pref",
+                                         "Level=0",
+                                         "--pref",
+                                         "settings.controls_seen=1"};
+  const std::string script = "until-active Instruction 30\nclick StartOk\nwait " +
+                             std::to_string(frames / 60.0) + "\nquit\n";
+  return RunBinary(binary, args, data.path(), script);
+}
+
+void BM_LevelFrameAgainstBaseline(benchmark::State& state) {
+  const char* baseline = std::getenv("SCARNFOLD_BASELINE_BINARY");
+  if (baseline == nullptr || *baseline == '\0') {
+    state.SkipWithError("set SCARNFOLD_BASELINE_BINARY to the build to compare with");
+    return;
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const OneCore pinned;
+  constexpr int kShort = 60;
+  constexpr int kLong = 600;
+  std::vector<double> ours, theirs;
+  for (auto _ : state) {
+    // In turn, so that a change in the machine's load falls on both alike.
+    for (const bool mine : {true, false}) {
+      const std::string binary = mine ? std::string(SCARNFOLD_BINARY) : std::string(baseline);
+      const Run a = PlayFrames(binary, kShort);
+      const Run b = PlayFrames(binary, kLong);
+      if (a.status != 0 || b.status != 0) {
+        state.SkipWithError("a run failed");
+        return;
+      }
+      (mine ? ours : theirs).push_back((b.wall_seconds - a.wall_seconds) * 1e3 / (kLong - kShort));
+    }
+  }
+  state.counters["frame_ms"] = Median(ours);
+  state.counters["baseline_frame_ms"] = Median(theirs);
+  state.counters["ratio"] = Median(ours) / Median(theirs);
+}
+BENCHMARK(BM_LevelFrameAgainstBaseline)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -23,6 +23,7 @@
 #include <epoxy/gl.h>
 
 #include "app/runtime.h"
+#include "bench_support.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
@@ -87,12 +88,12 @@ void Report(benchmark::State& state, const engine::RenderStats& stats, double se
 
 // The level scene with its HUD on screen: the instruction panel confirmed, any ad closed.
 struct Level {
+  bench::TempFolder folder{"scarnfold-bench-render"};  // goes after the runtime
   std::filesystem::path data;
   std::unique_ptr<app::GameRuntime> runtime;
 
   Level() {
-    data = std::filesystem::temp_directory_path() / "scarnfold-bench-render";
-    std::filesystem::create_directories(data);
+    data = folder.path();
     app::Options o;
     o.offscreen = true;
     o.scene = "MainScene";
@@ -111,11 +112,7 @@ struct Level {
       if (e.scene()->Find("Maincanvas") != nullptr && i > 300) break;
     }
   }
-  ~Level() {
-    runtime.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
-  }
+  ~Level() { runtime.reset(); }
 
   void Frame(bool draw) {
     engine::Engine& e = runtime->engine();

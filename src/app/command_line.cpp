@@ -91,7 +91,8 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
   --keep-going       a script error does not end the run: the script goes on with its next
                      line, and the run ends with status 2
   --render-stats     with a window or --offscreen, every dump is followed by a render event:
-                     the draws, triangles and pixels of the last frame, pass by pass
+                     the draws, triangles and pixels of the last frame, pass by pass; and a
+                     first_frame event tells when the first frame was submitted and finished
   --help             all of this
 
 Exit status: 0 for a normal end, 2 for a usage or script error.

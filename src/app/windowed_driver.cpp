@@ -236,7 +236,28 @@ bool WindowedGame::RunFrame() {
   runtime_.AfterFrame();
   ApplyDisplaySettings(game::GameSettings::Load(runtime_.prefs()));
   window_->Swap();
+  if (!first_frame_traced_ && runtime_.options().render_stats) TraceFirstFrame();
   return !engine.quit_requested();
+}
+
+// When the first frame was handed to the GPU and when the GPU had finished it, on the
+// monotonic clock (the same for every process on the machine), so a tool that started the
+// process can tell how long each took; software GL may still be drawing a frame at the swap.
+void WindowedGame::TraceFirstFrame() {
+  first_frame_traced_ = true;
+  auto clock_now = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  const double submitted = clock_now();
+  renderer_->Finish();
+  const double finished = clock_now();
+  engine::Trace& trace = runtime_.engine().trace();
+  if (!trace.enabled()) return;
+  engine::JsonWriter w = trace.Begin("first_frame");
+  w.Key("submitted_clock").Number(submitted);
+  w.Key("finished_clock").Number(finished);
+  trace.Write(w);
 }
 
 void WindowedGame::DrawFrame() {

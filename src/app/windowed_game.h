@@ -64,6 +64,7 @@ class WindowedGame {
   // does. Not in scripted runs, whose windows come and go under a test's feet.
   void PauseForLostFocus();
   void DrawFrame();
+  void TraceFirstFrame();
   void TakeDueShots();
   void SaveShot(const std::string& file_name, const std::string& what);
   void Close();
@@ -82,6 +83,7 @@ class WindowedGame {
 
   std::chrono::steady_clock::time_point last_frame_;
   bool first_frame_ = true;
+  bool first_frame_traced_ = false;  // the first_frame event (--render-stats) is out
   std::optional<engine::RenderQuality> applied_quality_;
   bool applied_fullscreen_ = false;
 };

@@ -570,6 +570,10 @@ const RenderStats& Renderer::stats() const {
   return impl_->stats;
 }
 
+void Renderer::Finish() const {
+  glFinish();
+}
+
 const InterfaceLayout& Renderer::layout() const {
   return impl_->layout;
 }

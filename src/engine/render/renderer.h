@@ -63,6 +63,8 @@ class Renderer {
   RenderQuality quality() const { return quality_; }
 
   const RenderStats& stats() const;
+  // Waits until the GPU has finished everything drawn so far (for measuring, never per frame).
+  void Finish() const;
   // The interface layout of the last frame (what the pointer sees).
   const InterfaceLayout& layout() const;
 
