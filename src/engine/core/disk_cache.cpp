@@ -3,6 +3,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -121,7 +123,52 @@ uint64_t HashBytes(const void* data, size_t size, uint64_t seed) {
   return h;
 }
 
-DiskCache::DiskCache(fs::path folder) : folder_(std::move(folder)) {}
+DiskCache::DiskCache(fs::path folder) : folder_(std::move(folder)) {
+  if (enabled()) SetAsideWhatACrashLeft();
+}
+
+namespace {
+constexpr const char* kLoadingMark = ".loading-";
+}  // namespace
+
+DiskCache::Loading::Loading(const DiskCache& cache, const std::string& kind, uint64_t key) {
+  if (!cache.enabled()) return;
+  mark_ = cache.PathOf(kind, key).string() + kLoadingMark + std::to_string(::getpid());
+  const int fd = ::open(mark_.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    mark_.clear();  // No folder yet, or a read-only one: nothing to set aside next time.
+    return;
+  }
+  ::close(fd);
+}
+
+DiskCache::Loading::~Loading() {
+  if (!mark_.empty()) ::unlink(mark_.c_str());
+}
+
+void DiskCache::SetAsideWhatACrashLeft() {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t at = name.rfind(kLoadingMark);
+    if (at == std::string::npos) continue;
+    const std::string pid_text = name.substr(at + std::strlen(kLoadingMark));
+    char* end_of_pid = nullptr;
+    const long pid = std::strtol(pid_text.c_str(), &end_of_pid, 10);
+    if (pid_text.empty() || *end_of_pid != '\0' || pid <= 0) continue;
+    // A process still loading it (another copy, starting at the same time) is left alone.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const fs::path entry = folder_ / name.substr(0, at);
+    const fs::path aside = entry.string() + ".set-aside";
+    std::error_code move_ec;
+    if (fs::is_regular_file(entry, move_ec)) {
+      fs::rename(entry, aside, move_ec);
+      if (!move_ec) set_aside_.push_back(aside);
+    }
+    fs::remove(it->path(), move_ec);
+  }
+}
 
 fs::path DiskCache::PathOf(const std::string& kind, uint64_t key) const {
   char name[32];
@@ -131,8 +178,20 @@ fs::path DiskCache::PathOf(const std::string& kind, uint64_t key) const {
 
 std::optional<std::vector<uint8_t>> DiskCache::Read(const std::string& kind, uint64_t key) const {
   if (!enabled()) return std::nullopt;
-  std::FILE* file = std::fopen(PathOf(kind, key).c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
+  // Without blocking, and only a regular file: a FIFO of the entry's name must not hang us.
+  const int fd = ::open(PathOf(kind, key).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uint64_t>(info.st_size) > kLargestEntry + sizeof(Header)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::optional<std::vector<uint8_t>> result;
   Header header{};
   if (std::fread(&header, sizeof header, 1, file) == 1 &&

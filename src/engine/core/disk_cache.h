@@ -14,6 +14,12 @@
 // over the entry in one step, so a reader (another process included) sees the old file or the
 // new one, never a half-written one. Failures to read or write are silent: the cache is only
 // ever a shortcut. Each kind keeps its newest kMaxEntriesPerKind files.
+//
+// Only regular files are read, opened without blocking (a FIFO or a device of an entry's name
+// reads as absent). A caller that decodes an entry holds a Loading mark meanwhile; should the
+// process die then (a crash inside the decoder, or in what the decoded data feeds), the next
+// DiskCache on the folder finds the mark and sets the entry aside as "<entry>.set-aside", so
+// it is made again instead of crashing every start.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +50,25 @@ class DiskCache {
   // The file of an entry (tests damage it on purpose).
   std::filesystem::path PathOf(const std::string& kind, uint64_t key) const;
 
+  // While it lives, the entry counts as being loaded by this process (see above).
+  class [[nodiscard]] Loading {
+   public:
+    Loading(const DiskCache& cache, const std::string& kind, uint64_t key);
+    ~Loading();
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+
+   private:
+    std::filesystem::path mark_;
+  };
+
+  // The entries set aside by this DiskCache when it was made (a run before died loading them).
+  const std::vector<std::filesystem::path>& set_aside() const { return set_aside_; }
+
  private:
   void Prune(const std::string& kind) const;
+  void SetAsideWhatACrashLeft();
+  std::vector<std::filesystem::path> set_aside_;
   std::filesystem::path folder_;
 };
 

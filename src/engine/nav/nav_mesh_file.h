@@ -1,7 +1,9 @@
 // Built navigation-mesh tiles to and from bytes, for the disk cache (internal to engine/nav).
 //
-// Decoding checks every length and Detour's own magic and version in each tile's header, so
-// bytes that are not an encoding of this build's tiles decode to false, never to a mesh.
+// Decoding checks every length and Detour's own magic and version in each tile's header, and
+// then everything inside each tile that Detour trusts (vertex and neighbour indices, counts,
+// detail meshes, the BV tree, finite numbers), so bytes that are not an encoding of this
+// build's tiles decode to false, never to a mesh that could crash Detour.
 #pragma once
 
 #include <cstdint>

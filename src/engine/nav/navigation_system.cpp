@@ -129,6 +129,9 @@ bool NavigationSystem::Build(const NavBuildSettings& settings) {
       HashBytes(&nav_build::kFileVersion, sizeof nav_build::kFileVersion, stats_.input_hash);
   stats_.cache_key = disk_key;
   if (!tiles && disk != nullptr) {
+    // Checked before Detour sees it; and should Detour die on it all the same, the next start
+    // sets the file aside.
+    const DiskCache::Loading loading(*disk, kCacheKind, disk_key);
     if (auto bytes = disk->Read(kCacheKind, disk_key)) {
       auto decoded = std::make_shared<nav_build::Tiles>();
       if (nav_build::DecodeTiles(*bytes, decoded.get()) && MakeMesh(*decoded)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 #include <stb_truetype.h>
@@ -118,10 +119,13 @@ const UiAtlas& UiAtlas::Get(const DiskCache* cache) {
     const uint64_t key = HashBytes(scarnfold_embedded_font, scarnfold_embedded_font_size);
     UiAtlas made;
     if (cache != nullptr) {
-      if (auto bytes = cache->Read(kCacheKind, key); bytes && made.Decode(*bytes)) {
+      const DiskCache::Loading loading(*cache, kCacheKind, key);
+      if (auto bytes = cache->Read(kCacheKind, key);
+          bytes && made.Decode(*bytes) && made.MatchesFont()) {
         made.FindInk();
         return made;
       }
+      made = UiAtlas();
     }
     made.Bake();
     if (cache != nullptr) cache->Write(kCacheKind, key, made.Encode());
@@ -202,6 +206,121 @@ bool UiAtlas::Decode(std::span<const uint8_t> bytes) {
   // Every text falls back to '?', so an atlas without it is no atlas of ours.
   if (!in.ok() || in.remaining() != 0 || a.glyphs_.count('?') == 0) return false;
   *this = std::move(a);
+  return true;
+}
+
+bool UiAtlas::MatchesFont() const {
+  stbtt_fontinfo font;
+  if (!stbtt_InitFont(&font, scarnfold_embedded_font,
+                      stbtt_GetFontOffsetForIndex(scarnfold_embedded_font, 0))) {
+    return false;
+  }
+  const float scale = stbtt_ScaleForPixelHeight(&font, kFontBaseSize);
+  int ascent = 0;
+  int descent = 0;
+  int gap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+  if (ascent_ != ascent * scale || descent_ != descent * scale || line_gap_ != gap * scale ||
+      icon_inner_share_ != static_cast<float>(kIconCell - 2 * kIconSpread) / kIconCell) {
+    return false;
+  }
+  auto region = [](int x, int y, int w, int h) {
+    return Region{{static_cast<float>(x) / kWidth, static_cast<float>(y) / kHeight},
+                  {static_cast<float>(x + w) / kWidth, static_cast<float>(y + h) / kHeight}};
+  };
+  auto same = [](const Region& a, const Region& b) {
+    return a.uv_min == b.uv_min && a.uv_max == b.uv_max;
+  };
+  // The packer again, in Bake's order, on the sizes Bake would draw.
+  Packer packer(kWidth, kHeight);
+  for (const Region& icon : icons_) {
+    int x = 0;
+    int y = 0;
+    if (!packer.Place(kIconCell, kIconCell, &x, &y) ||
+        !same(icon, region(x, y, kIconCell, kIconCell))) {
+      return false;
+    }
+  }
+  size_t expected_glyphs = 0;
+  std::vector<uint32_t> drawn;
+  for (uint32_t cp : FontCodepoints()) {
+    const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
+    if (index == 0 && cp != 0xFFFD) continue;
+    ++expected_glyphs;
+    auto it = glyphs_.find(cp);
+    if (it == glyphs_.end()) return false;
+    const Glyph& g = it->second;
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetGlyphHMetrics(&font, index, &advance, &bearing);
+    if (g.advance != advance * scale) return false;
+    // The box stbtt_GetGlyphSDF draws: the bitmap box grown by the padding; none when empty.
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&font, index, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+    Glyph want;
+    want.advance = g.advance;
+    if (x0 != x1 && y0 != y1) {
+      const int w = x1 - x0 + 2 * kGlyphPadding;
+      const int h = y1 - y0 + 2 * kGlyphPadding;
+      int x = 0;
+      int y = 0;
+      if (!packer.Place(w, h, &x, &y)) return false;
+      want.region = region(x, y, w, h);
+      want.offset = {static_cast<float>(x0 - kGlyphPadding),
+                     static_cast<float>(y0 - kGlyphPadding)};
+      want.size = {static_cast<float>(w), static_cast<float>(h)};
+      drawn.push_back(cp);
+    }
+    if (!same(g.region, want.region) || g.offset != want.offset || g.size != want.size) {
+      return false;
+    }
+  }
+  if (glyphs_.size() != expected_glyphs || drawn.empty()) return false;
+  for (uint32_t a = 32; a < 127; ++a) {
+    for (uint32_t b = 32; b < 127; ++b) {
+      const int k = stbtt_GetCodepointKernAdvance(&font, static_cast<int>(a), static_cast<int>(b));
+      if (Kerning(a, b) != (k != 0 ? k * scale : 0.0f)) return false;
+    }
+  }
+  size_t kerned = 0;
+  for (const auto& [pair, k] : kerning_) kerned += k != 0.0f ? 1 : 0;
+  if (kerned != kerning_.size()) return false;
+
+  // Pixels: the glyphs every screen shows, and a few others that differ from run to run.
+  std::vector<uint32_t> sample = {'?', '0', '5', 'A', 'a', 'e', 'S', 'o'};
+  uint64_t pick = HashBytes(&ascent, sizeof ascent, static_cast<uint64_t>(std::random_device{}()));
+  for (int i = 0; i < 4; ++i) {
+    pick = HashBytes(&pick, sizeof pick);
+    sample.push_back(drawn[static_cast<size_t>(pick % drawn.size())]);
+  }
+  const float dist_scale = 128.0f / kGlyphPadding;
+  for (uint32_t cp : sample) {
+    auto it = glyphs_.find(cp);
+    if (it == glyphs_.end()) continue;
+    const Glyph& g = it->second;
+    if (g.size.x <= 0.0f) continue;
+    int w = 0;
+    int h = 0;
+    int xoff = 0;
+    int yoff = 0;
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&font, scale, stbtt_FindGlyphIndex(&font, static_cast<int>(cp)),
+                          kGlyphPadding, 128, dist_scale, &w, &h, &xoff, &yoff);
+    bool matches =
+        sdf != nullptr && w == static_cast<int>(g.size.x) && h == static_cast<int>(g.size.y);
+    const int left = static_cast<int>(std::lround(g.region.uv_min.x * kWidth));
+    const int top = static_cast<int>(std::lround(g.region.uv_min.y * kHeight));
+    for (int row = 0; matches && row < h; ++row) {
+      matches = std::equal(
+          sdf + static_cast<size_t>(row) * w, sdf + static_cast<size_t>(row + 1) * w,
+          pixels_.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(top + row) * kWidth + left));
+    }
+    if (sdf != nullptr) stbtt_FreeSDF(sdf, nullptr);
+    if (!matches) return false;
+  }
   return true;
 }
 

@@ -91,6 +91,12 @@ class UiAtlas {
   bool Decode(std::span<const uint8_t> bytes);
   // Finds the inked part of every icon cell and glyph (icon_ink, Glyph::ink).
   void FindInk();
+  // True when a decoded atlas is the one Bake makes of the embedded font: the same metrics,
+  // glyphs, advances, kerning, and the places, sizes and offsets its packer gives every glyph
+  // and icon; and the pixels of a sample of glyphs ('?', digits, letters, and a few chosen at
+  // random each run) drawn again. A few milliseconds, against the tenth of a second a bake
+  // takes.
+  bool MatchesFont() const;
 
   std::vector<uint8_t> pixels_;
   std::unordered_map<uint32_t, Glyph> glyphs_;

@@ -2,15 +2,19 @@
 // missing, damaged or of other input is built again, never trusted.
 #include <DetourNavMesh.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "engine/core/disk_cache.h"
+#include "engine/nav/nav_mesh_file.h"
 #include "engine/nav/navigation_system.h"
 #include "support/physics_rig.h"
 #include "support/temp_dir.h"
@@ -168,6 +172,119 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Damage>& param_info) {
       return std::string(param_info.param.name);
     });
+
+// A tile edited in place, then written back as a sound cache file (right header, right
+// checksum): what a crafted file looks like. The offsets follow Detour's tile layout.
+struct TileArrays {
+  dtMeshHeader* header;
+  float* verts;
+  dtPoly* polys;
+  dtPolyDetail* details;
+  unsigned char* detail_tris;
+  dtBVNode* nodes;
+};
+
+size_t Align4(size_t n) {
+  return (n + 3) & ~size_t{3};
+}
+
+TileArrays Arrays(std::vector<uint8_t>& blob) {
+  TileArrays a{};
+  auto* base = blob.data();
+  a.header = reinterpret_cast<dtMeshHeader*>(base);
+  const dtMeshHeader& h = *a.header;
+  size_t at = Align4(sizeof(dtMeshHeader));
+  a.verts = reinterpret_cast<float*>(base + at);
+  at += Align4(sizeof(float) * 3 * h.vertCount);
+  a.polys = reinterpret_cast<dtPoly*>(base + at);
+  at += Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount);
+  a.details = reinterpret_cast<dtPolyDetail*>(base + at);
+  at += Align4(sizeof(dtPolyDetail) * h.detailMeshCount) +
+        Align4(sizeof(float) * 3 * h.detailVertCount);
+  a.detail_tris = base + at;
+  at += Align4(4 * h.detailTriCount);
+  a.nodes = reinterpret_cast<dtBVNode*>(base + at);
+  return a;
+}
+
+void CraftTile(DiskCache& cache, uint64_t key, const std::function<void(TileArrays&)>& edit) {
+  auto bytes = cache.Read("navmesh", key);
+  ASSERT_TRUE(bytes.has_value());
+  engine::nav_build::Tiles tiles;
+  ASSERT_TRUE(engine::nav_build::DecodeTiles(*bytes, &tiles));
+  TileArrays arrays = Arrays(tiles.data[0]);
+  edit(arrays);
+  ASSERT_TRUE(cache.Write("navmesh", key, engine::nav_build::EncodeTiles(tiles)));
+}
+
+Damage Crafted(const char* name, std::function<void(TileArrays&)> edit) {
+  return Damage{name,
+                [edit](const fs::path&, DiskCache& c, uint64_t key) { CraftTile(c, key, edit); }};
+}
+
+// Each of these made Detour read or write outside the tile (or trust NaN), and crash.
+INSTANTIATE_TEST_SUITE_P(
+    Crafted, DamagedMeshFile,
+    ::testing::Values(
+        Crafted("polygon_vertex", [](TileArrays& tile) { tile.polys[0].verts[1] = 60000; }),
+        Crafted("neighbour",
+                [](TileArrays& tile) {
+                  tile.polys[0].neis[0] = static_cast<unsigned short>(tile.header->polyCount + 9);
+                }),
+        Crafted("vertex_count", [](TileArrays& tile) { tile.polys[0].vertCount = 250; }),
+        Crafted("detail_mesh", [](TileArrays& tile) { tile.details[0].triBase = 1u << 30; }),
+        Crafted("detail_triangle", [](TileArrays& tile) { tile.detail_tris[0] = 200; }),
+        Crafted("bv_leaf", [](TileArrays& tile) { tile.nodes[0].i = tile.header->polyCount + 40; }),
+        Crafted("bv_escape",
+                [](TileArrays& tile) { tile.nodes[0].i = -(tile.header->bvNodeCount + 50); }),
+        Crafted("nan_vertex", [](TileArrays& tile) { tile.verts[4] = std::nanf(""); }),
+        Crafted("poly_count", [](TileArrays& tile) { tile.header->offMeshBase += 3; })),
+    [](const ::testing::TestParamInfo<Damage>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+TEST(NavMeshCache, AFifoOfTheEntrysNameReadsAsAbsentWithoutBlocking) {
+  TempDir dir;
+  DiskCache cache(dir.path());
+  const Build fresh = BuildWith(&cache);
+  const fs::path file = cache.PathOf("navmesh", fresh.stats.cache_key);
+  fs::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+  EXPECT_FALSE(cache.Read("navmesh", fresh.stats.cache_key).has_value());
+  const Build rebuilt = BuildWith(&cache);
+  EXPECT_FALSE(rebuilt.stats.from_disk);
+  EXPECT_EQ(rebuilt.fingerprint, fresh.fingerprint);
+}
+
+// A process that dies while it loads an entry leaves a mark; the next cache on the folder sets
+// the entry aside, so the next start builds the mesh instead of dying on it again.
+TEST(NavMeshCache, AnEntryWhoseLoadingCrashedIsSetAsideAtTheNextStart) {
+  TempDir dir;
+  uint64_t key = 0;
+  {
+    DiskCache cache(dir.path());
+    key = BuildWith(&cache).stats.cache_key;
+  }
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    DiskCache cache(dir.path());
+    const DiskCache::Loading loading(cache, "navmesh", key);
+    std::abort();
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  DiskCache cache(dir.path());
+  ASSERT_EQ(cache.set_aside().size(), 1u);
+  EXPECT_EQ(cache.set_aside()[0], cache.PathOf("navmesh", key).string() + ".set-aside");
+  EXPECT_FALSE(fs::exists(cache.PathOf("navmesh", key)));
+  EXPECT_FALSE(BuildWith(&cache).stats.from_disk);
+  // A load that ended well leaves nothing behind to set aside.
+  DiskCache next(dir.path());
+  EXPECT_TRUE(next.set_aside().empty());
+  EXPECT_TRUE(BuildWith(&next).stats.from_disk);
+}
 
 // Two processes load the same scene at once with an empty cache: both build, both write, and
 // what is left is one sound file that gives the right mesh.
