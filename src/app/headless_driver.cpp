@@ -12,6 +12,7 @@
 #include "app/drivers.h"
 #include "app/runtime.h"
 #include "app/script.h"
+#include "engine/core/utf8.h"
 
 namespace app {
 
@@ -34,6 +35,12 @@ bool ReadScriptFile(const std::string& path, std::string* source, std::string* e
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0 && source->size() + static_cast<size_t>(got) > kMaxScriptFileBytes) {
+      *error = "the script " + path + " is larger than " + std::to_string(kMaxScriptFileBytes) +
+               " bytes";
+      ::close(fd);
+      return false;
+    }
     if (got > 0) {
       source->append(buffer, static_cast<size_t>(got));
     } else if (got == 0) {
@@ -46,6 +53,25 @@ bool ReadScriptFile(const std::string& path, std::string* source, std::string* e
   }
   ::close(fd);
   return true;
+}
+
+// The next line of standard input, without its newline. False at the end of input, or when
+// the line is longer than kMaxScriptLineBytes (`*too_long` is then set, and the rest is not
+// read: input that never ends a line must not grow without end).
+bool ReadInputLine(std::istream& in, std::string* line, bool* too_long) {
+  line->clear();
+  *too_long = false;
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) return !line->empty();
+    if (c == '\n') return true;
+    if (line->size() >= kMaxScriptLineBytes + 1) {  // room for a CR before the newline
+      *too_long = true;
+      return false;
+    }
+    line->push_back(static_cast<char>(c));
+  }
 }
 
 }  // namespace
@@ -62,7 +88,7 @@ std::optional<int> RunCommands(GameRuntime& runtime, std::vector<ScriptCommand> 
   switch (runner.Run(&error)) {
     case ScriptRunner::Outcome::kError:
       // With --keep-going the message is out already.
-      if (!runtime.options().keep_going) std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
+      if (!runtime.options().keep_going) engine::PrintErrorLine(error);
       return 2;
     case ScriptRunner::Outcome::kErrorsPassed:
       *had_errors = true;
@@ -81,7 +107,7 @@ std::optional<int> ParseAndRun(GameRuntime& runtime, const std::string& source, 
   auto commands = ParseScript(source, &error, first_line);
   if (!commands) {
     runtime.engine().trace().Event("error", "text", error);
-    std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
+    engine::PrintErrorLine(error);
     if (!runtime.options().keep_going) return 2;
     *had_errors = true;
     return std::nullopt;
@@ -99,15 +125,24 @@ int RunScriptOrLoop(GameRuntime& runtime, const std::function<bool()>& run_frame
     // Standard input runs a line at a time as it arrives, so a tool can drive the game and
     // read the trace as it goes (a line that does not parse ends the run there).
     std::string line;
-    for (int number = 1; std::getline(std::cin, line); ++number) {
+    bool too_long = false;
+    int number = 1;
+    for (; ReadInputLine(std::cin, &line, &too_long); ++number) {
       if (auto status = ParseAndRun(runtime, line, number, run_frame, &had_errors)) return *status;
+    }
+    if (too_long) {
+      const std::string error = "script line " + std::to_string(number) + " is longer than " +
+                                std::to_string(kMaxScriptLineBytes) + " bytes";
+      runtime.engine().trace().Event("error", "text", error);
+      engine::PrintErrorLine(error);
+      return 2;
     }
     if (!keep_running_after_script) return had_errors ? 2 : 0;
   } else if (o.script) {
     std::string source;
     std::string problem;
     if (!ReadScriptFile(*o.script, &source, &problem)) {
-      std::fprintf(stderr, "scarnfold: %s\n", problem.c_str());
+      engine::PrintErrorLine(problem);
       return 2;
     }
     if (o.keep_going) {

@@ -32,10 +32,25 @@ std::string Quoted(const std::string& arg) {
 }  // namespace
 
 InputRecorder::~InputRecorder() {
-  if (file_ != nullptr) std::fclose(file_);
+  Close();
+}
+
+bool InputRecorder::Close() {
+  if (file_ != nullptr) {
+    const bool flushed = std::fflush(file_) == 0;
+    const int flush_errno = errno;
+    const bool closed = std::fclose(file_) == 0;
+    if ((!flushed || !closed) && write_error_.empty()) {
+      write_error_ = "cannot write the recording to " + path_ + ": " +
+                     std::strerror(!flushed ? flush_errno : errno);
+    }
+    file_ = nullptr;
+  }
+  return write_error_.empty();
 }
 
 bool InputRecorder::OpenFile(const std::string& path, std::string* error) {
+  path_ = path;
   file_ = std::fopen(path.c_str(), "w");
   if (file_ == nullptr) {
     *error = "cannot write the recording to " + path + ": " + std::strerror(errno);
@@ -61,9 +76,12 @@ void InputRecorder::Emit(const std::string& line) {
   const std::string text = line + "\n";
   crash_note::AddInput(text);
   if (file_ != nullptr) {
-    std::fputs(text.c_str(), file_);
+    const bool written = std::fputs(text.c_str(), file_) != EOF;
     // Line by line, so a crash or a kill leaves everything up to it.
-    std::fflush(file_);
+    const bool flushed = std::fflush(file_) == 0;
+    if ((!written || !flushed) && write_error_.empty()) {
+      write_error_ = "cannot write the recording to " + path_ + ": " + std::strerror(errno);
+    }
   }
 }
 

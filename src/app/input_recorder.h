@@ -45,6 +45,10 @@ class InputRecorder : public engine::InputLog {
   void AfterFrame() { ++frames_pending_; }
   // The last frames and, when the run was ended by a quit, the quit.
   void Finish();
+  // Closes the --record file; false when some of the recording could not be written (then
+  // write_error() says why).
+  bool Close();
+  const std::string& write_error() const { return write_error_; }
 
   // A script's own commands that change the run's trace or scene.
   void Dumped() { Write("dump"); }
@@ -70,6 +74,8 @@ class InputRecorder : public engine::InputLog {
   engine::LocalAdNetwork& ads_;
   double step_;
   std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string write_error_;
   long long frames_pending_ = 0;
   glm::vec2 last_stick_{0.0f};
   const void* last_joystick_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/drivers.h"
 #include "app/runtime.h"
+#include "engine/core/utf8.h"
 
 int main(int argc, char** argv) {
   // A write past the file-size limit (ulimit -f) fails with an error the writer reports,
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = app::ParseCommandLine(argc, argv, &error);
   if (!options) {
-    std::fprintf(stderr, "scarnfold: %s\n", error.c_str());
+    engine::PrintErrorLine(error);
     return 2;
   }
   if (options->help) {
@@ -24,8 +25,14 @@ int main(int argc, char** argv) {
   const bool windowed = !options->headless;
   app::GameRuntime runtime(*options);
   if (auto problem = runtime.Start(windowed)) {
-    std::fprintf(stderr, "scarnfold: %s\n", problem->c_str());
+    engine::PrintErrorLine(*problem);
     return 2;
   }
-  return windowed ? app::RunWindowed(runtime) : app::RunHeadless(runtime);
+  int status = windowed ? app::RunWindowed(runtime) : app::RunHeadless(runtime);
+  // A trace or a recording cut short (a full disk) is not a run that went well.
+  if (auto problem = runtime.FinishOutputs()) {
+    engine::PrintErrorLine(*problem);
+    if (status == 0) status = 2;
+  }
+  return status;
 }

@@ -62,7 +62,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   // folder's own problem is not said twice).
   auto folder = engine::DataFolder::Resolve(options_.data_dir);
   if (folder.error && folder.path.empty()) {
-    std::fprintf(stderr, "scarnfold: %s\n", folder.error->c_str());
+    engine::PrintErrorLine(*folder.error);
   }
 
   // From here a fatal signal leaves a note in the data folder.
@@ -132,7 +132,22 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
     for (const std::string& n : engine_.registry().Names()) names += " " + n;
     return "no scene named '" + engine::Shorten(options_.scene) + "'; the scenes are:" + names;
   }
+  // A trace or a recording that cannot be written (/dev/full, a full disk) ends the run here.
+  if (!recorder_->write_error().empty()) return recorder_->write_error();
+  if (!engine_.trace().write_error().empty()) return engine_.trace().write_error();
   return std::nullopt;
+}
+
+std::optional<std::string> GameRuntime::FinishOutputs() {
+  if (recorder_) recorder_->Finish();
+  // The scene's last events (its ads hidden as it goes) belong in the trace too.
+  engine_.UnloadScene();
+  if (prefs_) prefs_->Flush();
+  std::string problem;
+  if (recorder_ && !recorder_->Close()) problem = recorder_->write_error();
+  if (!engine_.trace().Close() && problem.empty()) problem = engine_.trace().write_error();
+  if (problem.empty()) return std::nullopt;
+  return problem;
 }
 
 void GameRuntime::WriteDump() {

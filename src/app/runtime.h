@@ -62,6 +62,11 @@ class GameRuntime {
   // is then followed by a `render` event with it.
   void set_render_stats(const engine::RenderStats* stats) { render_stats_ = stats; }
 
+  // At the end of a run: the last of the recording, the scene unloaded, the store's pending
+  // writes, then the recording and the trace closed. A message when either could not be written in
+  // full (the run then exits with status 2).
+  std::optional<std::string> FinishOutputs();
+
   // Writes the trace's `dump` event for the running scene.
   void WriteDump();
 

@@ -93,6 +93,11 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source,
     ++number;
     // Scripts saved on Windows end their lines with CR LF.
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxScriptLineBytes) {
+      *error = "script line " + std::to_string(number) + " is longer than " +
+               std::to_string(kMaxScriptLineBytes) + " bytes: " + engine::Shorten(line);
+      return std::nullopt;
+    }
     const std::string text = engine::Shorten(line);
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
@@ -299,7 +304,7 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string* error) {
   for (const ScriptCommand& c : commands_) {
     const Outcome o = Execute(c, error);
     if (o == Outcome::kError && runtime_.options().keep_going) {
-      std::fprintf(stderr, "scarnfold: %s\n", error->c_str());
+      engine::PrintErrorLine(*error);
       failed = true;
       continue;
     }

@@ -3,6 +3,7 @@
 // for buttons, interactable), and while an ad covers the screen only `ad close` does anything.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@ class Scene;
 namespace app {
 
 class GameRuntime;
+
+// The longest script line and the largest script file the game reads: far beyond any real
+// script, and a bound on what a runaway or hostile input can make it hold.
+inline constexpr size_t kMaxScriptLineBytes = 64 * 1024;
+inline constexpr size_t kMaxScriptFileBytes = 16 * 1024 * 1024;
 
 struct ScriptCommand {
   int line = 0;

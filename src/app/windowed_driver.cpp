@@ -12,6 +12,7 @@
 #include "app/windowed_game.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/trace.h"
+#include "engine/core/utf8.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_quality.h"
@@ -127,7 +128,7 @@ void WindowedGame::OpenSound() {
   if (sound_) {
     runtime_.audio().set_backend(*sound_);
   } else {
-    std::fprintf(stderr, "scarnfold: %s; playing without sound\n", error.c_str());
+    engine::PrintErrorLine(error + "; playing without sound");
   }
 }
 
@@ -322,7 +323,7 @@ void WindowedGame::Close() {
 int RunWindowed(GameRuntime& runtime) {
   WindowedGame game(runtime);
   if (auto problem = game.Open()) {
-    std::fprintf(stderr, "scarnfold: %s\n", problem->c_str());
+    engine::PrintErrorLine(*problem);
     return 1;
   }
   const Options& o = runtime.options();

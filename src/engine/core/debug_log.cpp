@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/trace.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ void DebugLog::Write(const std::string& text) {
   if (lines_.size() >= 4096) lines_.erase(lines_.begin(), lines_.begin() + 2048);
   lines_.push_back(text);
   trace_.Event("log", "text", text);
-  if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
+  if (echo_) std::fprintf(stderr, "%s\n", EscapeControls(text).c_str());
 }
 
 }  // namespace engine

@@ -9,11 +9,26 @@
 namespace engine {
 
 Trace::~Trace() {
-  if (out_ != nullptr) std::fflush(out_);
-  if (owns_out_) std::fclose(out_);
+  Close();
+}
+
+bool Trace::Close() {
+  if (out_ != nullptr) {
+    const bool flushed = std::fflush(out_) == 0;
+    const int flush_errno = errno;
+    const bool closed = !owns_out_ || std::fclose(out_) == 0;
+    if ((!flushed || !closed) && write_error_.empty()) {
+      write_error_ = "cannot write the trace to " + path_ + ": " +
+                     std::strerror(!flushed ? flush_errno : errno);
+    }
+    out_ = nullptr;
+    owns_out_ = false;
+  }
+  return write_error_.empty();
 }
 
 bool Trace::Open(const std::string& path, std::string* error) {
+  path_ = path == "-" ? "standard output" : path;
   if (path == "-") {
     out_ = stdout;
     owns_out_ = false;
@@ -44,10 +59,13 @@ void Trace::Write(JsonWriter& event) {
   const std::string& line = event.str();
   if (tap_ != nullptr) tap_(line);
   if (out_ == nullptr) return;
-  std::fwrite(line.data(), 1, line.size(), out_);
-  std::fputc('\n', out_);
+  const bool written = std::fwrite(line.data(), 1, line.size(), out_) == line.size() &&
+                       std::fputc('\n', out_) != EOF;
   // Line-buffered so a killed run still leaves a readable trace.
-  std::fflush(out_);
+  const bool flushed = std::fflush(out_) == 0;
+  if ((!written || !flushed) && write_error_.empty()) {
+    write_error_ = "cannot write the trace to " + path_ + ": " + std::strerror(errno);
+  }
 }
 
 void Trace::Event(std::string_view ev) {

@@ -25,6 +25,12 @@ class Trace {
   bool Open(const std::string& path, std::string* error);
   // True when events go anywhere: to the file or to the tap.
   bool enabled() const { return out_ != nullptr || tap_ != nullptr; }
+  // Why the trace could not be written in full (a full disk, /dev/full, the file-size limit),
+  // empty while every line has gone out. Set by the first line that failed.
+  const std::string& write_error() const { return write_error_; }
+  // Writes out what is buffered and closes the file; false (and write_error()) when some of
+  // the trace was lost. Later events go only to the tap.
+  bool Close();
 
   // A function that sees every event line too (the crash note keeps the last few), with or
   // without a file. It must not throw.
@@ -43,6 +49,8 @@ class Trace {
   const Clock& clock_;
   std::FILE* out_ = nullptr;
   bool owns_out_ = false;
+  std::string path_;
+  std::string write_error_;
   Tap tap_ = nullptr;
 };
 
