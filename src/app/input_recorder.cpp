@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "app/command_line.h"
 #include "app/crash_note.h"
 #include "engine/ads/local_ad_network.h"
 #include "engine/core/engine.h"
+#include "engine/core/utf8.h"
 #include "engine/input/input.h"
 #include "engine/ui/joystick.h"
 
@@ -27,6 +29,38 @@ std::string Quoted(const std::string& arg) {
   std::string q = "'";
   for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
+}
+
+// A script word that reads back as `word` (see the script's SplitWords): as it is when it
+// has no blank, quote, `#`, backslash or control byte; otherwise in double quotes.
+std::string ScriptWord(const std::string& word) {
+  bool plain = !word.empty();
+  for (char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7F || c == '"' || c == '#' || c == '\\') plain = false;
+  }
+  if (plain) return word;
+  std::string q = "\"";
+  char hex[8];
+  for (char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      q += '\\';
+      q += c;
+    } else if (c == '\n') {
+      q += "\\n";
+    } else if (c == '\t') {
+      q += "\\t";
+    } else if (c == '\r') {
+      q += "\\r";
+    } else if (u < 0x20 || u == 0x7F) {
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      q += hex;
+    } else {
+      q += c;
+    }
+  }
+  return q + "\"";
 }
 
 }  // namespace
@@ -66,10 +100,11 @@ void InputRecorder::WriteHeader(const Options& o, const std::string& store_at_st
   for (const auto& [key, value] : o.prefs) {
     replay += " --pref " + Quoted(key + "=" + std::to_string(value));
   }
+  // Comments: a newline or another control byte in a stored key must not end the line.
   Emit("# Scarnfold: the input of one run, as a script. Replay it, for the same trace, with");
-  Emit("#   " + replay + " --script THIS-FILE");
+  Emit("#   " + engine::EscapeControls(replay) + " --script THIS-FILE");
   Emit("# in a data folder holding what the store held when the run started: " +
-       (store_at_start.empty() ? std::string("nothing") : store_at_start));
+       engine::EscapeControls(store_at_start.empty() ? std::string("nothing") : store_at_start));
 }
 
 void InputRecorder::Emit(const std::string& line) {
@@ -119,18 +154,52 @@ void InputRecorder::BeforeFrame() {
 }
 
 void InputRecorder::Write(const std::string& line) {
-  if (finished_) return;
+  if (finished_ || device_key_depth_ > 0) return;
   SampleStick();
   FlushFrames();
   Emit(line);
 }
 
 void InputRecorder::Clicked(const std::string& handler, std::optional<int> argument) {
-  Write("click " + handler + (argument ? " " + std::to_string(*argument) : std::string()));
+  Write("click " + ScriptWord(handler) +
+        (argument ? " " + std::to_string(*argument) : std::string()));
+}
+
+void InputRecorder::Pressed(const std::string& handler) {
+  Write("down " + ScriptWord(handler));
+}
+
+void InputRecorder::Released(const std::string& handler) {
+  Write("up " + ScriptWord(handler));
 }
 
 void InputRecorder::Key(const std::string& name, bool down) {
-  Write("key " + name + (down ? " down" : " up"));
+  Write("key " + ScriptWord(name) + (down ? " down" : " up"));
+}
+
+void InputRecorder::Tapped(const std::string& name) {
+  Write("key " + ScriptWord(name) + " tap");
+}
+
+void InputRecorder::Dumped() {
+  Write("dump");
+}
+
+void InputRecorder::Loaded(const std::string& scene) {
+  Write("load " + ScriptWord(scene));
+}
+
+void InputRecorder::BeginDeviceKey(const std::string& physical, KeyAction action) {
+  const char* what = action == KeyAction::kDown ? " down"
+                     : action == KeyAction::kUp ? " up"
+                                                : " tap";
+  // The outermost key is the input; anything it sets off is part of it.
+  if (device_key_depth_ == 0) Write("key " + ScriptWord(physical) + what);
+  ++device_key_depth_;
+}
+
+void InputRecorder::EndDeviceKey() {
+  if (device_key_depth_ > 0) --device_key_depth_;
 }
 
 void InputRecorder::Finish() {

@@ -4,7 +4,11 @@
 // same frame duration gives the same trace, frame for frame.
 //
 // The joystick is sampled before each frame and before each other action, and written as
-// `stick X Y` when it changed: the pointer and the gamepad together (keys are written as keys).
+// `stick X Y` when it changed: the pointer and the gamepad together. A key or gamepad button
+// is written once, as the key pressed on the device (before remapping), never as the clicks
+// and keys it sets off, so a replay presses it as the player did. A name with a blank or an
+// odd byte is written in double quotes (`key "Left Shift" down`); the header's comment lines
+// have their control bytes escaped, so no stored key can start a line of its own.
 // A script's `dump` and `load` are written too, so a scripted run replays to the same trace.
 #pragma once
 
@@ -51,16 +55,18 @@ class InputRecorder : public engine::InputLog {
   const std::string& write_error() const { return write_error_; }
 
   // A script's own commands that change the run's trace or scene.
-  void Dumped() { Write("dump"); }
-  void Loaded(const std::string& scene) { Write("load " + scene); }
+  void Dumped();
+  void Loaded(const std::string& scene);
 
   // engine::InputLog
   void Clicked(const std::string& handler, std::optional<int> argument) override;
-  void Pressed(const std::string& handler) override { Write("down " + handler); }
-  void Released(const std::string& handler) override { Write("up " + handler); }
+  void Pressed(const std::string& handler) override;
+  void Released(const std::string& handler) override;
   void Key(const std::string& name, bool down) override;
-  void Tapped(const std::string& name) override { Write("key " + name + " tap"); }
+  void Tapped(const std::string& name) override;
   void AdClosed() override { Write("ad close"); }
+  void BeginDeviceKey(const std::string& physical, KeyAction action) override;
+  void EndDeviceKey() override;
 
  private:
   // Writes the frames that passed as one `wait`, then the joystick if it changed, then `line`.
@@ -80,6 +86,7 @@ class InputRecorder : public engine::InputLog {
   glm::vec2 last_stick_{0.0f};
   const void* last_joystick_ = nullptr;
   bool finished_ = false;
+  int device_key_depth_ = 0;  // inside a device key: what it sets off is not written
 };
 
 }  // namespace app

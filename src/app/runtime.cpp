@@ -79,6 +79,13 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
       engine_.trace(), engine_.clock(), mode.value_or(engine::LocalAdNetwork::Mode::kOnline),
       options_.ad_latency, options_.seed);
   platform_ = std::make_unique<engine::Platform>(engine_, folder.path, windowed);
+  if (options_.offscreen) {
+    // No one sits at an offscreen run (tests, tools, CI): a link is written down, never
+    // opened in the browser of whoever started it.
+    platform_->set_link_opener([this](const std::string& url) {
+      engine_.log().Write("not opening a browser in an offscreen run: " + url);
+    });
+  }
   ad_layer_ = std::make_unique<engine::AdOverlayLayer>(*ads_);
   notice_layer_ = std::make_unique<engine::NoticeLayer>([this] { return platform_->notice(); });
   interface_.Add(*ad_layer_);

@@ -1,11 +1,13 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
 #include "app/runtime.h"
+#include "engine/core/input_log.h"
 #include "engine/core/utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
@@ -76,6 +78,71 @@ std::string CheckArguments(const ScriptCommand& c) {
   return "unknown command '" + engine::Shorten(c.verb) + "'";
 }
 
+engine::InputLog::KeyAction KeyActionOf(const std::string& word) {
+  if (word == "down") return engine::InputLog::KeyAction::kDown;
+  if (word == "up") return engine::InputLog::KeyAction::kUp;
+  return engine::InputLog::KeyAction::kTap;
+}
+
+// Splits a line into words: blanks separate them, `#` outside quotes starts a comment, and a
+// word in double quotes may hold blanks, `#` and the escapes \\, \", \n, \t, \r and \xNN (a
+// key named "Left Shift", a handler name with odd bytes). False for an unterminated quote or
+// a bad escape.
+bool SplitWords(const std::string& line, std::vector<std::string>* words) {
+  size_t i = 0;
+  const size_t n = line.size();
+  while (i < n) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    std::string word;
+    if (c != '"') {
+      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\v' && line[i] != '\f' &&
+             line[i] != '\r' && line[i] != '#') {
+        word += line[i++];
+      }
+      words->push_back(std::move(word));
+      continue;
+    }
+    ++i;  // the opening quote
+    bool closed = false;
+    while (i < n) {
+      const char q = line[i++];
+      if (q == '"') {
+        closed = true;
+        break;
+      }
+      if (q != '\\') {
+        word += q;
+        continue;
+      }
+      if (i >= n) return false;
+      const char e = line[i++];
+      if (e == '\\' || e == '"') {
+        word += e;
+      } else if (e == 'n') {
+        word += '\n';
+      } else if (e == 't') {
+        word += '\t';
+      } else if (e == 'r') {
+        word += '\r';
+      } else if (e == 'x' && i + 2 <= n && std::isxdigit(static_cast<unsigned char>(line[i])) &&
+                 std::isxdigit(static_cast<unsigned char>(line[i + 1]))) {
+        word += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+        i += 2;
+      } else {
+        return false;
+      }
+    }
+    if (!closed) return false;
+    words->push_back(std::move(word));
+  }
+  return true;
+}
+
 // The byte-order mark some editors put at the start of a UTF-8 file.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -99,13 +166,18 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source,
       return std::nullopt;
     }
     const std::string text = engine::Shorten(line);
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
+    std::vector<std::string> words;
+    if (!SplitWords(line, &words)) {
+      *error =
+          "script line " + std::to_string(number) + ": an unclosed quote or a bad escape: " + text;
+      return std::nullopt;
+    }
+    if (words.empty()) continue;
     ScriptCommand c;
     c.line = number;
     c.text = text;
-    if (!(words >> c.verb)) continue;
-    for (std::string w; words >> w;) c.args.push_back(w);
+    c.verb = words[0];
+    c.args.assign(words.begin() + 1, words.end());
     if (std::string problem = CheckArguments(c); !problem.empty()) {
       *error = "script line " + std::to_string(number) + ": " + problem + ": " + text;
       return std::nullopt;
@@ -202,6 +274,7 @@ ScriptRunner::Outcome ScriptRunner::ExecuteOnScreen(const ScriptCommand& c, std:
     if (std::find(names.begin(), names.end(), "Escape") == names.end() || a[1] == "up") {
       return Fail(c, "an ad covers the screen; only 'ad close' and the back key reach it", error);
     }
+    const engine::DeviceKeyScope one_input(&runtime_.recorder(), a[0], KeyActionOf(a[1]));
     interface.KeyDown(a[0]);
     interface.KeyUp(a[0]);
     return Outcome::kFinished;
@@ -278,6 +351,7 @@ ScriptRunner::Outcome ScriptRunner::MoveStick(const ScriptCommand& c, engine::Sc
 ScriptRunner::Outcome ScriptRunner::PressKey(const ScriptCommand& c) {
   const auto& a = c.args;
   engine::InterfaceStack& interface = runtime_.interface();
+  const engine::DeviceKeyScope one_input(&runtime_.recorder(), a[0], KeyActionOf(a[1]));
   // A key on the keyboard, as the player has mapped it, through the interface: bound
   // controls and the focus act at once, and the game's input sees the key (a tap for one
   // frame).

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/invariant.h"
+#include "engine/prefs/preference_store.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 
@@ -80,6 +82,97 @@ TEST(Record, ARecordedOffscreenRunReplaysHeadlessToAByteIdenticalTrace) {
 }
 
 // A run that ends by its time limit, not by a quit, replays to the same last frame.
+// Plausible play, recorded once and replayed: each input is written once, as the key or
+// button pressed (a shortcut key, a remapped key, a name with a blank), so the replay gives
+// the very same trace.
+struct Session {
+  const char* name;
+  std::vector<std::string> args;
+  std::string script;
+  // What the store holds when the run starts (in the replay's data folder too).
+  std::map<std::string, int> store = {};
+};
+
+const std::string kIntoTheLevel = "until-active Instruction 10\nclick StartOk\nwait 0.3\n";
+const std::vector<std::string> kLevel = {"--scene", "MainScene", "--ads",
+                                         "offline", "--pref",    "settings.controls_seen=1"};
+
+std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+void PrintTo(const Session& session, std::ostream* out) {
+  *out << session.name;
+}
+
+class RecordedSession : public ::testing::TestWithParam<Session> {};
+
+TEST_P(RecordedSession, ReplaysToTheSameTrace) {
+  const Session& session = GetParam();
+  TempDir work;
+  TempDir first_data;
+  TempDir replay_data;
+  const fs::path recording = work.path() / "recording.txt";
+  const std::vector<std::string> args = With({"--headless", "--seed", "5"}, session.args);
+  for (const TempDir* data : {&first_data, &replay_data}) {
+    auto store = engine::PreferenceStore::Open(data->path(), nullptr);
+    for (const auto& [key, value] : session.store) store->SetInt(key, value);
+  }
+  const GameRun original =
+      RunGame(With(args, {"--record", recording.string()}), session.script, first_data.str());
+  ASSERT_EQ(original.exit_status, 0) << original.stderr_text;
+  const std::string script = ReadFile(recording);
+  // Nothing but the header is a comment, and no header line holds a line of its own.
+  std::istringstream lines(script);
+  int comments = 0;
+  for (std::string line; std::getline(lines, line);) {
+    comments += line.rfind("#", 0) == 0 ? 1 : 0;
+    EXPECT_NE(line.rfind("click Reset", 0), 0u) << script;
+  }
+  EXPECT_EQ(comments, 3) << script;
+  const GameRun replay = RunGame(args, script, replay_data.str());
+  ASSERT_EQ(replay.exit_status, 0) << replay.stderr_text << script;
+  EXPECT_EQ(replay.trace_text, original.trace_text) << script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, RecordedSession,
+    ::testing::Values(
+        Session{"clicks",
+                {"--scene", "Mainmenu", "--ads", "offline"},
+                "wait 2.2\nclick Play\nuntil-scene InAppurchase 3\nwait 0.3\nclick NextPlayer\n"
+                "click BackPlayer\nclick Play\nuntil-scene LevelSelection 3\nwait 1\n"
+                "click PlayLevel 0\nuntil-scene MainScene 20\nwait 0.3\ndump\n"},
+        Session{"keys", kLevel,
+                kIntoTheLevel + "key W down\nwait 0.6\nkey W up\nkey J down\nwait 0.4\nkey J up\n"
+                                "key P tap\nwait 0.3\nkey Escape tap\nwait 0.3\ndump\n"},
+        Session{"camera_key", kLevel,
+                kIntoTheLevel + "key V tap\nwait 0.3\nkey V tap\nwait 0.3\nkey V down\nwait 0.2\n"
+                                "key V up\nwait 0.3\ndump\n"},
+        // The camera on B, and its old key V given to the pause.
+        Session{
+            "remapped_key",
+            With(kLevel, {"--pref", "settings.key.camera=1", "--pref", "settings.key.pause=21"}),
+            kIntoTheLevel + "key B tap\nwait 0.3\nkey B tap\nwait 0.3\nkey V tap\ndump\n"},
+        Session{"key_with_a_blank", With(kLevel, {"--pref", "settings.key.camera=39"}),
+                kIntoTheLevel + "key \"Left Shift\" tap\nwait 0.3\nkey \"Left Shift\" down\n"
+                                "wait 0.2\nkey \"Left Shift\" up\ndump\n"},
+        Session{"stick", kLevel,
+                kIntoTheLevel +
+                    "stick 0.7 0.3\nwait 0.6\nstick -0.5 1\nwait 0.4\nstick 0 0\nwait 0.2\ndump\n"},
+        Session{"gamepad", kLevel,
+                kIntoTheLevel + "key GamepadRightStick tap\nwait 0.3\nkey GamepadX down\nwait 0.4\n"
+                                "key GamepadX up\nkey GamepadStart tap\nwait 0.3\ndump\n"},
+        // A stored key (left by a damaged or hostile file) that would end the header's line.
+        Session{"odd_store_key",
+                {"--scene", "Mainmenu", "--ads", "offline"},
+                "wait 2.2\nclick Play\nuntil-scene InAppurchase 3\nwait 0.3\ndump\n",
+                {{"odd\nclick Reset\n#", 1}, {"TotalScore", 2000}}}),
+    [](const ::testing::TestParamInfo<Session>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
 TEST(Record, ARunEndedByTheTimeLimitReplaysToTheSameLastFrame) {
   TempDir work;
   TempDir first_data;

@@ -22,6 +22,30 @@ class InputLog {
   virtual void Tapped(const std::string& name) = 0;
   // The player closed the full-screen ad (`ad close`).
   virtual void AdClosed() = 0;
+
+  // A key or gamepad button pressed, released or tapped on a device (or by a script), by its
+  // own name before any remapping (`key NAME down|up|tap`). What it sets off until
+  // EndDeviceKey (the clicks of its bound buttons, the keys the game sees) is that one input,
+  // so a recorder writes it once, as the key. DeviceKeyScope pairs the two calls.
+  enum class KeyAction { kDown, kUp, kTap };
+  virtual void BeginDeviceKey(const std::string& /*physical*/, KeyAction /*action*/) {}
+  virtual void EndDeviceKey() {}
+};
+
+class DeviceKeyScope {
+ public:
+  DeviceKeyScope(InputLog* log, const std::string& physical, InputLog::KeyAction action)
+      : log_(log) {
+    if (log_ != nullptr) log_->BeginDeviceKey(physical, action);
+  }
+  ~DeviceKeyScope() {
+    if (log_ != nullptr) log_->EndDeviceKey();
+  }
+  DeviceKeyScope(const DeviceKeyScope&) = delete;
+  DeviceKeyScope& operator=(const DeviceKeyScope&) = delete;
+
+ private:
+  InputLog* log_;
 };
 
 }  // namespace engine

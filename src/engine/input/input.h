@@ -56,6 +56,7 @@ class Input : public EngineModule {
 
   // Told of every queued key and tap (may be null).
   void set_log(InputLog* log) { log_ = log; }
+  InputLog* log() const { return log_; }
 
   // --- Reading it ---------------------------------------------------------------------------
   bool KeyHeld(const std::string& name) const { return held_.count(name) != 0; }

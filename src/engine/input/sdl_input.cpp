@@ -322,6 +322,7 @@ void SdlInput::PointerUp(int64_t pointer, glm::vec2 at) {
 }
 
 void SdlInput::DeviceKeyDown(const std::string& physical) {
+  const DeviceKeyScope one_input(input_.log(), physical, InputLog::KeyAction::kDown);
   input_.NotePhysicalPress(physical);
   const std::string name = input_.Logical(physical);
   if (name.empty()) return;
@@ -333,6 +334,7 @@ void SdlInput::DeviceKeyUp(const std::string& physical) {
   // Released as it was pressed, even when the map changed meanwhile.
   auto it = physical_to_logical_.find(physical);
   if (it == physical_to_logical_.end()) return;
+  const DeviceKeyScope one_input(input_.log(), physical, InputLog::KeyAction::kUp);
   const std::string name = it->second;
   physical_to_logical_.erase(it);
   KeyUp(name);
@@ -350,6 +352,10 @@ void SdlInput::KeyUp(const std::string& name) {
 }
 
 void SdlInput::ReleaseAllKeys() {
+  // Each key as the device pressed it, so a recording releases what it pressed.
+  std::vector<std::string> physical;
+  for (const auto& [device_key, name] : physical_to_logical_) physical.push_back(device_key);
+  for (const std::string& k : physical) DeviceKeyUp(k);
   const std::vector<std::string> keys(held_keys_.begin(), held_keys_.end());
   for (const std::string& k : keys) KeyUp(k);
   physical_to_logical_.clear();
