@@ -205,7 +205,7 @@ def run_window_round(saver, folder, rng, state):
         problem = "window round: a size and a place of different saves: %r" % window
     elif x not in (last, (last + 1) % 4000):
         problem = "window round: the store holds save %d after save %d was confirmed" % (x, last)
-    return len(saved) * len(WINDOW_KEYS), problem, actual, True
+    return len(saved) * len(WINDOW_KEYS), problem, actual, True, "window"
 
 
 def run_round(binary, folder, rng, state, round_number, scratch, saver=None):
@@ -293,7 +293,7 @@ def run_round(binary, folder, rng, state, round_number, scratch, saver=None):
             lost = {k: (expected.get(k), actual.get(k)) for k in sorted(differing)}
             problem = "after %d confirmed writes (%s round): expected/actual %r" % (
                 len(confirmed), kind, lost)
-    return len(confirmed), problem, actual, status == -signal.SIGKILL
+    return len(confirmed), problem, actual, status == -signal.SIGKILL, kind
 
 
 def main():
@@ -318,6 +318,7 @@ def main():
     lock = threading.Lock()
     totals = {"kills": 0, "ended": 0, "confirmed": 0, "rounds": 0}
     problems = []
+    by_kind = {}
 
     def worker(number):
         rng = random.Random(args.seed * 7919 + number)
@@ -334,10 +335,12 @@ def main():
                     return
                 totals["rounds"] += 1
             round_number += 1
-            count, problem, state, was_killed = run_round(binary, folder, rng, state,
-                                                          round_number, scratch, saver)
+            count, problem, state, was_killed, kind = run_round(binary, folder, rng, state,
+                                                                round_number, scratch, saver)
             with lock:
                 totals["kills"] += 1 if was_killed else 0
+                if was_killed:
+                    by_kind[kind] = by_kind.get(kind, 0) + 1
                 totals["ended"] += 0 if was_killed else 1
                 totals["confirmed"] += count
                 if problem:
@@ -359,6 +362,8 @@ def main():
           "checked, %d lost or torn, %.0f s wall" %
           (totals["kills"], totals["ended"], totals["confirmed"], len(problems),
            time.monotonic() - started))
+    print("durability: kills by round: " +
+          ", ".join("%s %d" % (k, by_kind[k]) for k in sorted(by_kind)))
     return 1 if problems else 0
 
 
