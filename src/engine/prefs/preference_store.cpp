@@ -710,8 +710,13 @@ bool PreferenceStore::Flush(std::chrono::milliseconds wait) {
   Commit();
   sqlite3_busy_timeout(db_, static_cast<int>(kLockWait.count()));
   if (pending_.empty()) return true;
-  PrintErrorLine(std::to_string(pending_.size()) + " preference changes could not be saved to " +
-                 path_.string() + " (" + failing_since_ + ") and are lost");
+  PrintErrorLine(std::to_string(pending_.size()) +
+                 (pending_.size() == 1 ? " preference change" : " preference changes") +
+                 " could not be saved to " + path_.string() + " (" + failing_since_ +
+                 ") and are lost");
+  // Said once: the store's own end does not wait for the lock again.
+  pending_.clear();
+  pending_reported_ = 0;
   return false;
 }
 

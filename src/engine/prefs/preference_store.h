@@ -109,7 +109,7 @@ class PreferenceStore {
   // Commits pending writes whose retry is due; cheap when there are none. Called every frame.
   void Poll();
   // One last attempt to commit pending writes, waiting up to `wait` for the lock (at exit).
-  // True when nothing is left unsaved.
+  // True when nothing is left unsaved; otherwise says in one line what is lost, and drops it.
   bool Flush(std::chrono::milliseconds wait = std::chrono::milliseconds(500));
   // Reads the file again if another process has changed it since (a scene load calls it).
   void Refresh();
