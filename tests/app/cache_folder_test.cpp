@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/disk_cache.h"
 #include "engine/render/ui_atlas.h"
@@ -154,15 +155,15 @@ TEST(CacheFolder, FifosInTheCacheFolderNeitherHangNorChangeTheGame) {
   const GameRun cold = RunGame(args, "", data.str());
   ASSERT_EQ(cold.exit_status, 0) << cold.stderr_text;
   const std::string cold_picture = ReadBytes(data.path() / "shot-01.png");
-  int fifos = 0;
+  std::vector<fs::path> entries;
   for (const auto& e : fs::directory_iterator(data.path() / "cache")) {
-    if (!e.path().filename().string().ends_with(".bin")) continue;
-    const fs::path path = e.path();
+    if (e.path().filename().string().ends_with(".bin")) entries.push_back(e.path());
+  }
+  ASSERT_GE(entries.size(), 2u);  // the atlas and the mesh at least
+  for (const fs::path& path : entries) {
     fs::remove(path);
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    ++fifos;
   }
-  ASSERT_GE(fifos, 2);  // the atlas and the mesh at least
   const GameRun warm = RunGame(args, "", data.str(), "timeout 120");
   ASSERT_EQ(warm.exit_status, 0) << warm.stderr_text;
   EXPECT_TRUE(ReadBytes(data.path() / "shot-01.png") == cold_picture) << "another picture";
