@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Pictures of every screen and panel that shows the medium-rectangle ad (MREC), at the window
 shapes players have, with ads online and offline, so a person can look at each and see that no
-control, price, name or dialog text lies under the ad or its backdrop.
+control, price, name or dialog text lies under the ad or its backdrop, and of the screen after
+each dialog, which its MREC leaves with it.
 
 A journey is one offscreen run of the real binary, driven a few lines at a time through
 standard input (--script -, --trace -). At each stop the T key saves a capture (the game's own
@@ -59,11 +60,13 @@ def for_mode(text, ads):
 class Stop:
     """Commands that lead to a picture, its name and the objects that must be up in it."""
 
-    def __init__(self, name, commands, up, modes=ADS):
+    def __init__(self, name, commands, up, modes=ADS, ad=True):
         self.name = name
         self.commands = commands
         self.up = up
         self.modes = modes
+        # False where the MREC went with the dialog that just closed: the screen is free again.
+        self.ad = ad
 
 
 class Journey:
@@ -82,22 +85,24 @@ JOURNEYS = [
     Journey("menu", ["--scene", "Mainmenu"], [
         Stop("menu-rate-us", "until-scene Mainmenu 5\nwait 2.2\nkey Escape tap\n" + AD +
              "wait 0.5\n", ["RateUs"]),
-        Stop("menu-after-exit-dialog", "click RateusNo\nclick No\nwait 0.6\n", ["PlayButton"]),
+        Stop("menu-after-exit-dialog", "click RateusNo\nclick No\nwait 0.6\n", ["PlayButton"], ad=False),
     ]),
     Journey("shop-buy", ["--scene", "InAppurchase", "--pref", "TotalScore=5000"], [
         Stop("shop-buy-dialog", TO_SHOP_DIALOG, ["Unlock"]),
-        Stop("shop-after-purchase", "click UnLockCars\nwait 0.3\n", ["Playbutton"]),
+        Stop("shop-after-buy-dialog", "click No\nwait 0.3\n", ["Unlockbutton"], ad=False),
+        Stop("shop-buy-dialog-again", "click UnLock\nwait 0.3\n", ["Unlock"]),
+        Stop("shop-after-purchase", "click UnLockCars\nwait 0.3\n", ["Playbutton"], ad=False),
     ]),
     Journey("shop-video", ["--scene", "InAppurchase"], [
         Stop("shop-video-dialog", TO_SHOP_DIALOG, ["Watchvideo"]),
-        Stop("shop-after-video-dialog", "click NoWatchVideo\nwait 0.3\n", ["Unlockbutton"]),
+        Stop("shop-after-video-dialog", "click NoWatchVideo\nwait 0.3\n", ["Unlockbutton"], ad=False),
     ]),
     # Online the first video plays; the second ask, at once, finds none ready.
     Journey("shop-no-video", ["--scene", "InAppurchase"], [
         Stop("shop-no-video-dialog", TO_SHOP_DIALOG + "click WatchVideo\n" +
              online(AD + "wait 2.2\nclick UnLock\nclick WatchVideo\n") + "wait 0.3\n",
              ["Notenoughcoins"]),
-        Stop("shop-after-no-video-dialog", "click Ok\nwait 0.3\n", ["Unlockbutton"]),
+        Stop("shop-after-no-video-dialog", "click Ok\nwait 0.3\n", ["Unlockbutton"], ad=False),
     ]),
     Journey("level-pause", ["--scene", "MainScene"], [
         Stop("level-pause", TO_LEVEL + "key P tap\nwait 0.6\n", ["Pause"]),
@@ -192,6 +197,7 @@ def run_journey(binary, out, journey, size, ads):
             if ads not in stop.modes:
                 continue
             r = {"stop": stop.name, "size": size, "ads": ads, "picture": None, "mrec": False,
+                 "ad_expected": stop.ad,
                  "backdrop": False, "covered": [], "missing": list(stop.up), "errors": []}
             results.append(r)
             if not alive:
@@ -248,9 +254,9 @@ def main():
                                 SIZES.index(r["size"]) if r["size"] in SIZES else 9))
     failed = False
     for r in results:
-        # With ads online every stop shows its MREC; offline none fills, and no empty backdrop
-        # stands in for it.
-        expected = r["ads"] == "online"
+        # With ads online every dialog's stop shows its MREC (and the screen after it none);
+        # offline none fills, and no empty backdrop stands in for it.
+        expected = r["ads"] == "online" and r["ad_expected"]
         bad = (r["errors"] or r["missing"] or r["covered"] or not r["picture"] or
                r["mrec"] != expected or r["backdrop"] != expected)
         failed = failed or bad

@@ -189,6 +189,21 @@ TEST(CanvasLayer, TheFirstArrowFocusesTheMainButton) {
   }
 }
 
+// A window system's key repeat can deliver a key's press several times in one long frame (an
+// up and a down for each repeat): the bound button acts once that frame, and again in the next.
+TEST(CanvasLayer, AKeyClicksItsButtonOnceAFrame) {
+  Screen s;
+  s.stack.canvases().BindClick("P", {"Middle"});
+  for (int i = 0; i < 5; ++i) {
+    s.stack.KeyDown("P");
+    s.stack.KeyUp("P");
+  }
+  EXPECT_EQ(s.clicks, (std::vector<std::string>{"Middle"}));
+  s.engine.RunFrame(1.0 / 60);
+  s.stack.KeyDown("P");
+  EXPECT_EQ(s.clicks, (std::vector<std::string>{"Middle", "Middle"}));
+}
+
 TEST(CanvasLayer, AFocusedButtonThatADialogCoversHandsTheFocusToTheDialog) {
   Screen s;
   s.stack.LayOut({1280, 720});
