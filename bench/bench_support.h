@@ -27,20 +27,18 @@ class MedianReporter : public benchmark::ConsoleReporter {
       std::string name = r.run_name.function_name;
       if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
       samples_[name].push_back(r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9);
+      cpu_samples_[name].push_back(r.cpu_accumulated_time / static_cast<double>(r.iterations) *
+                                   1e9);
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   // The median over the repetitions of `name` ("BM_Frame/40"), in nanoseconds; 0 if it did
   // not run.
-  double MedianNs(const std::string& name) const {
-    auto it = samples_.find(name);
-    if (it == samples_.end() || it->second.empty()) return 0.0;
-    std::vector<double> v = it->second;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-  }
+  double MedianNs(const std::string& name) const { return Median(samples_, name); }
+  // The same for the CPU time of the benchmark's thread, which a machine shared with other
+  // work does not inflate as it does the wall time.
+  double MedianCpuNs(const std::string& name) const { return Median(cpu_samples_, name); }
   bool Has(const std::string& name) const { return MedianNs(name) > 0.0; }
   size_t Repetitions(const std::string& name) const {
     auto it = samples_.find(name);
@@ -48,7 +46,18 @@ class MedianReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, std::vector<double>> samples_;
+  using Samples = std::map<std::string, std::vector<double>>;
+  static double Median(const Samples& samples, const std::string& name) {
+    auto it = samples.find(name);
+    if (it == samples.end() || it->second.empty()) return 0.0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+  }
+
+  Samples samples_;
+  Samples cpu_samples_;
 };
 
 // A new, empty folder of this run's own under the system's temporary folder, removed with

@@ -200,15 +200,19 @@ BENCHMARK(BM_CreateCreatures)
 // The cost of one creature at `n` creatures over its cost at 40, whole and above the scene
 // without creatures, for `family`.
 void PrintPerCreature(const bench::MedianReporter& medians, const char* what,
-                      const std::string& family, int n) {
+                      const std::string& family, int n, bool cpu) {
   const std::string at40 = family + "/40";
   const std::string atn = family + "/" + std::to_string(n);
   if (!medians.Has(at40) || !medians.Has(atn)) return;
-  const double empty = medians.MedianNs(family + "/0");
-  const double f40 = medians.MedianNs(at40);
-  const double fn = medians.MedianNs(atn);
-  std::printf("%s  40 -> %.1f us, %d -> %.1f us (no creatures %.1f us; medians of %zu)\n", what,
-              f40 / 1e3, n, fn / 1e3, empty / 1e3, medians.Repetitions(atn));
+  auto median = [&](const std::string& name) {
+    return cpu ? medians.MedianCpuNs(name) : medians.MedianNs(name);
+  };
+  const double empty = median(family + "/0");
+  const double f40 = median(at40);
+  const double fn = median(atn);
+  std::printf("%s  %s: 40 -> %.1f us, %d -> %.1f us (no creatures %.1f us; medians of %zu)\n", what,
+              cpu ? "CPU time" : "wall time", f40 / 1e3, n, fn / 1e3, empty / 1e3,
+              medians.Repetitions(atn));
   std::printf("%s  per creature, whole: 40 -> %.2f us, %d -> %.2f us, ratio %.2f\n", what,
               f40 / 40 / 1e3, n, fn / n / 1e3, (fn / n) / (f40 / 40));
   if (empty > 0.0) {
@@ -224,10 +228,14 @@ void PrintPerCreature(const bench::MedianReporter& medians, const char* what,
 int main(int argc, char** argv) {
   bench::MedianReporter medians;
   bench::RunAll(&argc, argv, medians);
-  for (int n : {400, 4000}) {
-    PrintPerCreature(medians, "frame, level-like ", "BM_LevelFrame", n);
-    PrintPerCreature(medians, "frame, all hunting", "BM_LevelFrameAllHunting", n);
-    PrintPerCreature(medians, "creation          ", "BM_CreateCreatures", n);
+  // From the wall time, and from the CPU time, which other work on a shared machine does not
+  // inflate (the frames run on this one thread).
+  for (const bool cpu : {false, true}) {
+    for (int n : {400, 4000}) {
+      PrintPerCreature(medians, "frame, level-like ", "BM_LevelFrame", n, cpu);
+      PrintPerCreature(medians, "frame, all hunting", "BM_LevelFrameAllHunting", n, cpu);
+      PrintPerCreature(medians, "creation          ", "BM_CreateCreatures", n, cpu);
+    }
   }
   return 0;
 }

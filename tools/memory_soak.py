@@ -57,12 +57,17 @@ def build_script(plays):
     return "\n".join(lines) + "\n"
 
 
-def rss_mb(pid):
+def memory_mb(pid):
+    """The game's own memory (RssAnon: what it allocated) and its whole resident size (VmRSS,
+    which also counts the pages of the program and its libraries as new code paths run them
+    in: not memory the game keeps)."""
+    figures = {}
     with open(f"/proc/{pid}/status") as status:
         for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024.0
-    return 0.0
+            key, _, value = line.partition(":")
+            if key in ("RssAnon", "VmRSS"):
+                figures[key] = int(value.split()[0]) / 1024.0
+    return figures.get("RssAnon", 0.0), figures.get("VmRSS", 0.0)
 
 
 def slope(values, first_index):
@@ -114,20 +119,22 @@ def main():
                                 env=env, text=True)
         start = None
         figures = []
+        resident = []
         for line in game.stdout:
             try:
                 event = json.loads(line)
             except ValueError:
                 continue
             if event.get("ev") == "dump":
-                mb = rss_mb(game.pid)
+                mb, rss = memory_mb(game.pid)
                 if start is None:
                     start = mb
-                    print(f"start  : {mb:7.1f} MB", flush=True)
+                    print(f"start  : {mb:7.1f} MB (resident {rss:.1f} MB)", flush=True)
                     continue
                 figures.append(mb)
-                print(f"play {len(figures):2d}: {mb:7.1f} MB at {event['t']:.0f} s "
-                      f"of game time", flush=True)
+                resident.append(rss)
+                print(f"play {len(figures):2d}: {mb:7.1f} MB (resident {rss:.1f} MB) at "
+                      f"{event['t']:.0f} s of game time", flush=True)
             elif event.get("ev") == "error":
                 print("script error:", event.get("text"), file=sys.stderr)
         status = game.wait()
@@ -136,9 +143,11 @@ def main():
               file=sys.stderr)
         return 2
     growth = slope(figures, args.steady_from - 1)
-    print(f"start {start:.1f} MB, after the first play {figures[0]:.1f} MB, after the last "
-          f"{figures[-1]:.1f} MB, highest {max(figures):.1f} MB; from play {args.steady_from} "
-          f"on {growth:+.3f} MB a play (fails at {args.max_growth:.1f})")
+    print(f"the game's own memory: start {start:.1f} MB, after the first play {figures[0]:.1f} "
+          f"MB, after the last {figures[-1]:.1f} MB, highest {max(figures):.1f} MB; from play "
+          f"{args.steady_from} on {growth:+.3f} MB a play (fails at {args.max_growth:.1f}); "
+          f"resident in all {resident[0]:.1f} -> {resident[-1]:.1f} MB "
+          f"({slope(resident, args.steady_from - 1):+.3f} MB a play)")
     return 0 if growth < args.max_growth else 1
 
 

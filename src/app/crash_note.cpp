@@ -146,6 +146,10 @@ bool Copy(char* to, const std::string& from) {
 }  // namespace
 
 void Install(const std::filesystem::path& data_folder) {
+  // The input buffer is the note's from the start: written through once here, its pages are the
+  // process's now, rather than joining page by page as a long session's input fills them (which
+  // a memory soak saw as a steady creep of about 0.06 MB a play).
+  std::memset(g_input, 0, kInputBytes);
   if (data_folder.empty()) return;
   const std::filesystem::path folder = data_folder / "crashes";
   char stamp[32];

@@ -1,5 +1,9 @@
 #include "engine/core/engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 
 namespace engine {
@@ -33,6 +37,11 @@ bool Engine::LoadNow(const std::string& name) {
 void Engine::SwitchScene(const std::string& name) {
   // The old scene goes completely before the new one is built.
   scene_.reset();
+#if defined(__GLIBC__)
+  // The old scene's memory goes back to the system before the new one is built: otherwise the
+  // allocator keeps the freed pages, and scene after scene the process's memory creeps up.
+  malloc_trim(0);
+#endif
   if (before_scene_built) before_scene_built();
   scene_ = std::make_unique<Scene>(*this, name);
   (*registry_.Find(name))(*scene_);
