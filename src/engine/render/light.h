@@ -27,6 +27,10 @@ class Light : public Behaviour {
   glm::vec3 sky_horizon{0.72f, 0.82f, 0.90f};
   glm::vec3 sky_ground{0.45f, 0.47f, 0.44f};
   float sun_size = 1.0f;  // 0 hides the sun disc
+  // Clouds drifting overhead: the share of the sky they cover (0: a clear sky) and their
+  // colour in the light.
+  float cloud_cover = 0.0f;
+  glm::vec3 cloud_color{0.96f, 0.96f, 0.97f};
 
   // Exponential fog towards the horizon colour; 0 switches it off.
   float fog_density = 0.0045f;

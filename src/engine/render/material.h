@@ -25,6 +25,15 @@ enum class Pattern : uint8_t {
   kCount,
 };
 
+// How the scene shader lights a surface.
+enum class Surface : uint8_t {
+  kObject,  // the colour and its pattern, triplanar in the mesh's own space
+  // The ground: the colour is its grass; earth, rock and sand come in by slope, in patches and
+  // by the mesh's shore weight (its uv.x, 0 inland to 1 on the beach).
+  kGround,
+  kWater,  // ripples moving with time, the sky mirrored, the sun's glint; the colour is the deep
+};
+
 struct Material {
   glm::vec4 color{1.0f};  // alpha < 1 draws translucent, after everything opaque
   Pattern pattern = Pattern::kNone;
@@ -32,6 +41,10 @@ struct Material {
   float pattern_strength = 0.5f;  // 0 = no pattern, 1 = full contrast
   float specular = 0.15f;         // 0 = matte, 1 = glossy highlight
   float emission = 0.0f;          // 0 = lit by the sun, 1 = shows its colour unlit
+  // Every renderer of one mesh draws with the surface of the first of them seen in a frame.
+  Surface surface = Surface::kObject;
+  // Plants: how far the wind sways a vertex per unit of its height in the mesh (0: still).
+  float sway = 0.0f;
 
   static Material Colored(glm::vec4 color, Pattern pattern = Pattern::kNone,
                           float pattern_scale = 1.0f) {

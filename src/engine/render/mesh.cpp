@@ -323,41 +323,39 @@ MeshRef Rock(float radius, float roughness, uint32_t seed) {
 
 MeshRef BuildTerrain(glm::vec2 size, int cells, const HeightFunction& height,
                      const std::string& name) {
+  return BuildTerrainPatch(-0.5f * size, size, cells, height, nullptr, name);
+}
+
+MeshRef BuildTerrainPatch(glm::vec2 corner, glm::vec2 size, int cells, const HeightFunction& height,
+                          const HeightFunction& shore, const std::string& name) {
   cells = std::clamp(cells, 1, 2048);
   Mesh m;
   m.name = name;
   const int row = cells + 1;
   const glm::vec2 step = size / static_cast<float>(cells);
-  std::vector<float> heights(static_cast<size_t>(row) * row);
-  auto at = [&](int x, int z) -> glm::vec2 {
-    return {-0.5f * size.x + step.x * x, -0.5f * size.y + step.y * z};
-  };
-  for (int z = 0; z < row; ++z) {
-    for (int x = 0; x < row; ++x) {
+  // One ring of samples past the patch, so that the normals along its edge are those of the
+  // land on either side (patches meet without a seam in the light).
+  const int wide = row + 2;
+  std::vector<float> heights(static_cast<size_t>(wide) * wide);
+  auto at = [&](int x, int z) -> glm::vec2 { return corner + step * glm::vec2(x, z); };
+  for (int z = -1; z <= row; ++z) {
+    for (int x = -1; x <= row; ++x) {
       const glm::vec2 p = at(x, z);
-      heights[static_cast<size_t>(z) * row + x] = height(p.x, p.y);
+      heights[static_cast<size_t>(z + 1) * wide + (x + 1)] = height(p.x, p.y);
     }
   }
-  auto h = [&](int x, int z) {
-    x = std::clamp(x, 0, cells);
-    z = std::clamp(z, 0, cells);
-    return heights[static_cast<size_t>(z) * row + x];
-  };
-  m.vertices.reserve(heights.size());
+  auto h = [&](int x, int z) { return heights[static_cast<size_t>(z + 1) * wide + (x + 1)]; };
+  m.vertices.reserve(static_cast<size_t>(row) * row);
   for (int z = 0; z < row; ++z) {
     for (int x = 0; x < row; ++x) {
       const glm::vec2 p = at(x, z);
-      // Central differences (one-sided at the edges): the slope along x and along z.
-      const int x0 = std::max(x - 1, 0);
-      const int x1 = std::min(x + 1, cells);
-      const int z0 = std::max(z - 1, 0);
-      const int z1 = std::min(z + 1, cells);
-      const float dx = (h(x1, z) - h(x0, z)) / (static_cast<float>(x1 - x0) * step.x);
-      const float dz = (h(x, z1) - h(x, z0)) / (static_cast<float>(z1 - z0) * step.y);
+      // Central differences: the slope along x and along z.
+      const float dx = (h(x + 1, z) - h(x - 1, z)) / (2.0f * step.x);
+      const float dz = (h(x, z + 1) - h(x, z - 1)) / (2.0f * step.y);
       Vertex v;
       v.position = {p.x, h(x, z), p.y};
       v.normal = glm::normalize(glm::vec3(-dx, 1.0f, -dz));
-      v.uv = {static_cast<float>(x) / cells, static_cast<float>(z) / cells};
+      v.uv = {shore ? std::clamp(shore(p.x, p.y), 0.0f, 1.0f) : 0.0f, 0.0f};
       m.vertices.push_back(v);
     }
   }
@@ -366,7 +364,9 @@ MeshRef BuildTerrain(glm::vec2 size, int cells, const HeightFunction& height,
   for (uint32_t z = 0; z < static_cast<uint32_t>(cells); ++z) {
     for (uint32_t x = 0; x < static_cast<uint32_t>(cells); ++x) {
       const uint32_t a = z * r + x;
-      AddQuad(m, a, a + r, a + r + 1, a + 1);
+      // Split along the diagonal from (x + 1, z) to (x, z + 1), as a physics heightfield
+      // splits its cells: with the same spacing, what is seen is exactly what is stood on.
+      m.indices.insert(m.indices.end(), {a, a + r, a + 1, a + 1, a + r, a + r + 1});
     }
   }
   return MakeMesh(std::move(m));

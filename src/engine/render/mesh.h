@@ -92,6 +92,13 @@ MeshRef Rock(float radius = 1.0f, float roughness = 0.3f, uint32_t seed = 1);
 // every call builds a new mesh.
 MeshRef BuildTerrain(glm::vec2 size, int cells, const HeightFunction& height,
                      const std::string& name = "terrain");
+// One square patch of a larger terrain: `cells` x `cells` quads from `corner` (x, z) across
+// `size`, in world coordinates, with normals that take the land beyond the patch into account
+// so that neighbouring patches meet smoothly. Each quad is split along its diagonal from
+// (x + 1, z) to (x, z + 1), as a physics heightfield splits its cells. When `shore` is given,
+// each vertex's uv.x is shore(x, z) clamped to 0..1 (the ground surface's beach weight).
+MeshRef BuildTerrainPatch(glm::vec2 corner, glm::vec2 size, int cells, const HeightFunction& height,
+                          const HeightFunction& shore, const std::string& name = "terrain");
 
 // A mesh of your own: computes bounds, checks that indices are in range and that a skin has one
 // entry per vertex (throws std::invalid_argument otherwise) and wraps it.

@@ -52,6 +52,15 @@ class MeshRenderer : public Behaviour {
     return mesh && mesh->skinned() && skin_binding && joints.size() == skin_binding->parents.size();
   }
 
+  // Many copies of one mesh (grass, flowers, a forest): when not empty the mesh is drawn once
+  // at each of these transforms, taken in the object's space, instead of once at the object,
+  // each copy tinted with `copy_colors[i]` where there is one (times the material's colour).
+  std::vector<glm::mat4> copies;
+  std::vector<glm::vec4> copy_colors;
+  // Copies farther than this from the camera are left out (0: none is); the low quality
+  // level halves it.
+  float copy_distance = 0.0f;
+
   MeshRenderer() = default;
   MeshRenderer(MeshRef m, Material mat) : mesh(std::move(m)), material(mat) {}
 

@@ -38,7 +38,7 @@ struct InstanceData {
   glm::mat4 model;
   glm::vec4 color;
   glm::vec4 params;  // pattern layer (-1 none), scale, strength, specular
-  glm::vec4 extra;   // emission, receives shadows
+  glm::vec4 extra;   // emission, receives shadows, surface kind, sway
 };
 static_assert(sizeof(InstanceData) == 112, "instance layout is fixed by the shaders");
 
@@ -61,11 +61,13 @@ struct Item {
   bool casts = false;
   bool on_minimap = false;
   bool translucent = false;
+  float max_distance = 0.0f;  // left out of views from farther than this (0: never)
   InstanceData data;  // a skinned item's extra.z: its first joint's texel in the bone texture
 };
 
 struct Batch {
   int slot = 0;
+  int surface = 0;   // Surface of its first instance: the program that draws it
   size_t first = 0;  // first instance in the frame's instance buffer
   int count = 0;
 };
@@ -89,6 +91,8 @@ struct Sun {
   glm::vec3 ground{0.4f};
   float sun_size = 1.0f;
   float fog_density = 0.0f;
+  float cloud_cover = 0.0f;
+  glm::vec3 cloud_color{1.0f};
 };
 
 Sun SunOf(const Light* light) {
@@ -109,6 +113,8 @@ Sun SunOf(const Light* light) {
   s.ground = l.sky_ground;
   s.sun_size = l.sun_size;
   s.fog_density = std::max(l.fog_density, 0.0f);
+  s.cloud_cover = std::clamp(l.cloud_cover, 0.0f, 1.0f);
+  s.cloud_color = l.cloud_color;
   return s;
 }
 
@@ -210,11 +216,13 @@ struct ColorTarget {
 
 struct Renderer::Impl {
   bool gles = false;
-  std::unique_ptr<GlProgram> scene_program;
+  // Per surface kind, and for the low quality level or the others; made when first needed.
+  static constexpr int kSurfaces = 3;
+  std::unique_ptr<GlProgram> scene_programs[kSurfaces][2];
   std::unique_ptr<GlProgram> shadow_program;
   std::unique_ptr<GlProgram> skinned_program;
   std::unique_ptr<GlProgram> skinned_shadow_program;
-  std::unique_ptr<GlProgram> sky_program;
+  std::unique_ptr<GlProgram> sky_programs[2];
   std::unique_ptr<GlProgram> ui_program;
   GLuint empty_vao = 0;
   GLuint instance_vbo = 0;
@@ -231,10 +239,12 @@ struct Renderer::Impl {
   int bone_rows = 0;    // rows the bone texture has room for
   int shadow_size = 0;  // texels along a side of the shadow map, 0 before the first
   QualitySettings quality = SettingsOf(kDefaultQuality);
+  RenderQuality level = kDefaultQuality;
   ColorTarget minimap_target;
   ColorTarget scene_target;  // the views at a resolution scale below 1
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   uint64_t frame = 0;
+  float time = 0.0f;  // the frame's unscaled seconds, wrapped (water and clouds move with it)
   UiPainter painter;
 
   RenderStats stats;
@@ -262,6 +272,7 @@ struct Renderer::Impl {
   std::unordered_map<const Mesh*, FarMesh> far_meshes;
   static constexpr int kNotYetFar = -2;
   int FarSlot(int slot);
+  void AddCopies(const MeshRenderer& r, const glm::mat4& model, float max_scale, const Item& item);
 
   // The steps of a frame, in order (see renderer.h).
   void FindViews(Scene* scene, const InterfaceStack* interface);
@@ -276,7 +287,10 @@ struct Renderer::Impl {
   void DrawCameras();
   void DrawView(const ViewSetup& v, const Pass& pass, bool with_shadows, bool with_fog,
                 RenderPass counted);
-  void DrawBatches(const std::vector<Batch>& batches, RenderPass counted);
+  // Draws `batches`, calling use(surface) before each to put its program in use (the shadow
+  // and skinned passes have one program each: they pass nothing).
+  void DrawBatches(const std::vector<Batch>& batches, RenderPass counted,
+                   const std::function<void(int)>& use = nullptr);
   // Counts the pixels a pass draws on the GPU (desktop OpenGL), reading each count a few
   // frames later, when it is surely there, so the frame never waits for the GPU.
   void BeginPixelCount(RenderPass pass);
@@ -285,6 +299,38 @@ struct Renderer::Impl {
   GLuint pixel_queries[kRenderPassCount][kPixelQueryFrames] = {};
   bool pixel_query_issued[kRenderPassCount][kPixelQueryFrames] = {};
   int64_t pixels_counted[kRenderPassCount] = {-1, -1, -1, -1};
+  void SetSceneUniforms(GlProgram& p, const ViewSetup& v, bool with_shadows, bool with_fog);
+  // The quality level as the shaders read it: 0 low (fewer texture reads), 1 medium, 2 high.
+  int DetailLevel() const { return static_cast<int>(level); }
+  bool low_detail() const { return level == RenderQuality::kLow; }
+  static std::string Defines(int surface, bool low) {
+    return "#define SURFACE " + std::to_string(surface) + "\n#define LOW_DETAIL " +
+           (low ? "1" : "0") + "\n";
+  }
+  GlProgram& SceneProgram(int surface) {
+    surface = std::clamp(surface, 0, kSurfaces - 1);
+    auto& program = scene_programs[surface][low_detail() ? 1 : 0];
+    if (!program) {
+      const std::string defines = Defines(surface, low_detail());
+      program = std::make_unique<GlProgram>("scene", (defines + shaders::kSceneVertex).c_str(),
+                                            (defines + shaders::kSceneFragment).c_str(), gles);
+      program->Use();
+      program->Set("u_patterns", 0);
+      program->Set("u_shadow_map", 1);
+    }
+    return *program;
+  }
+  GlProgram& SkyProgram() {
+    auto& program = sky_programs[low_detail() ? 1 : 0];
+    if (!program) {
+      const std::string defines = Defines(0, low_detail());
+      program = std::make_unique<GlProgram>("sky", (defines + shaders::kSkyVertex).c_str(),
+                                            (defines + shaders::kSkyFragment).c_str(), gles);
+      program->Use();
+      program->Set("u_patterns", 0);
+    }
+    return *program;
+  }
   void DrawInterface(const RenderFrame& request);
   void FulfilCaptures(Scene* scene, const std::function<bool(CapturedImage*)>& read_screen);
 
@@ -483,8 +529,6 @@ Renderer::Renderer(const DiskCache* cache) : impl_(std::make_unique<Impl>()) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (version == nullptr) throw std::runtime_error("no current OpenGL context");
   d.gles = std::strstr(version, "OpenGL ES") != nullptr;
-  d.scene_program =
-      std::make_unique<GlProgram>("scene", shaders::kSceneVertex, shaders::kSceneFragment, d.gles);
   d.shadow_program = std::make_unique<GlProgram>("shadow", shaders::kShadowVertex,
                                                  shaders::kShadowFragment, d.gles);
   const std::string skinned_vertex = std::string(shaders::kSkinning) + shaders::kSkinnedVertex;
@@ -494,8 +538,6 @@ Renderer::Renderer(const DiskCache* cache) : impl_(std::make_unique<Impl>()) {
       std::string(shaders::kSkinning) + shaders::kSkinnedShadowVertex;
   d.skinned_shadow_program = std::make_unique<GlProgram>("skinned shadow", skinned_shadow.c_str(),
                                                          shaders::kShadowFragment, d.gles);
-  d.sky_program =
-      std::make_unique<GlProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment, d.gles);
   d.ui_program =
       std::make_unique<GlProgram>("interface", shaders::kUiVertex, shaders::kUiFragment, d.gles);
 
@@ -549,15 +591,16 @@ Renderer::Renderer(const DiskCache* cache) : impl_(std::make_unique<Impl>()) {
 
   d.EnsureShadowMap(d.quality.shadow_map_size);
 
-  d.scene_program->Use();
-  d.scene_program->Set("u_patterns", 0);
-  d.scene_program->Set("u_shadow_map", 1);
   d.skinned_program->Use();
   d.skinned_program->Set("u_patterns", 0);
   d.skinned_program->Set("u_shadow_map", 1);
   d.skinned_program->Set("u_bones", 2);
   d.skinned_shadow_program->Use();
   d.skinned_shadow_program->Set("u_bones", 2);
+  // The programs of the default level, made now so that a context that cannot run them fails
+  // here.
+  for (int surface = 0; surface < Impl::kSurfaces; ++surface) d.SceneProgram(surface);
+  d.SkyProgram();
   d.ui_program->Use();
   d.ui_program->Set("u_atlas", 0);
   d.ui_program->Set("u_texture", 1);
@@ -581,6 +624,7 @@ const InterfaceLayout& Renderer::layout() const {
 void Renderer::set_quality(RenderQuality quality) {
   quality_ = quality;
   impl_->quality = SettingsOf(quality);
+  impl_->level = quality;
 }
 
 void Renderer::Clear(glm::ivec2 screen, glm::vec4 color) {
@@ -618,6 +662,8 @@ void Renderer::Render(const RenderFrame& frame) {
   d.stats = {};
   d.screen = glm::max(frame.screen, glm::ivec2(1));
   d.now = {};
+  // Wrapped, so that a float keeps its precision in a run of days.
+  d.time = static_cast<float>(std::fmod(frame.time, 3600.0));
 
   d.FindViews(frame.scene, frame.interface);
   d.CollectInstances(frame.scene);
@@ -711,10 +757,14 @@ void Renderer::Impl::CollectInstances(Scene* scene) {
     item.data.params = {patterned ? static_cast<float>(static_cast<int>(m.pattern) - 1) : -1.0f,
                         m.pattern_scale, std::clamp(m.pattern_strength, 0.0f, 1.0f),
                         std::max(m.specular, 0.0f)};
-    item.data.extra = {std::clamp(m.emission, 0.0f, 1.0f), r.receive_shadows ? 1.0f : 0.0f, 0.0f,
-                       0.0f};
+    item.data.extra = {std::clamp(m.emission, 0.0f, 1.0f), r.receive_shadows ? 1.0f : 0.0f,
+                       static_cast<float>(static_cast<int>(m.surface)), std::max(m.sway, 0.0f)};
     if (r.skinned()) AddSkin(r, item);
-    items.push_back(item);
+    if (r.copies.empty()) {
+      items.push_back(item);
+      return;
+    }
+    AddCopies(r, model, max_scale, item);
   });
   for (const MeshRef& mesh : slot_meshes) slot_gpu.push_back(Upload(mesh));
   slot_far.assign(slot_meshes.size(), kNotYetFar);
@@ -758,6 +808,29 @@ void Renderer::Impl::UploadBones() {
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, shaders::kBoneTextureWidth, rows, GL_RGBA, GL_FLOAT,
                   bones.data());
   glActiveTexture(GL_TEXTURE0);
+}
+
+// One item per copy of a renderer's mesh (see MeshRenderer::copies), from `item`, the
+// renderer's own.
+void Renderer::Impl::AddCopies(const MeshRenderer& r, const glm::mat4& model, float max_scale,
+                               const Item& item) {
+  const float reach = level == RenderQuality::kLow ? r.copy_distance * 0.5f : r.copy_distance;
+  const float radius = r.mesh->bounding_radius();
+  for (size_t k = 0; k < r.copies.size(); ++k) {
+    Item copy = item;
+    copy.data.model = model * r.copies[k];
+    const glm::mat4& own = r.copies[k];
+    const float scale = std::max({glm::length(glm::vec3(own[0])), glm::length(glm::vec3(own[1])),
+                                  glm::length(glm::vec3(own[2]))});
+    copy.centre = glm::vec3(copy.data.model * glm::vec4(r.mesh->bounds_centre(), 1.0f));
+    copy.radius = radius * max_scale * scale;
+    copy.max_distance = reach;
+    if (k < r.copy_colors.size()) {
+      copy.data.color =
+          glm::clamp(item.data.color * r.copy_colors[k], glm::vec4(0.0f), glm::vec4(1.0f));
+    }
+    items.push_back(copy);
+  }
 }
 
 // The slot of the simplified stand-in of `slot`'s mesh (made the first time it is seen far
@@ -892,6 +965,10 @@ Pass Renderer::Impl::BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 
       const float distance =
           detail.orthographic ? 1.0f : std::max(glm::length(it.centre - eye) - it.radius, 0.1f);
       if (it.radius * detail.pixels / distance < kSmallestPixels) continue;
+      if (it.max_distance > 0.0f && kind != PassKind::kMinimap &&
+          glm::length(it.centre - eye) > it.max_distance) {
+        continue;
+      }
       int slot = it.slot;
       // The minimap looks at everything from far above.
       const bool seen_far = kind == PassKind::kMinimap ||
@@ -909,7 +986,8 @@ Pass Renderer::Impl::BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 
           return glm::length(items[a].centre - eye) > glm::length(items[b].centre - eye);
         });
       }
-      Batch b{static_cast<int>(slot), instances.size(), static_cast<int>(g.size())};
+      Batch b{static_cast<int>(slot), static_cast<int>(items[g.front()].data.extra.z),
+              instances.size(), static_cast<int>(g.size())};
       for (uint32_t i : g) instances.push_back(items[i].data);
       if (slot_meshes[slot]->skinned()) {
         pass.skinned.push_back(b);  // creatures: always drawn opaque
@@ -960,9 +1038,11 @@ void Renderer::Impl::EndPixelCount() {
   if (!gles) glEndQuery(GL_SAMPLES_PASSED);
 }
 
-void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches, RenderPass counted) {
+void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches, RenderPass counted,
+                                 const std::function<void(int)>& use) {
   PassStats& pass_stats = stats.pass(counted);
   for (const Batch& b : batches) {
+    if (use) use(b.surface);
     GpuMesh* gpu = slot_gpu[static_cast<size_t>(b.slot)];
     glBindVertexArray(gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
@@ -992,14 +1072,20 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    sky_program->Use();
-    sky_program->Set("u_inverse_view_projection", glm::inverse(v.view_projection));
-    sky_program->Set("u_zenith", sun.zenith);
-    sky_program->Set("u_horizon", sun.horizon);
-    sky_program->Set("u_ground", sun.ground);
-    sky_program->Set("u_sun_direction", sun.towards);
-    sky_program->Set("u_sun_color", sun.color);
-    sky_program->Set("u_sun_size", sun.sun_size);
+    GlProgram& sky_program = SkyProgram();
+    sky_program.Use();
+    sky_program.Set("u_inverse_view_projection", glm::inverse(v.view_projection));
+    sky_program.Set("u_zenith", sun.zenith);
+    sky_program.Set("u_horizon", sun.horizon);
+    sky_program.Set("u_ground", sun.ground);
+    sky_program.Set("u_sun_direction", sun.towards);
+    sky_program.Set("u_sun_color", sun.color);
+    sky_program.Set("u_sun_size", sun.sun_size);
+    sky_program.Set("u_clouds", with_fog ? sun.cloud_cover : 0.0f);
+    sky_program.Set("u_cloud_color", sun.cloud_color);
+    sky_program.Set("u_time", time);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, pattern_texture);
     glBindVertexArray(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.draw_calls;
@@ -1012,22 +1098,14 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
   }
   ++stats.cameras;
   if (pass.opaque.empty() && pass.skinned.empty() && pass.translucent.empty()) return;
-  auto set_up = [&](GlProgram& p) {
+  const GlProgram* in_use = nullptr;
+  auto use = [&](int surface) {
+    GlProgram& p = SceneProgram(surface);
+    if (&p == in_use) return;
+    in_use = &p;
     p.Use();
-    p.Set("u_view_projection", v.view_projection);
-    p.Set("u_light_matrix", now.light_matrix);
-    p.Set("u_sun_direction", sun.towards);
-    p.Set("u_sun_color", sun.color);
-    p.Set("u_ambient_sky", sun.ambient_sky);
-    p.Set("u_ambient_ground", sun.ambient_ground);
-    p.Set("u_camera_position", v.position);
-    p.Set("u_fog_color", sun.horizon);
-    p.Set("u_fog_density", with_fog ? sun.fog_density : 0.0f);
-    p.Set("u_shadow_strength", sun.shadow_strength);
-    p.Set("u_shadow_texel", 1.0f / shadow_size);
-    p.Set("u_use_shadows", with_shadows ? 1 : 0);
+    SetSceneUniforms(p, v, with_shadows, with_fog);
   };
-  set_up(*scene_program);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, bone_texture);
   glActiveTexture(GL_TEXTURE0);
@@ -1041,22 +1119,44 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  DrawBatches(pass.opaque, counted);
+  DrawBatches(pass.opaque, counted, use);
   if (!pass.skinned.empty()) {
-    set_up(*skinned_program);
+    skinned_program->Use();
+    SetSceneUniforms(*skinned_program, v, with_shadows, with_fog);
+    in_use = skinned_program.get();
     DrawBatches(pass.skinned, counted);
-    scene_program->Use();
   }
   if (!pass.translucent.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(pass.translucent, counted);
+    DrawBatches(pass.translucent, counted, use);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+}
+
+void Renderer::Impl::SetSceneUniforms(GlProgram& p, const ViewSetup& v, bool with_shadows,
+                                      bool with_fog) {
+  const Sun& sun = now.sun;
+  p.Set("u_view_projection", v.view_projection);
+  p.Set("u_light_matrix", now.light_matrix);
+  p.Set("u_sun_direction", sun.towards);
+  p.Set("u_sun_color", sun.color);
+  p.Set("u_ambient_sky", sun.ambient_sky);
+  p.Set("u_ambient_ground", sun.ambient_ground);
+  p.Set("u_camera_position", v.position);
+  p.Set("u_fog_color", sun.horizon);
+  p.Set("u_fog_density", with_fog ? sun.fog_density : 0.0f);
+  // A short view ends in fog, so that its far edge is never seen cut off.
+  p.Set("u_fog_end", with_fog ? quality.draw_distance : 0.0f);
+  p.Set("u_sky_zenith", sun.zenith);
+  p.Set("u_time", time);
+  p.Set("u_shadow_strength", sun.shadow_strength);
+  p.Set("u_shadow_texel", 1.0f / shadow_size);
+  p.Set("u_use_shadows", with_shadows ? 1 : 0);
 }
 
 // Step 2: the minimap camera draws into the minimap texture (no shadows, no fog).

@@ -5,22 +5,31 @@
 namespace engine::shaders {
 
 // --- Scene: instanced meshes, sun with shadow map, hemisphere ambient, patterns, fog ---------
+// Compiled once per kind of surface (SURFACE): 0 an object, triplanar patterns in its own
+// space; 1 the ground, its materials by slope, in patches and by the mesh's shore weight
+// (a_uv.x); 2 water, rippling with time and mirroring the sky. LOW_DETAIL is the low quality
+// level: the ground and the water then read one texture a pixel, the sky its clouds once.
+// Each variant is its own program (rather than a branch) because software GL runs both sides
+// of a branch that differs between neighbouring pixels.
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 i_model0;
 layout(location = 4) in vec4 i_model1;
 layout(location = 5) in vec4 i_model2;
 layout(location = 6) in vec4 i_model3;
 layout(location = 7) in vec4 i_color;
 layout(location = 8) in vec4 i_params;  // pattern layer (-1: none), scale, strength, specular
-layout(location = 9) in vec4 i_extra;   // emission, receives shadows
+layout(location = 9) in vec4 i_extra;   // emission, receives shadows, surface kind, sway
 uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
+uniform float u_time;
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_local;
 out vec3 v_local_normal;
+out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_params;
 out vec4 v_extra;
@@ -28,6 +37,14 @@ out vec4 v_light;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
+  // Plants sway in the wind: the higher a vertex stands in its mesh, the more it moves.
+#if SURFACE == 0
+  if (i_extra.w > 0.0) {
+    float phase = u_time * 1.7 + world.x * 0.21 + world.z * 0.17;
+    float bend = i_extra.w * max(a_position.y, 0.0);
+    world.xz += bend * vec2(sin(phase), cos(phase * 0.8)) * 0.5;
+  }
+#endif
   v_world = world.xyz;
   // The inverse transpose of a rotation times a scale: divide by the squared axis lengths.
   mat3 m = mat3(model);
@@ -35,6 +52,7 @@ void main() {
   v_normal = m * (a_normal / max(axis_squared, vec3(1e-8)));
   v_local = a_position;
   v_local_normal = a_normal;
+  v_uv = a_uv;
   v_color = i_color;
   v_params = i_params;
   v_extra = i_extra;
@@ -48,6 +66,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_local;
 in vec3 v_local_normal;
+in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_params;
 in vec4 v_extra;
@@ -60,12 +79,16 @@ uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform vec3 u_camera_position;
 uniform vec3 u_fog_color;
+uniform vec3 u_sky_zenith;
 uniform float u_fog_density;
+uniform float u_fog_end;  // everything is fog by here (0: no end)
 uniform float u_shadow_strength;
 uniform float u_shadow_texel;
+uniform float u_time;
 uniform int u_use_shadows;
 layout(location = 0) out vec4 o_color;
 
+#if SURFACE == 0
 float PatternValue(float layer) {
   vec3 w = abs(normalize(v_local_normal));
   w = w * w * w;
@@ -76,6 +99,7 @@ float PatternValue(float layer) {
   float c = texture(u_patterns, vec3(p.xy, layer)).r;
   return a * w.x + b * w.y + c * w.z;
 }
+#endif
 
 float SunVisibility() {
   vec3 s = v_light.xyz / v_light.w * 0.5 + 0.5;
@@ -89,27 +113,99 @@ float SunVisibility() {
   return sum * 0.25;
 }
 
+// The ground: grass on the flats (the instance colour), earth in patches and on the
+// steepening slopes, rock on the steep ones, sand along the shores. The broad mottling is one
+// read; medium and high add the grass's fine blades and the rock's cracks.
+#if SURFACE == 1
+vec3 GroundAlbedo(vec3 n) {
+  vec2 p = v_world.xz;
+  float broad = texture(u_patterns, vec3(p * 0.021, 0.0)).r;
+  const vec3 earth = vec3(0.45, 0.39, 0.29);
+  const vec3 rock = vec3(0.50, 0.48, 0.45);
+  const vec3 sand = vec3(0.80, 0.72, 0.52);
+  float steep = 1.0 - n.y;
+  float earth_w = clamp(smoothstep(0.12, 0.24, steep) + smoothstep(0.68, 0.82, broad), 0.0, 1.0);
+  float rock_w = smoothstep(0.28, 0.42, steep);
+  float sand_w = smoothstep(0.35, 0.75, v_uv.x);
+  vec3 grass = v_color.rgb * (0.78 + 0.44 * broad);
+#if LOW_DETAIL
+  float fine = 0.5;
+  float cracks = broad;
+#else
+  float fine = texture(u_patterns, vec3(p * 0.37, 1.0)).r;
+  vec2 side = abs(n.x) > abs(n.z) ? v_world.zy : v_world.xy;
+  float cracks = texture(u_patterns, vec3((steep > 0.2 ? side : p) * 0.09, 2.0)).r;
+  grass *= 0.7 + 0.6 * fine;
+#endif
+  vec3 c = mix(grass, earth * (0.8 + 0.4 * broad) * (0.85 + 0.3 * fine), earth_w);
+  c = mix(c, rock * (0.6 + 0.8 * cracks), rock_w);
+  c = mix(c, sand * (0.9 + 0.2 * broad), sand_w * (1.0 - rock_w));
+  return c;
+}
+#endif
+
+#if SURFACE == 2
+// Water: ripples that drift with time bend the normal; the surface mirrors the sky more the
+// flatter it is seen, and the sun glints on it.
+vec4 WaterColor(vec3 to_eye) {
+  vec2 p = v_world.xz;
+  float t = u_time;
+  float r1 = texture(u_patterns, vec3(p * 0.05 + vec2(t * 0.021, t * 0.013), 0.0)).r;
+#if LOW_DETAIL
+  float r2 = 0.5;
+#else
+  float r2 = texture(u_patterns, vec3(p * 0.13 - vec2(t * 0.034, -t * 0.027), 0.0)).r;
+#endif
+  vec2 tilt = vec2(r1 - 0.5, r2 - 0.5 + 0.4 * sin(p.x * 0.35 + t * 1.3) * 0.25) * 0.55;
+  vec3 n = normalize(vec3(tilt.x, 1.0, tilt.y));
+  vec3 r = reflect(-to_eye, n);
+  vec3 sky = mix(u_fog_color, u_sky_zenith, clamp(r.y * 1.6, 0.0, 1.0));
+  float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, to_eye), 0.0), 4.0);
+  vec3 deep = v_color.rgb * (u_ambient_sky * 0.9 + u_sun_color * 0.35);
+  vec3 c = mix(deep, sky, fresnel);
+  float glint = pow(max(dot(r, u_sun_direction), 0.0), 180.0);
+  c += u_sun_color * glint * 1.6;
+  return vec4(c, mix(v_color.a, 1.0, fresnel * 0.6));
+}
+#endif
+
 void main() {
   vec3 n = normalize(v_normal);
+  vec3 to_eye = normalize(u_camera_position - v_world);
   vec3 albedo = v_color.rgb;
+  float alpha = v_color.a;
+  vec3 color;
+#if SURFACE == 2
+  vec4 w = WaterColor(to_eye);
+  color = w.rgb;
+  alpha = w.a;
+#else
+#if SURFACE == 1
+  albedo = GroundAlbedo(n);
+#else
   if (v_params.x >= 0.0) {
     float t = PatternValue(v_params.x);
     albedo *= mix(1.0, 0.45 + 1.1 * t, v_params.z);
   }
-  float ndl = max(dot(n, u_sun_direction), 0.0);
-  float sun = 1.0;
-  if (u_use_shadows == 1 && v_extra.y > 0.5 && ndl > 0.0) {
-    sun = mix(1.0, SunVisibility(), u_shadow_strength);
+#endif
+  {
+    float ndl = max(dot(n, u_sun_direction), 0.0);
+    float sun = 1.0;
+    if (u_use_shadows == 1 && v_extra.y > 0.5 && ndl > 0.0) {
+      sun = mix(1.0, SunVisibility(), u_shadow_strength);
+    }
+    vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(u_sun_direction + to_eye);
+    float spec = pow(max(dot(n, h), 0.0), 32.0) * v_params.w * sun * (ndl > 0.0 ? 1.0 : 0.0);
+    color = albedo * (ambient + u_sun_color * ndl * sun) + u_sun_color * spec * 0.6;
+    color = mix(color, v_color.rgb, clamp(v_extra.x, 0.0, 1.0));
   }
-  vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
-  vec3 to_eye = normalize(u_camera_position - v_world);
-  vec3 h = normalize(u_sun_direction + to_eye);
-  float spec = pow(max(dot(n, h), 0.0), 32.0) * v_params.w * sun * (ndl > 0.0 ? 1.0 : 0.0);
-  vec3 color = albedo * (ambient + u_sun_color * ndl * sun) + u_sun_color * spec * 0.6;
-  color = mix(color, v_color.rgb, clamp(v_extra.x, 0.0, 1.0));
-  float fog = 1.0 - exp(-u_fog_density * length(u_camera_position - v_world));
+#endif
+  float d = length(u_camera_position - v_world);
+  float fog = 1.0 - exp(-u_fog_density * d);
+  if (u_fog_end > 0.0) fog = max(fog, smoothstep(u_fog_end * 0.7, u_fog_end, d));
   color = mix(color, u_fog_color, clamp(fog, 0.0, 1.0));
-  o_color = vec4(color, v_color.a);
+  o_color = vec4(color, alpha);
 }
 )";
 
@@ -145,13 +241,25 @@ void main() {
 inline constexpr const char* kSkyFragment = R"(
 in vec2 v_ndc;
 uniform mat4 u_inverse_view_projection;
+uniform highp sampler2DArray u_patterns;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
+uniform vec3 u_cloud_color;
 uniform float u_sun_size;
+uniform float u_clouds;  // share of the sky the clouds cover, 0..1
+uniform float u_time;
 layout(location = 0) out vec4 o_color;
+
+// Far hills along the horizon: a ridge line by bearing, from a few waves.
+float RidgeHeight(vec3 dir) {
+  float a = atan(dir.z, dir.x);
+  return 0.035 + 0.022 * sin(a * 3.0 + 1.3) + 0.014 * sin(a * 7.0 + 0.4) +
+         0.008 * sin(a * 17.0 + 2.1);
+}
+
 void main() {
   vec4 near_point = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
   vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
@@ -166,6 +274,25 @@ void main() {
   if (u_sun_size > 0.0) {
     color += u_sun_color * (smoothstep(0.9994 - 0.0004 * u_sun_size, 0.9997, d) * 1.5 +
                             pow(d, 12.0) * 0.22);
+  }
+  // Clouds on a flat layer overhead, drifting; thinner towards the horizon.
+  if (u_clouds > 0.0 && dir.y > 0.01) {
+    vec2 p = dir.xz / (dir.y + 0.12) * 0.22 + vec2(u_time * 0.004, u_time * 0.0017);
+    float c = texture(u_patterns, vec3(p, 0.0)).r;
+#if !LOW_DETAIL
+    c = c * 0.65 + 0.35 * texture(u_patterns, vec3(p * 2.7, 0.0)).r;
+#endif
+    float cover = smoothstep(0.62 - 0.3 * u_clouds, 0.8 - 0.2 * u_clouds, c) *
+                  smoothstep(0.01, 0.2, dir.y);
+    vec3 lit = u_cloud_color * (0.82 + 0.3 * c) + u_sun_color * pow(d, 6.0) * 0.25;
+    color = mix(color, lit, cover * 0.9);
+  }
+  // The far hills, hazy with distance.
+  float ridge = RidgeHeight(dir);
+  if (dir.y < ridge) {
+    float depth = clamp((ridge - dir.y) / 0.05, 0.0, 1.0);
+    vec3 hills = mix(u_horizon * 0.86, u_ground, 0.25) * (0.96 - 0.1 * depth);
+    color = mix(color, hills, 0.75);
   }
   o_color = vec4(color, 1.0);
 }

@@ -23,6 +23,11 @@ struct GroundSettings {
   int mesh_cells = 120;           // the mesh's quads along a side
   float collider_spacing = 1.0f;  // metres between heightfield samples
   engine::Material material;
+  // The mesh is cut into patches x patches pieces (children named "TerrainPatch"), so that
+  // a view draws only the pieces it sees.
+  int patches = 1;
+  // The beach weight of the ground surface (0 inland to 1 on the sand), or none.
+  std::function<float(float, float)> shore;
 };
 
 // An object named "Terrain" at the origin whose ground follows `height(x, z)` (world x, z).

@@ -1,6 +1,7 @@
 #include "scenes/world/outdoor_world.h"
 
 #include "scenes/world/ground.h"
+#include "scenes/world/plants.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +50,8 @@ float Noise(float x, float z) {
 
 // The edge walls stand this far inside the map's border, where the ridge has barely begun.
 constexpr float kEdgeWallInset = 20.0f;
+// Past the walls, the edge forest stands on the ridge's foot, and the cliff rises from here.
+constexpr float kCliffFoot = OutdoorWorld::kSize * 0.5f - 13.0f;
 // Lakes are waded: the bed lies at most this far below the water. The basin reaches this many
 // lake radii from the centre, and the water covers all of it.
 constexpr float kWadingDepth = 0.9f;
@@ -100,11 +103,15 @@ namespace {
 
 // The land before the lakes are dug into it.
 float LandHeight(float x, float z) {
-  // Broad hills and valleys, then finer bumps; flatter in the middle of the map.
-  float h = 14.0f * (Noise(x / 110.0f + 11.3f, z / 110.0f - 4.1f) - 0.5f) +
-            5.0f * (Noise(x / 40.0f - 2.7f, z / 40.0f + 8.9f) - 0.5f) +
+  // Broad hills and valleys, rounded knolls, then finer bumps; gentler in the middle of the
+  // map. No slope of it is too steep to run up (about 30 degrees at the most).
+  float h = 22.0f * (Noise(x / 120.0f + 11.3f, z / 120.0f - 4.1f) - 0.5f) +
+            7.0f * (Noise(x / 45.0f - 2.7f, z / 45.0f + 8.9f) - 0.5f) +
             1.2f * (Noise(x / 12.0f, z / 12.0f) - 0.5f);
-  h *= 1.0f - 0.7f * Clearing(x, z, {0.0f, 0.0f}, 90.0f);
+  const float knoll = Noise(x / 70.0f + 5.5f, z / 70.0f + 1.7f);
+  const float rise = std::max(knoll - 0.5f, 0.0f);  // smooth where it starts: no crease
+  h += 20.0f * rise * rise;
+  h *= 1.0f - 0.6f * Clearing(x, z, {0.0f, 0.0f}, 90.0f);
   return h;
 }
 
@@ -144,15 +151,86 @@ float TerrainHeight(float x, float z) {
     // sight; the basin's slope runs down into it.
     h = std::max(h - 9.0f * dig, LakeSurfaces()[i] - kWadingDepth);
   }
-  // Ridges along the edge keep the world closed.
-  const float edge = std::max(std::abs(x), std::abs(z)) - (OutdoorWorld::kSize * 0.5f - 25.0f);
+  // The world is closed by its land: a ridge rises along the edge under a band of dense
+  // forest, then a cliff of rock.
+  const float out = std::max(std::abs(x), std::abs(z));
+  const float edge = out - (OutdoorWorld::kSize * 0.5f - 25.0f);
   if (edge > 0.0f) h += edge * edge * 0.05f;
+  const float cliff = out - kCliffFoot;
+  if (cliff > 0.0f) h += cliff * (2.2f + 0.8f * Noise(x / 9.0f, z / 9.0f));
   return h;
 }
 
 glm::vec3 OnGround(float x, float z) {
   return {x, TerrainHeight(x, z), z};
 }
+
+namespace {
+
+// The beach round each lake: 1 on the sand by the water, 0 inland and up the banks.
+float ShoreWeight(float x, float z) {
+  float sand = 0.0f;
+  for (size_t i = 0; i < std::size(kLakes); ++i) {
+    const OutdoorWorld::Lake& lake = kLakes[i];
+    const float d = glm::length(glm::vec2(x, z) - lake.centre) / (lake.radius * kBasinReach);
+    const float above = TerrainHeight(x, z) - LakeSurfaces()[i];
+    const float beach = 1.0f - std::clamp((d - 0.98f) / 0.22f, 0.0f, 1.0f);
+    sand = std::max(sand, beach * (1.0f - std::clamp((above - 1.2f) / 1.0f, 0.0f, 1.0f)));
+  }
+  return sand;
+}
+
+// How densely grass and flowers grow: not in the water, on the sand or up the rock.
+float Growth(float x, float z) {
+  for (const auto& lake : kLakes) {
+    if (glm::length(glm::vec2(x, z) - lake.centre) < lake.radius * kBasinReach) return 0.0f;
+  }
+  const float out = std::max(std::abs(x), std::abs(z));
+  if (out > kCliffFoot) return 0.0f;
+  const float sx = TerrainHeight(x + 1.0f, z) - TerrainHeight(x - 1.0f, z);
+  const float sz = TerrainHeight(x, z + 1.0f) - TerrainHeight(x, z - 1.0f);
+  const float steep = 0.5f * std::sqrt(sx * sx + sz * sz);
+  const float patches = 0.55f + 0.6f * Noise(x / 23.0f + 4.0f, z / 23.0f - 7.0f);
+  return std::clamp(patches * (1.0f - steep * 2.5f) - ShoreWeight(x, z) * 2.0f, 0.0f, 1.0f);
+}
+
+// Which kind of tree grows where: pines on the heights, broadleaves in the valleys, birches
+// and poplars in groves between.
+TreeKind KindAt(float x, float z, float y, int i) {
+  const float grove = Noise(x / 80.0f - 9.0f, z / 80.0f + 2.0f);
+  if (y > 5.0f || grove > 0.72f) return i % 5 == 0 ? TreeKind::kBirch : TreeKind::kPine;
+  if (grove < 0.3f) return i % 4 == 0 ? TreeKind::kPoplar : TreeKind::kBroadleaf;
+  return static_cast<TreeKind>(i % static_cast<int>(TreeKind::kCount));
+}
+
+// The band of forest along the map's edge, past the walls, where no one goes: copies, with
+// no colliders, two or three deep on the ridge's foot.
+void AddEdgeForest(engine::Scene& scene) {
+  std::vector<TreeSpot> spots;
+  const float half = OutdoorWorld::kSize * 0.5f;
+  for (int side = 0; side < 4; ++side) {
+    for (int row = 0; row < 3; ++row) {
+      const float inset = kEdgeWallInset - 2.5f - 3.2f * static_cast<float>(row);
+      for (float along = -half + 2.0f; along < half - 2.0f; along += 4.2f) {
+        const int k = side * 10000 + row * 1000 + static_cast<int>(along + half);
+        const float a = along + (Hash(k, 3) - 0.5f) * 2.5f;
+        const float d = half - inset + (Hash(k, 4) - 0.5f) * 1.6f;
+        const glm::vec2 p = side == 0   ? glm::vec2(a, d)
+                            : side == 1 ? glm::vec2(a, -d)
+                            : side == 2 ? glm::vec2(d, a)
+                                        : glm::vec2(-d, a);
+        TreeSpot t;
+        t.foot = OnGround(p.x, p.y) - glm::vec3(0.0f, 0.3f, 0.0f);
+        t.kind = Hash(k, 5) < 0.7f ? TreeKind::kPine : TreeKind::kBroadleaf;
+        t.height = 10.0f + 6.0f * Hash(k, 6) + 2.0f * static_cast<float>(row);
+        spots.push_back(t);
+      }
+    }
+  }
+  AddForestCopies(scene.Create("EdgeForest"), spots);
+}
+
+}  // namespace
 
 OutdoorWorld BuildOutdoorWorld(engine::Scene& scene, std::span<const SceneryClearing> clearings) {
   OutdoorWorld world;
@@ -162,12 +240,20 @@ OutdoorWorld BuildOutdoorWorld(engine::Scene& scene, std::span<const SceneryClea
   scene.System<engine::PhysicsWorld>().SetLayersCollide(engine::layer::kCreature,
                                                         engine::layer::kCreature, false);
 
-  AddSun(scene);
+  auto& sun = *AddSun(scene).Get<engine::Light>();
+  sun.cloud_cover = 0.45f;
+  sun.sky_ground = {0.55f, 0.62f, 0.66f};
   GroundSettings ground;
   ground.size = size;
-  ground.mesh_cells = 160;
+  // The mesh's vertices are the heightfield's samples, split the same way: the ground seen is
+  // the ground stood on, and the navigation mesh is built from it.
   ground.collider_spacing = 2.0f;
-  ground.material = Material::Colored({0.42f, 0.56f, 0.28f, 1.0f}, Pattern::kGrass, 0.25f);
+  ground.mesh_cells = static_cast<int>(size / ground.collider_spacing);
+  ground.patches = 4;
+  ground.shore = ShoreWeight;
+  ground.material = Material::Colored({0.40f, 0.56f, 0.25f, 1.0f});
+  ground.material.surface = engine::Surface::kGround;
+  ground.material.specular = 0.05f;
   world.terrain = &AddGround(scene, TerrainHeight, ground);
 
   // Lakes: a flat water surface and a zone that tells who is in the water.
@@ -178,8 +264,8 @@ OutdoorWorld BuildOutdoorWorld(engine::Scene& scene, std::span<const SceneryClea
     SceneObject& water = scene.Create("Water");
     water.set_tag("WaterTrigger");
     water.local().position = {lake.centre.x, lake.surface, lake.centre.y};
-    Material m = Material::Colored({0.18f, 0.42f, 0.6f, 0.72f}, Pattern::kNoise, 0.05f);
-    m.specular = 0.8f;
+    Material m = Material::Colored({0.10f, 0.30f, 0.36f, 0.8f});
+    m.surface = engine::Surface::kWater;
     auto& surface = water.Add<engine::MeshRenderer>(
         engine::shapes::Cylinder(lake.radius * kBasinReach, 0.1f, 48), m);
     surface.shadows = engine::MeshRenderer::Shadows::kOff;
@@ -193,11 +279,7 @@ OutdoorWorld BuildOutdoorWorld(engine::Scene& scene, std::span<const SceneryClea
 
   // Forest and rocks, placed by a fixed sequence so every run sees the same map.
   SceneObject& scenery = scene.Create("Scenery");
-  const auto trunk = engine::shapes::Cone(0.5f, 1.0f, 8, 0.6f);
-  const auto crown = engine::shapes::Cone(0.5f, 1.0f, 9, 0.0f);
   const auto rock = engine::shapes::Rock(1.0f, 0.35f, 3);
-  const Material bark = Material::Colored({0.36f, 0.25f, 0.16f, 1.0f}, Pattern::kBark, 2.0f);
-  const Material leaves = Material::Colored({0.16f, 0.36f, 0.16f, 1.0f}, Pattern::kNoise, 0.8f);
   const Material stone = Material::Colored({0.5f, 0.5f, 0.47f, 1.0f}, Pattern::kRock, 0.6f);
   int placed_trees = 0;
   int placed_rocks = 0;
@@ -213,15 +295,8 @@ OutdoorWorld BuildOutdoorWorld(engine::Scene& scene, std::span<const SceneryClea
       if (Noise(x / 60.0f + 3.0f, z / 60.0f) < 0.45f) continue;
       const float height = 7.0f + 5.0f * Hash(i, 5);
       SceneObject& t = scenery.AddChild("Tree");
-      t.local().position = {x, y, z};
-      SceneObject& trunk_part = t.AddChild("Trunk");
-      trunk_part.local().position = {0.0f, height * 0.25f, 0.0f};
-      trunk_part.local().scale = {0.7f, height * 0.5f, 0.7f};
-      trunk_part.Add<engine::MeshRenderer>(trunk, bark);
-      SceneObject& crown_part = t.AddChild("Crown");
-      crown_part.local().position = {0.0f, height * 0.62f, 0.0f};
-      crown_part.local().scale = {height * 0.45f, height * 0.8f, height * 0.45f};
-      crown_part.Add<engine::MeshRenderer>(crown, leaves);
+      t.local().position = {x, y - 0.2f, z};
+      AddTreeParts(t, KindAt(x, z, y, i), height, static_cast<uint32_t>(i));
       auto& blocker = t.Add<engine::CapsuleCollider>();
       blocker.layer = engine::layer::kGround;
       blocker.radius = 0.6f;
@@ -241,10 +316,14 @@ OutdoorWorld BuildOutdoorWorld(engine::Scene& scene, std::span<const SceneryClea
       ++placed_rocks;
     }
   }
+  AddEdgeForest(scene);
+  auto& cover = scene.Create("GroundCover").Add<GroundCover>();
+  cover.height = TerrainHeight;
+  cover.growth = Growth;
 
   // The world's edge: the ridges rise too steeply to climb, and a character running at them
-  // fast would be thrown off their slope on the way down. Walls (not drawn) stand on the
-  // ridges' gentle foot and hold everything there.
+  // fast would be thrown off their slope on the way down. Walls stand on the ridges' gentle
+  // foot, just in front of the edge forest, and hold everything there.
   SceneObject& edge = scene.Create("WorldEdge");
   const float wall_at = size * 0.5f - kEdgeWallInset;
   for (int side = 0; side < 4; ++side) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -167,6 +168,63 @@ TEST(Renderer, LowQualityDropsTheShadowsAndHighBringsThemBack) {
   renderer.set_quality(engine::RenderQuality::kHigh);
   image = s.stage.Draw();
   EXPECT_LT(Brightness(render_test::PixelAt(image, 100, 60)), lit * 7 / 10);
+}
+
+// A camera looking level over nothing but two red boxes, one near and one far (below the
+// horizon, within the low level's view), under a sky whose zenith is blue, whose horizon (and
+// so its fog) is yellow and whose underside is blue again.
+struct SkyStage {
+  Stage stage{[](engine::Scene& s) {
+    auto& camera = s.Create("Camera").Add<engine::Camera>();
+    camera.clear_sky = true;
+    auto& sun = s.Create("Sun").Add<engine::Light>();
+    sun.shadows = false;
+    sun.sun_size = 0.0f;
+    sun.cloud_cover = 0.0f;
+    sun.sky_zenith = {0.0f, 0.0f, 1.0f};
+    sun.sky_horizon = {1.0f, 1.0f, 0.0f};
+    sun.sky_ground = {0.0f, 0.0f, 1.0f};
+    sun.fog_density = 0.02f;
+    const engine::Material red = [] {
+      engine::Material m = engine::Material::Colored({1.0f, 0.0f, 0.0f, 1.0f});
+      m.emission = 1.0f;  // its own colour, whatever the light
+      return m;
+    }();
+    auto& near_box = s.Create("Near");
+    near_box.set_position({-1.5f, 0.0f, 6.0f});
+    near_box.Add<engine::MeshRenderer>(engine::shapes::Box(glm::vec3(1.0f)), red);
+    auto& far_box = s.Create("Far");
+    far_box.set_position({27.0f, -8.0f, 100.0f});
+    far_box.Add<engine::MeshRenderer>(engine::shapes::Box(glm::vec3(14.0f)), red);
+  }};
+};
+
+TEST(Renderer, TheSkyShadesFromItsZenithToItsHorizonAndFogVeilsTheFar) {
+  REQUIRE_GL();
+  SkyStage s;
+  engine::Renderer& renderer = *render_test::SharedRenderer();
+  for (engine::RenderQuality q : {engine::RenderQuality::kHigh, engine::RenderQuality::kLow}) {
+    SCOPED_TRACE(engine::QualityName(q));
+    renderer.set_quality(q);
+    engine::CapturedImage image = s.stage.Draw();
+    render_test::KeepPicture(image, std::string("sky-and-fog-") + engine::QualityName(q));
+    // The sky: blue overhead, yellow towards the horizon, never the black of a bare clear.
+    const glm::ivec4 top = render_test::PixelAt(image, 100, 2);
+    const glm::ivec4 low_sky = render_test::PixelAt(image, 20, 88);
+    EXPECT_GT(top.z, top.x + 60);
+    EXPECT_GT(low_sky.x, low_sky.z + 60);
+    EXPECT_GT(Brightness(low_sky), 300);
+    // The fog: the near box stays red, the far one has all but turned to the horizon's yellow
+    // (the sky behind it is bluish).
+    const glm::ivec4 near_box = render_test::PixelAt(image, 57, 100);
+    const glm::ivec4 far_box = render_test::PixelAt(image, 146, 114);
+    EXPECT_GT(near_box.x, 200);
+    EXPECT_LT(near_box.y, 80);
+    EXPECT_GT(far_box.x, 200);
+    EXPECT_GT(far_box.y, near_box.y + 120);
+    EXPECT_LT(far_box.z, 40);
+  }
+  renderer.set_quality(engine::kDefaultQuality);
 }
 
 TEST(Renderer, LowQualityDrawsFarModelsSimplerAndTheFarthestNotAtAll) {
