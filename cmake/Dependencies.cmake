@@ -29,6 +29,13 @@ set(SCARNFOLD_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE 
 if(NOT EXISTS "${SCARNFOLD_FONT_FILE}")
   message(FATAL_ERROR "Font ${SCARNFOLD_FONT_FILE} is missing: install fonts-dejavu-core")
 endif()
+# The titles' face: a fat, lively display face, about 40 KB.
+set(SCARNFOLD_DISPLAY_FONT_FILE "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"
+    CACHE FILEPATH "TrueType font of the titles embedded in the binary")
+if(NOT EXISTS "${SCARNFOLD_DISPLAY_FONT_FILE}")
+  message(FATAL_ERROR
+    "Font ${SCARNFOLD_DISPLAY_FONT_FILE} is missing: install fonts-leckerli-one")
+endif()
 
 find_package(GTest)
 find_package(benchmark)

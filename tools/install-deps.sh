@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libsqlite3-dev libglm-dev libstb-dev
   fonts-dejavu-core
+  fonts-leckerli-one
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 clang clang-format clang-tidy
   python3  # tools/monkey.py and tools/durability.py (standard library only)

@@ -62,6 +62,30 @@ float Dino(vec2 p) {
   return Subtract(head, Circle(p, {0.1f, 0.34f}, 0.09f));
 }
 
+// A tyrannosaur in profile, facing right: the silhouette on the painted backdrops.
+float Rex(vec2 p) {
+  const float body = Polygon(
+      p, {{-0.98f, 0.05f}, {-0.5f, 0.22f}, {-0.1f, 0.36f},  {0.25f, 0.42f},   {0.45f, 0.56f},
+          {0.6f, 0.72f},   {0.95f, 0.63f}, {0.97f, 0.5f},   {0.75f, 0.43f},   {0.62f, 0.37f},
+          {0.5f, 0.3f},    {0.42f, 0.1f},  {0.25f, -0.05f}, {0.16f, -0.2f},   {0.22f, -0.55f},
+          {0.34f, -0.78f}, {0.04f, -0.8f}, {0.0f, -0.5f},   {-0.24f, -0.14f}, {-0.55f, 0.0f}});
+  const float far_leg = Polygon(p, {{-0.22f, -0.05f},
+                                    {0.0f, -0.1f},
+                                    {-0.12f, -0.5f},
+                                    {-0.02f, -0.79f},
+                                    {-0.3f, -0.8f},
+                                    {-0.32f, -0.5f}});
+  const float arm = Segment(p, {0.42f, 0.14f}, {0.54f, 0.02f}, 0.035f);
+  return Subtract(Union({body, far_leg, arm}), Circle(p, {0.7f, 0.61f}, 0.03f));
+}
+
+// The game's emblem: a shield with three claw marks torn through it.
+float Emblem(vec2 p) {
+  const float shield = std::max(
+      Intersect(Circle(p, {-0.62f, 0.32f}, 1.3f), Circle(p, {0.62f, 0.32f}, 1.3f)), p.y - 0.78f);
+  return Subtract(shield, Claw(p * 1.6f + vec2(0.0f, -0.05f)) / 1.6f);
+}
+
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kActionBlue{0.20f, 0.45f, 0.80f, 0.92f};
 constexpr glm::vec4 kSneakPurple{0.45f, 0.30f, 0.65f, 0.92f};
@@ -72,7 +96,8 @@ constexpr glm::vec4 kMarkerCyan{0.30f, 0.90f, 1.00f, 1.0f};
 
 void AddGameIcons() {
   engine::SpriteVocabulary v;
-  v.icons = {{"claw", Claw}, {"paw", Paw}, {"bite", Bite}, {"dino", Dino}};
+  v.icons = {{"claw", Claw}, {"paw", Paw}, {"bite", Bite},
+             {"dino", Dino}, {"rex", Rex}, {"emblem", Emblem}};
   v.words = {
       {"attack", "claw", {0.80f, 0.22f, 0.15f, 0.92f}},
       {"walk", "paw", kActionBlue},

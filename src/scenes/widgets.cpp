@@ -27,6 +27,42 @@ SceneObject& AddCanvas(engine::Scene& scene) {
   return canvas;
 }
 
+void AddPaintedBackdrop(SceneObject& canvas) {
+  AddImage(canvas, "Backdrop", "rect", RectLayout::Stretch(), {0.18f, 0.24f, 0.36f, 1.0f});
+  // The sky warms towards the horizon, band over band.
+  for (int band = 0; band < 14; ++band) {
+    AddImage(canvas, "SkyBand", "rect",
+             RectLayout::Anchored({0.5f, 0.0f}, {0, 0}, {4000, 660.0f - 42.0f * band}),
+             {0.98f, 0.64f, 0.42f, 0.075f});
+  }
+  AddImage(canvas, "Sun", "circle", RectLayout::Anchored({0.8f, 0.0f}, {0, 330}, {130, 130}),
+           {1.0f, 0.88f, 0.6f, 1.0f});
+  // Hills: the tops of great discs rising from below the screen, far ones hazy, near ones dark.
+  struct Hill {
+    float x;       // share of the width
+    float top;     // reference pixels above the bottom
+    float radius;  // reference pixels
+  };
+  constexpr Hill kFar[] = {{-0.02f, 200, 300}, {0.14f, 170, 260}, {0.3f, 215, 320},
+                           {0.47f, 180, 280},  {0.62f, 230, 340}, {0.8f, 190, 300},
+                           {0.96f, 220, 320}};
+  constexpr Hill kNear[] = {
+      {0.05f, 110, 300}, {0.3f, 135, 300}, {0.55f, 90, 360}, {0.78f, 120, 320}, {1.0f, 100, 300}};
+  auto add_hills = [&](const auto& hills, const char* name, engine::Color colour) {
+    for (const Hill& h : hills) {
+      AddImage(canvas, name, "circle",
+               RectLayout::Anchored({h.x, 0.0f}, {0, h.top - 2 * h.radius},
+                                    {2 * h.radius, 2 * h.radius}),
+               colour);
+    }
+  };
+  add_hills(kFar, "FarHill", {0.38f, 0.33f, 0.44f, 1.0f});
+  add_hills(kNear, "NearHill", {0.11f, 0.14f, 0.13f, 1.0f});
+  // A tyrannosaur on the second near hill, looking out over the land.
+  AddImage(canvas, "Silhouette", "rex", RectLayout::Anchored({0.3f, 0.0f}, {0, 121}, {170, 120}),
+           {0.11f, 0.14f, 0.13f, 1.0f});
+}
+
 engine::UiElement& AddGroup(SceneObject& o, RectLayout rect) {
   auto& e = o.Add<engine::UiElement>();
   e.rect = rect;
@@ -53,6 +89,13 @@ engine::Text& AddText(SceneObject& parent, const std::string& name, const std::s
   return label;
 }
 
+engine::Text& AddTitle(SceneObject& parent, const std::string& name, const std::string& text,
+                       RectLayout rect, float size, engine::Color color) {
+  engine::Text& title = AddText(parent, name, text, rect, size, color);
+  title.face = engine::Text::Face::kDisplay;
+  return title;
+}
+
 engine::Button& AddButton(SceneObject& parent, const std::string& name, const std::string& label,
                           const std::string& sprite, RectLayout rect, std::string op,
                           std::function<void()> action, engine::Color color) {
@@ -77,11 +120,6 @@ engine::HoldButton& AddHoldButton(SceneObject& parent, const std::string& name,
   return hold;
 }
 
-// The medium-rectangle ad covers the middle of the screen (600 x 500 reference pixels, with its
-// backdrop 612 x 510: clear below 105) and the banner the top centre, so a dialog keeps its
-// title and message in the strip along the bottom and its buttons in the columns left and right
-// of the middle. Upright the ad is smaller and the strip taller: a title too long for the
-// width takes a second line there, above the message.
 void AddInputShield(SceneObject& panel, float margin) {
   auto& shield = panel.AddChild(panel.name() + "Shield").Add<engine::Image>();
   shield.rect = RectLayout::Stretch(-margin);
@@ -89,6 +127,11 @@ void AddInputShield(SceneObject& panel, float margin) {
   shield.catches_pointer = true;
 }
 
+// The medium-rectangle ad covers the middle of the screen (600 x 500 reference pixels, with its
+// backdrop 612 x 510) and the banner the top centre, so a dialog puts its question at the top
+// of the left column, beside the banner, under the screen's own corner controls and above its
+// buttons, which stand in the columns left and right of the middle. Upright the question spans the
+// top, under the banner and above the ad, and the buttons stand under the ad.
 SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::string& title,
                        const std::string& message) {
   SceneObject& dialog = canvas.AddChild(name);
@@ -97,17 +140,14 @@ SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::
   backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kPanelColour;
   AddInputShield(dialog, 16.0f);
-  const bool two_lines = !message.empty();
-  const float title_y = two_lines ? 44.0f : 36.0f;
-  AddText(dialog, name + "Title", title,
-          RectLayout::Anchored({0.5f, 0.0f}, {0, title_y}, {1000, 48}), 38.0f)
-      .portrait_rect =
-      RectLayout::Anchored({0.5f, 0.0f}, {0, two_lines ? 58.0f : 36.0f}, {680, 96});
-  if (two_lines) {
+  AddTitle(dialog, name + "Title", title,
+           RectLayout::Anchored({0.0f, 1.0f}, {40, -100}, {260, 130}), 30.0f)
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -118}, {640, 110});
+  if (!message.empty()) {
     AddText(dialog, name + "Message", message,
-            RectLayout::Anchored({0.5f, 0.0f}, {0, 14}, {1000, 36}), 26.0f,
+            RectLayout::Anchored({0.0f, 1.0f}, {40, -234}, {260, 66}), 21.0f,
             {0.85f, 0.85f, 0.80f, 1.0f})
-        .portrait_rect = RectLayout::Anchored({0.5f, 0.0f}, {0, 22}, {680, 36});
+        .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -232}, {640, 50});
   }
   dialog.SetActive(false);
   return dialog;

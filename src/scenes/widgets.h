@@ -43,6 +43,10 @@ engine::SceneObject& AddScreenCamera(engine::Scene& scene, bool sky,
 // A canvas root named "Canvas".
 engine::SceneObject& AddCanvas(engine::Scene& scene);
 
+// A landscape painted behind a screen: sky, the sun low over far hills, near hills and a
+// tyrannosaur's silhouette on their ridge ("Backdrop" and its layers under `canvas`).
+void AddPaintedBackdrop(engine::SceneObject& canvas);
+
 // --- Elements ------------------------------------------------------------------------------
 // A plain layout rectangle on `o` that groups other elements and draws nothing.
 engine::UiElement& AddGroup(engine::SceneObject& o, engine::RectLayout rect);
@@ -51,6 +55,10 @@ engine::Image& AddImage(engine::SceneObject& parent, const std::string& name,
                         engine::Color color = kWhite);
 engine::Text& AddText(engine::SceneObject& parent, const std::string& name, const std::string& text,
                       engine::RectLayout rect, float size, engine::Color color = kInk);
+// A title: text in the display face.
+engine::Text& AddTitle(engine::SceneObject& parent, const std::string& name,
+                       const std::string& text, engine::RectLayout rect, float size,
+                       engine::Color color = kInk);
 // A push button drawn with `sprite` in `color` ("button" for a plate, an icon name for an icon
 // button), bound to operation `op`.
 engine::Button& AddButton(engine::SceneObject& parent, const std::string& name,

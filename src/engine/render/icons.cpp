@@ -33,11 +33,16 @@ float Play(vec2 p) {
   return Polygon(p, {{-0.5f, -0.75f}, {0.75f, 0.0f}, {-0.5f, 0.75f}});
 }
 
+// A camera seen from the front: the body with its viewfinder hump and shutter button, a ringed
+// lens with a glint.
 float CameraIcon(vec2 p) {
-  const float body = Union({RoundBox(p, {0.0f, -0.12f}, {0.88f, 0.55f}, 0.14f),
-                            RoundBox(p, {-0.28f, 0.5f}, {0.26f, 0.14f}, 0.05f)});
-  return Union(
-      {Subtract(body, Circle(p, {0.05f, -0.12f}, 0.38f)), Circle(p, {0.05f, -0.12f}, 0.22f)});
+  const vec2 lens{0.0f, -0.14f};
+  const float body =
+      Union({RoundBox(p, {0.0f, -0.14f}, {0.9f, 0.56f}, 0.16f),
+             Polygon(p, {{-0.4f, 0.38f}, {0.4f, 0.38f}, {0.26f, 0.68f}, {-0.26f, 0.68f}}),
+             RoundBox(p, {0.62f, 0.46f}, {0.14f, 0.08f}, 0.03f)});
+  const float glass = Subtract(Circle(p, lens, 0.27f), Circle(p, lens + vec2(-0.1f, 0.1f), 0.07f));
+  return Union({Subtract(body, Circle(p, lens, 0.42f)), glass});
 }
 
 float Lock(vec2 p) {

@@ -58,6 +58,21 @@ std::vector<uint32_t> FontCodepoints() {
   return cps;
 }
 
+// The display face's titles: printable ASCII and the marks a title may use.
+std::vector<uint32_t> DisplayCodepoints() {
+  std::vector<uint32_t> cps;
+  for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
+  for (uint32_t c : {0x2013u, 0x2014u, 0x2019u, 0x2026u}) cps.push_back(c);
+  return cps;
+}
+
+// The display face's glyphs are kept at their code point plus this (past Unicode's end).
+constexpr uint32_t kDisplayGlyphs = 0x200000;
+
+uint32_t FaceBase(UiAtlas::Face face) {
+  return face == UiAtlas::Face::kDisplay ? kDisplayGlyphs : 0;
+}
+
 uint64_t PairKey(uint32_t a, uint32_t b) {
   return (static_cast<uint64_t>(a) << 32) | b;
 }
@@ -116,7 +131,9 @@ const UiAtlas& UiAtlas::Get(const DiskCache* cache) {
   static const UiAtlas atlas = [cache] {
     // The font's bytes are the input; the program's build id (mixed in by the cache) stands
     // for the code that draws the icons and lays out the atlas.
-    const uint64_t key = HashBytes(scarnfold_embedded_font, scarnfold_embedded_font_size);
+    const uint64_t key =
+        HashBytes(scarnfold_embedded_font, scarnfold_embedded_font_size) * 31u +
+        HashBytes(scarnfold_embedded_display_font, scarnfold_embedded_display_font_size);
     UiAtlas made;
     if (cache != nullptr) {
       const DiskCache::Loading loading(*cache, kCacheKind, key);
@@ -362,68 +379,78 @@ void UiAtlas::Bake() {
     icons_.push_back(region(x, y, kIconCell, kIconCell));
   }
 
-  // --- Glyphs.
-  stbtt_fontinfo font;
-  if (!stbtt_InitFont(&font, scarnfold_embedded_font,
-                      stbtt_GetFontOffsetForIndex(scarnfold_embedded_font, 0))) {
-    throw std::runtime_error("the embedded font does not load");
-  }
-  const float scale = stbtt_ScaleForPixelHeight(&font, kFontBaseSize);
-  int ascent = 0;
-  int descent = 0;
-  int gap = 0;
-  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-  ascent_ = ascent * scale;
-  descent_ = descent * scale;
-  line_gap_ = gap * scale;
-  const std::vector<uint32_t> cps = FontCodepoints();
+  // --- Glyphs: the body font's, then the display face's (stored past kDisplayGlyphs).
   const float dist_scale = 128.0f / kGlyphPadding;
-  for (uint32_t cp : cps) {
-    const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
-    if (index == 0 && cp != 0xFFFD) continue;
-    int advance = 0;
-    int bearing = 0;
-    stbtt_GetGlyphHMetrics(&font, index, &advance, &bearing);
-    Glyph g;
-    g.advance = advance * scale;
-    int w = 0;
-    int h = 0;
-    int xoff = 0;
-    int yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&font, scale, index, kGlyphPadding, 128, dist_scale, &w,
-                                           &h, &xoff, &yoff);
-    if (sdf != nullptr && w > 0 && h > 0) {
-      int x = 0;
-      int y = 0;
-      if (!packer.Place(w, h, &x, &y)) {
-        stbtt_FreeSDF(sdf, nullptr);
-        throw std::runtime_error("font atlas full");
+  auto bake_face = [&](const unsigned char* bytes, uint32_t base, std::span<const uint32_t> cps,
+                       bool metrics) {
+    stbtt_fontinfo font;
+    if (!stbtt_InitFont(&font, bytes, stbtt_GetFontOffsetForIndex(bytes, 0))) {
+      throw std::runtime_error("an embedded font does not load");
+    }
+    const float scale = stbtt_ScaleForPixelHeight(&font, kFontBaseSize);
+    if (metrics) {
+      int ascent = 0;
+      int descent = 0;
+      int gap = 0;
+      stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+      ascent_ = ascent * scale;
+      descent_ = descent * scale;
+      line_gap_ = gap * scale;
+    }
+    for (uint32_t cp : cps) {
+      const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
+      if (index == 0 && cp != 0xFFFD) continue;
+      int advance = 0;
+      int bearing = 0;
+      stbtt_GetGlyphHMetrics(&font, index, &advance, &bearing);
+      Glyph g;
+      g.advance = advance * scale;
+      int w = 0;
+      int h = 0;
+      int xoff = 0;
+      int yoff = 0;
+      unsigned char* sdf = stbtt_GetGlyphSDF(&font, scale, index, kGlyphPadding, 128, dist_scale,
+                                             &w, &h, &xoff, &yoff);
+      if (sdf != nullptr && w > 0 && h > 0) {
+        int x = 0;
+        int y = 0;
+        if (!packer.Place(w, h, &x, &y)) {
+          stbtt_FreeSDF(sdf, nullptr);
+          throw std::runtime_error("font atlas full");
+        }
+        blit(sdf, w, h, x, y);
+        g.region = region(x, y, w, h);
+        g.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
+        g.size = {static_cast<float>(w), static_cast<float>(h)};
       }
-      blit(sdf, w, h, x, y);
-      g.region = region(x, y, w, h);
-      g.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
-      g.size = {static_cast<float>(w), static_cast<float>(h)};
+      if (sdf != nullptr) stbtt_FreeSDF(sdf, nullptr);
+      glyphs_[base + cp] = g;
     }
-    if (sdf != nullptr) stbtt_FreeSDF(sdf, nullptr);
-    glyphs_[cp] = g;
-  }
-  // Kerning between the printable ASCII letters (the pairs that matter for the game's texts).
-  for (uint32_t a = 32; a < 127; ++a) {
-    for (uint32_t b = 32; b < 127; ++b) {
-      const int k = stbtt_GetCodepointKernAdvance(&font, static_cast<int>(a), static_cast<int>(b));
-      if (k != 0) kerning_[PairKey(a, b)] = k * scale;
+    // Kerning between the printable ASCII letters (the pairs that matter for the game's texts).
+    for (uint32_t a = 32; a < 127; ++a) {
+      for (uint32_t b = 32; b < 127; ++b) {
+        const int k =
+            stbtt_GetCodepointKernAdvance(&font, static_cast<int>(a), static_cast<int>(b));
+        if (k != 0) kerning_[PairKey(base + a, base + b)] = k * scale;
+      }
     }
-  }
+  };
+  bake_face(scarnfold_embedded_font, 0, FontCodepoints(), true);
+  bake_face(scarnfold_embedded_display_font, kDisplayGlyphs, DisplayCodepoints(), false);
 }
 
-const UiAtlas::Glyph& UiAtlas::glyph(uint32_t codepoint) const {
+const UiAtlas::Glyph& UiAtlas::glyph(uint32_t codepoint, Face face) const {
+  if (face != Face::kBody) {
+    auto it = glyphs_.find(FaceBase(face) + codepoint);
+    if (it != glyphs_.end()) return it->second;
+  }
   auto it = glyphs_.find(codepoint);
   if (it != glyphs_.end()) return it->second;
   return glyphs_.at('?');
 }
 
-float UiAtlas::Kerning(uint32_t left, uint32_t right) const {
-  auto it = kerning_.find(PairKey(left, right));
+float UiAtlas::Kerning(uint32_t left, uint32_t right, Face face) const {
+  auto it = kerning_.find(PairKey(FaceBase(face) + left, FaceBase(face) + right));
   return it == kerning_.end() ? 0.0f : it->second;
 }
 
@@ -431,21 +458,21 @@ float UiAtlas::LineHeight(float size_px) const {
   return (ascent_ - descent_ + line_gap_) * size_px / kFontBaseSize;
 }
 
-float UiAtlas::MeasureLine(std::string_view text, float size_px) const {
+float UiAtlas::MeasureLine(std::string_view text, float size_px, Face face) const {
   const float s = size_px / kFontBaseSize;
   float width = 0.0f;
   uint32_t prev = 0;
   for (uint32_t cp : DecodeUtf8(text)) {
     if (cp == '\n') break;
-    if (prev != 0) width += Kerning(prev, cp) * s;
-    width += glyph(cp).advance * s;
+    if (prev != 0) width += Kerning(prev, cp, face) * s;
+    width += glyph(cp, face).advance * s;
     prev = cp;
   }
   return width;
 }
 
 UiAtlas::TextBlock UiAtlas::LayOut(std::string_view text, float size_px, float max_width,
-                                   Align align) const {
+                                   Align align, Face face) const {
   TextBlock block;
   if (size_px <= 0.0f) return block;
   const float s = size_px / kFontBaseSize;
@@ -454,8 +481,8 @@ UiAtlas::TextBlock UiAtlas::LayOut(std::string_view text, float size_px, float m
   auto width_of = [&](size_t begin, size_t end) {
     float w = 0.0f;
     for (size_t i = begin; i < end; ++i) {
-      if (i > begin) w += Kerning(cps[i - 1], cps[i]) * s;
-      w += glyph(cps[i]).advance * s;
+      if (i > begin) w += Kerning(cps[i - 1], cps[i], face) * s;
+      w += glyph(cps[i], face).advance * s;
     }
     return w;
   };
@@ -504,8 +531,8 @@ UiAtlas::TextBlock UiAtlas::LayOut(std::string_view text, float size_px, float m
     if (align == Align::kCenter) pen = (block.size.x - l.width) * 0.5f;
     if (align == Align::kEnd) pen = block.size.x - l.width;
     for (size_t i = l.begin; i < l.end; ++i) {
-      if (i > l.begin) pen += Kerning(cps[i - 1], cps[i]) * s;
-      const Glyph& g = glyph(cps[i]);
+      if (i > l.begin) pen += Kerning(cps[i - 1], cps[i], face) * s;
+      const Glyph& g = glyph(cps[i], face);
       if (g.size.x > 0.0f) {
         PlacedGlyph p;
         p.min = {pen + g.offset.x * s, baseline - (g.offset.y + g.size.y) * s};

@@ -26,6 +26,10 @@ class UiAtlas {
   static constexpr int kHeight = 1024;
   static constexpr float kFontBaseSize = 48.0f;  // glyphs are stored at this pixel height
 
+  // The two faces: the body font for text, the display face for titles. The display face's
+  // glyphs cover printable ASCII and a few punctuation marks; others come from the body font.
+  enum class Face { kBody, kDisplay };
+
   struct Region {
     glm::vec2 uv_min{0.0f};  // texture coordinates, v = 0 at the first row
     glm::vec2 uv_max{0.0f};
@@ -44,10 +48,12 @@ class UiAtlas {
   static const UiAtlas& Get(const DiskCache* cache = nullptr);
 
   const std::vector<uint8_t>& pixels() const { return pixels_; }
-  // The glyph of a code point, or of '?' when the font has none.
-  const Glyph& glyph(uint32_t codepoint) const;
+  // The glyph of a code point in `face` (the body font's where the face has none), or of '?'
+  // when neither has one.
+  const Glyph& glyph(uint32_t codepoint, Face face = Face::kBody) const;
   bool has_glyph(uint32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
-  float Kerning(uint32_t left, uint32_t right) const;  // px at the base size
+  // px at the base size
+  float Kerning(uint32_t left, uint32_t right, Face face = Face::kBody) const;
   // The icon cell of IconNames()[index]: the icon box [-1, 1]^2 maps to `inner` inside it.
   const Region& icon(int index) const { return icons_.at(static_cast<size_t>(index)); }
   // The part of icon(index)'s cell that holds its ink and the edge round it (the rest of the
@@ -78,9 +84,10 @@ class UiAtlas {
   enum class Align { kStart, kCenter, kEnd };
   // Lays out UTF-8 `text` at `size_px`: explicit '\n' breaks lines; when `max_width` > 0,
   // words wrap to fit it (a word longer than the line is put on a line of its own).
-  TextBlock LayOut(std::string_view text, float size_px, float max_width, Align align) const;
+  TextBlock LayOut(std::string_view text, float size_px, float max_width, Align align,
+                   Face face = Face::kBody) const;
   // The width of one line of text at `size_px` (no wrapping; stops at a newline).
-  float MeasureLine(std::string_view text, float size_px) const;
+  float MeasureLine(std::string_view text, float size_px, Face face = Face::kBody) const;
   // Line height at `size_px`.
   float LineHeight(float size_px) const;
 

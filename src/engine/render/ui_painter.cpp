@@ -264,14 +264,14 @@ void UiPainter::SpriteIn(const std::string& sprite, const ScreenRect& rect, glm:
 }
 
 void UiPainter::Text(const std::string& text, const ScreenRect& rect, float size_px,
-                     glm::vec4 color, Align align, bool wrap) {
+                     glm::vec4 color, Align align, bool wrap, UiAtlas::Face face) {
   if (text.empty() || size_px < 1.0f || color.w <= 0.0f) return;
   const UiAtlas& atlas = UiAtlas::Get();
   const auto a = align == Align::kStart ? UiAtlas::Align::kStart
                  : align == Align::kEnd ? UiAtlas::Align::kEnd
                                         : UiAtlas::Align::kCenter;
   const UiAtlas::TextBlock block =
-      atlas.LayOut(text, size_px, wrap ? std::max(rect.size().x, size_px) : 0.0f, a);
+      atlas.LayOut(text, size_px, wrap ? std::max(rect.size().x, size_px) : 0.0f, a, face);
   float left = rect.centre().x - block.size.x * 0.5f;
   if (align == Align::kStart) left = rect.min.x;
   if (align == Align::kEnd) left = rect.max.x - block.size.x;
@@ -491,7 +491,10 @@ void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap
     const Align align = text->align == engine::Text::Align::kStart ? Align::kStart
                         : text->align == engine::Text::Align::kEnd ? Align::kEnd
                                                                    : Align::kCenter;
-    Text(text->text, e.rect, text->font_size * e.scale, WithAlpha(text->color, e.alpha), align);
+    Text(text->text, e.rect, text->font_size * e.scale, WithAlpha(text->color, e.alpha), align,
+         true,
+         text->face == engine::Text::Face::kDisplay ? UiAtlas::Face::kDisplay
+                                                    : UiAtlas::Face::kBody);
   }
 }
 

@@ -21,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/ui_atlas.h"
 #include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/interface_layer.h"
 #include "engine/ui/ui_layout.h"
@@ -88,7 +89,8 @@ class UiPainter {
                 Fill fill = Fill::kNone, float amount = 1.0f);
   enum class Align { kStart, kCenter, kEnd };
   void Text(const std::string& text, const ScreenRect& rect, float size_px, glm::vec4 color,
-            Align align = Align::kCenter, bool wrap = true);
+            Align align = Align::kCenter, bool wrap = true,
+            UiAtlas::Face face = UiAtlas::Face::kBody);
 
  private:
   // The triangles over the part of `drawn` that a shape of `element` with corner `radius` can

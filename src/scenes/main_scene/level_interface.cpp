@@ -40,10 +40,10 @@ using engine::RectLayout;
 using engine::SceneObject;
 using game::GameManager;
 
-// A panel over the whole screen with its title along the bottom; inactive when the scene
-// loads. The banner takes the top centre and the medium-rectangle ad the middle (600 x 500
-// reference pixels), so a panel keeps its title in the strip below the middle and its buttons
-// in the columns left and right of it.
+// A panel over the whole screen with its title at the top; inactive when the scene loads. The
+// banner takes the top centre and the medium-rectangle ad the middle (600 x 500 reference
+// pixels), so a panel keeps its title at the top of the left column, beside the banner and
+// over its buttons, which stand in the columns left and right of the middle.
 SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::string& title) {
   SceneObject& panel = canvas.AddChild(name);
   auto& backdrop = panel.Add<engine::Image>();
@@ -52,8 +52,8 @@ SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::s
   backdrop.color = kHudPanelColour;
   AddInputShield(panel, 16.0f);
   // Upright, the middle of the screen is free above the ad and the buttons.
-  AddText(panel, name + "Title", title, RectLayout::Anchored({0.5f, 0.0f}, {0, 24}, {900, 72}),
-          52.0f, kWhite)
+  AddTitle(panel, name + "Title", title, RectLayout::Anchored({0.0f, 1.0f}, {40, -36}, {260, 136}),
+           40.0f, kWhite)
       .portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 320}, {600, 80});
   panel.SetActive(false);
   return panel;
@@ -254,8 +254,8 @@ void AddHud(SceneObject& canvas, GameManager& game) {
   SceneObject& cam_button = canvas.AddChild("camButton");
   {
     auto& button = cam_button.Add<engine::Button>();
-    // The camera's distance steps on: a zoom glass, so it does not read as a screenshot.
-    button.sprite = {"button_zoom"};
+    // The camera's distance steps on: a camera.
+    button.sprite = {"button_camera"};
     button.rect = RectLayout::Anchored({1.0f, 1.0f}, {-20, -120}, {80, 80});
     button.Bind("DinoCamera", [&game] { game.DinoCamera(); });
   }
@@ -371,9 +371,9 @@ void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object)
                   {"Home", "Restart", "Rate Us", "Next"});
   {
     engine::Text& coins =
-        // In the left column under Home and Restart, clear of the ad in the middle.
+        // In the left column under the title, clear of the ad in the middle.
         AddText(success, "SuccessCoins", "",
-                RectLayout::Anchored({0.0f, 0.5f}, {40, -190}, {260, 90}), 28.0f,
+                RectLayout::Anchored({0.0f, 1.0f}, {40, -176}, {260, 74}), 26.0f,
                 {1.0f, 0.85f, 0.3f, 1.0f});
     coins.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 270}, {600, 44});
     auto& label = success.Add<SuccessCoinsLabel>();

@@ -30,8 +30,8 @@ void BuildLevelSelection(engine::Scene& scene) {
 
   SceneObject& canvas = AddCanvas(scene);
   AddImage(canvas, "Backdrop", "rect", RectLayout::Stretch(), {0.09f, 0.13f, 0.10f, 1.0f});
-  AddText(canvas, "Title", "Choose your hunt",
-          RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {900, 90}), 64.0f)
+  AddTitle(canvas, "Title", "Choose your hunt",
+           RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {900, 90}), 64.0f)
       .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {680, 90});
 
   // Two rows of five; on a phone held upright, five rows of two.

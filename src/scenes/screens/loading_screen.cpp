@@ -16,16 +16,17 @@ void BuildLoadingScreen(engine::Scene& scene) {
   auto& loading = scene.Create("Loading").Add<game::Loading>();
 
   engine::SceneObject& canvas = AddCanvas(scene);
-  AddImage(canvas, "Backdrop", "rect", RectLayout::Stretch(), {0.06f, 0.09f, 0.07f, 1.0f});
-  AddImage(canvas, "Logo", "dino", RectLayout::Anchored({0.5f, 0.5f}, {0, 120}, {200, 200}),
+  AddPaintedBackdrop(canvas);
+  AddImage(canvas, "Logo", "emblem", RectLayout::Anchored({0.5f, 0.5f}, {0, 120}, {200, 200}),
            kButtonColour);
-  AddText(canvas, "Heading", "Loading the hunt...",
-          RectLayout::Anchored({0.5f, 0.5f}, {0, -20}, {900, 70}), 44.0f);
-  AddImage(canvas, "BarBack", "bar", RectLayout::Anchored({0.5f, 0.5f}, {0, -110}, {760, 36}),
-           {0.16f, 0.19f, 0.17f, 1.0f});
-  engine::Image& fill =
-      AddImage(canvas, "Fill", "bar", RectLayout::Anchored({0.5f, 0.5f}, {0, -110}, {760, 36}),
-               kButtonColour);
+  AddTitle(canvas, "Heading", "Loading the hunt...",
+           RectLayout::Anchored({0.5f, 0.5f}, {0, -20}, {900, 70}), 44.0f);
+  // Upright the bar keeps a margin from the screen's sides.
+  const RectLayout bar = RectLayout::Anchored({0.5f, 0.5f}, {0, -110}, {760, 36});
+  const RectLayout upright_bar = RectLayout::Anchored({0.5f, 0.5f}, {0, -110}, {560, 36});
+  AddImage(canvas, "BarBack", "bar", bar, {0.16f, 0.19f, 0.17f, 1.0f}).portrait_rect = upright_bar;
+  engine::Image& fill = AddImage(canvas, "Fill", "bar", bar, kButtonColour);
+  fill.portrait_rect = upright_bar;
   fill.fill_method = engine::Image::Fill::kHorizontal;
   fill.set_fill_amount(0.0f);
   loading.Fill = &fill;

@@ -64,12 +64,16 @@ void BuildMainMenu(engine::Scene& scene) {
   menu.Clicksound = game::ClickSound();
 
   SceneObject& canvas = AddCanvas(scene);
-  AddText(canvas, "Title", "Scarnfold", RectLayout::Anchored({0.5f, 1.0f}, {0, -70}, {900, 110}),
-          92.0f)
+  AddTitle(canvas, "Title", "Scarnfold", RectLayout::Anchored({0.5f, 1.0f}, {0, -70}, {900, 110}),
+           92.0f)
       // Upright the title stands below the settings button and the sound switch, clear of both.
       .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -160}, {680, 110});
+  // The logo: the emblem beside the name.
+  AddImage(canvas, "Logo", "emblem", RectLayout::Anchored({0.5f, 1.0f}, {-225, -74}, {92, 100}),
+           kButtonColour)
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {-225, -164}, {92, 100});
   AddText(canvas, "Tagline", "The hunt is on",
-          RectLayout::Anchored({0.5f, 1.0f}, {0, -150}, {900, 44}), 30.0f,
+          RectLayout::Anchored({0.5f, 1.0f}, {0, -166}, {900, 44}), 30.0f,
           {0.92f, 0.86f, 0.70f, 1.0f})
       .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -234}, {680, 44});
 

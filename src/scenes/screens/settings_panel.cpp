@@ -177,8 +177,8 @@ game::SettingsMenu& AddSettingsPanel(SceneObject& canvas) {
   backdrop.color = {0.06f, 0.08f, 0.09f, 1.0f};
   AddInputShield(panel, 16.0f);
   // Top left: the level's banner ad takes the top centre.
-  engine::Text& title = AddText(panel, "SettingsTitle", "Settings",
-                                RectLayout::Anchored({0.0f, 1.0f}, {40, -30}, {280, 60}), 44.0f);
+  engine::Text& title = AddTitle(panel, "SettingsTitle", "Settings",
+                                 RectLayout::Anchored({0.0f, 1.0f}, {40, -30}, {280, 60}), 44.0f);
   title.align = engine::Text::Align::kStart;
   SceneObject& main = panel.AddChild("SettingsMain");
   AddGroup(main, RectLayout::Stretch());

@@ -15,11 +15,11 @@ void BuildSplashScreen(engine::Scene& scene) {
   scene.Create("SplashScreen").Add<game::SplashScreen>();
 
   engine::SceneObject& canvas = AddCanvas(scene);
-  AddImage(canvas, "Backdrop", "rect", RectLayout::Stretch(), {0.06f, 0.09f, 0.07f, 1.0f});
-  AddImage(canvas, "Logo", "dino", RectLayout::Anchored({0.5f, 0.5f}, {0, 90}, {260, 260}),
+  AddPaintedBackdrop(canvas);
+  AddImage(canvas, "Logo", "emblem", RectLayout::Anchored({0.5f, 0.5f}, {0, 90}, {260, 260}),
            kButtonColour);
-  AddText(canvas, "Title", "Scarnfold", RectLayout::Anchored({0.5f, 0.5f}, {0, -110}, {900, 120}),
-          96.0f);
+  AddTitle(canvas, "Title", "Scarnfold", RectLayout::Anchored({0.5f, 0.5f}, {0, -110}, {900, 120}),
+           96.0f);
   AddText(canvas, "Subtitle", "Hunt. Survive. Rule the wild.",
           RectLayout::Anchored({0.5f, 0.5f}, {0, -190}, {900, 50}), 30.0f,
           {0.75f, 0.78f, 0.72f, 1.0f});
