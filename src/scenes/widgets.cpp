@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/ui/fade_in.h"
 
 namespace scenes {
 
@@ -140,6 +141,7 @@ SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::
   backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kPanelColour;
   AddInputShield(dialog, 16.0f);
+  dialog.Add<engine::FadeIn>();
   AddTitle(dialog, name + "Title", title,
            RectLayout::Anchored({0.0f, 1.0f}, {40, -100}, {260, 130}), 30.0f)
       .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -118}, {640, 110});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/render/icons.h"
@@ -310,6 +312,7 @@ uint64_t UiPainter::PixelsOf(size_t begin, size_t end, glm::ivec2 screen) const 
 
 const std::vector<UiVertex>& UiPainter::Paint(const UiFrame& frame) {
   vertices_.clear();
+  time_ = frame.time;
   if (frame.layers.empty()) {
     if (frame.layout != nullptr) PaintCanvases(*frame.layout, frame.focus, frame.minimap);
     if (frame.minimap_layout != nullptr)
@@ -371,9 +374,13 @@ void UiPainter::PaintCanvases(const InterfaceLayout& layout, const UiElement* fo
     PaintElement(elements[i], minimap);
   }
   if (const LaidOutElement* focused = focus ? layout.Find(focus) : nullptr) {
-    const ScreenRect ring = Inset(focused->rect, -6.0f * focused->scale);
-    Shape(ring, {1.0f, 0.85f, 0.2f, 0.95f}, RoundedRadius(ring, focused->scale),
-          4.0f * focused->scale);
+    // A ring that breathes, with a soft halo outside it, so the focus is seen at a glance.
+    const float breath = 0.5f + 0.5f * static_cast<float>(std::sin(time_ * 5.0));
+    const float s = focused->scale;
+    const ScreenRect halo = Inset(focused->rect, -(10.0f + 3.0f * breath) * s);
+    Shape(halo, {1.0f, 0.85f, 0.2f, 0.22f + 0.12f * breath}, RoundedRadius(halo, s), 6.0f * s);
+    const ScreenRect ring = Inset(focused->rect, -6.0f * s);
+    Shape(ring, {1.0f, 0.88f, 0.25f, 0.8f + 0.2f * breath}, RoundedRadius(ring, s), 4.5f * s);
   }
 }
 
@@ -417,10 +424,20 @@ void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap
     glm::vec4 plate = WithAlpha(Tinted(look.color, shape.color), e.alpha);
     glm::vec4 ink(InkFor(glm::vec3(plate)), plate.w);
     if (plate.w < 0.05f) ink = {1.0f, 1.0f, 1.0f, e.alpha};  // an icon-only button
-    if (look.pressed) {
-      r = Scaled(r, 0.93f);
-      plate = glm::vec4(glm::vec3(plate) * 0.72f, plate.w);
-      ink = glm::vec4(glm::vec3(ink) * 0.85f, ink.w);
+    // Held down, the plate sits pressed in; just after a click it dips and springs back.
+    float dip = look.pressed ? 1.0f : 0.0f;
+    if (button != nullptr && button->clicked_at >= 0.0) {
+      constexpr double kSpring = 0.3;
+      const double age = time_ - button->clicked_at;
+      if (age >= 0.0 && age < kSpring) {
+        const float phase = static_cast<float>(age / kSpring);
+        dip = std::max(dip, std::sin(3.14159265f * phase) * (1.0f - 0.3f * phase));
+      }
+    }
+    if (dip > 0.0f) {
+      r = Scaled(r, 1.0f - 0.08f * dip);
+      plate = glm::vec4(glm::vec3(plate) * (1.0f - 0.28f * dip), plate.w);
+      ink = glm::vec4(glm::vec3(ink) * (1.0f - 0.15f * dip), ink.w);
     }
     if (look.disabled) {
       const float grey = glm::dot(glm::vec3(plate), glm::vec3(0.3f, 0.59f, 0.11f));
@@ -488,6 +505,10 @@ void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap
     return;
   }
   if (const auto* text = dynamic_cast<const engine::Text*>(el)) {
+    if (text->count_seconds > 0.0f && text->count_from_time >= 0.0) {
+      PaintCountingText(e, *text);
+      return;
+    }
     const Align align = text->align == engine::Text::Align::kStart ? Align::kStart
                         : text->align == engine::Text::Align::kEnd ? Align::kEnd
                                                                    : Align::kCenter;
@@ -495,6 +516,71 @@ void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap
          true,
          text->face == engine::Text::Face::kDisplay ? UiAtlas::Face::kDisplay
                                                     : UiAtlas::Face::kBody);
+  }
+}
+
+namespace {
+
+// `text` with each run of digits drawn at `progress` (0..1) of the way from its `from` value.
+std::string CountedText(const std::string& text, const std::vector<long long>& from,
+                        float progress) {
+  std::string out;
+  size_t run = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] < '0' || text[i] > '9') {
+      out += text[i++];
+      continue;
+    }
+    size_t end = i;
+    long long value = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end - i < 15) {
+      value = value * 10 + (text[end] - '0');
+      ++end;
+    }
+    const long long start = run < from.size() ? from[run] : 0;
+    ++run;
+    out += std::to_string(start + static_cast<long long>(
+                                      std::llround(static_cast<double>(value - start) * progress)));
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+// A text counting up: its numbers rise, a burst of sprites flies out from it, and it pops as
+// the count lands.
+void UiPainter::PaintCountingText(const LaidOutElement& e, const engine::Text& text) {
+  const double age = time_ - text.count_from_time;
+  const float seconds = text.count_seconds;
+  const float t = std::clamp(static_cast<float>(age / seconds), 0.0f, 1.0f);
+  const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+  const float settle = std::clamp(static_cast<float>((age - seconds) / 0.35), 0.0f, 1.0f);
+  const float pop = 1.0f + 0.18f * std::sin(3.14159265f * settle);
+  const Align align = text.align == engine::Text::Align::kStart ? Align::kStart
+                      : text.align == engine::Text::Align::kEnd ? Align::kEnd
+                                                                : Align::kCenter;
+  const std::string shown = t < 1.0f ? CountedText(text.text, text.count_from, eased) : text.text;
+  Text(shown, e.rect, text.font_size * e.scale * pop, WithAlpha(text.color, e.alpha), align, true,
+       text.face == engine::Text::Face::kDisplay ? UiAtlas::Face::kDisplay : UiAtlas::Face::kBody);
+  const float burst_seconds = seconds + 0.7f;
+  if (text.burst_sprite.empty() || age < 0.0 || age > burst_seconds) return;
+  // Two rings of sprites thrown out in turn, slowing and fading as they go.
+  const glm::vec2 c = e.rect.centre();
+  constexpr int kPieces = 16;
+  for (int k = 0; k < kPieces; ++k) {
+    const float delay = (k % 2) * 0.25f;
+    const float life =
+        std::clamp(static_cast<float>((age - delay) / (burst_seconds - 0.25f)), 0.0f, 1.0f);
+    if (life <= 0.0f || life >= 1.0f) continue;
+    const float angle = 6.2831853f * (static_cast<float>(k) + 0.35f * (k % 3)) / kPieces;
+    const float reach = (70.0f + 50.0f * static_cast<float>(k % 3)) * e.scale;
+    const float out = 1.0f - (1.0f - life) * (1.0f - life);
+    const glm::vec2 at = c + glm::vec2(std::cos(angle) * 1.6f, std::sin(angle)) * reach * out +
+                         glm::vec2(0.0f, -40.0f * e.scale * life * life);
+    const float size = (18.0f + 6.0f * static_cast<float>(k % 2)) * e.scale * (1.0f - 0.4f * life);
+    SpriteIn(text.burst_sprite, {at - size * 0.5f, at + size * 0.5f},
+             {1.0f, 1.0f, 1.0f, e.alpha * (1.0f - life)});
   }
 }
 

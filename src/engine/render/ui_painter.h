@@ -28,6 +28,8 @@
 
 namespace engine {
 
+class Text;
+
 class MinimapOverlay;
 
 struct UiVertex {
@@ -118,6 +120,8 @@ class UiPainter {
   std::vector<UiVertex> vertices_;
   size_t hud_vertices_ = 0;  // the first vertices_, the canvases' and the minimap's
   float scale_ = 1.0f;       // pixels per reference pixel of the element being painted
+  double time_ = 0.0;  // the frame's unscaled seconds (presses, focus, counting animate by it)
+  void PaintCountingText(const LaidOutElement& e, const engine::Text& text);
 };
 
 }  // namespace engine

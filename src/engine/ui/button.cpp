@@ -17,6 +17,7 @@ bool Button::Click() {
   // Logged before it acts, so a fault inside the operation still has it on record.
   if (InputLog* log = engine().services().input_log)
     log->Clicked(operation.name, operation.argument);
+  clicked_at = engine().clock().unscaled_time();
   if (operation.action) operation.action();
   if (e.load_pending() || (prefs != nullptr && prefs->writes() != writes)) {
     acted_ = true;

@@ -36,6 +36,9 @@ class Button : public UiElement {
 
   // Shown pressed while a pointer holds it (drawing only).
   bool pressed_look = false;
+  // When it was last clicked (the engine's unscaled seconds; below 0: never): the plate dips
+  // and springs back for a moment after, whatever clicked it (drawing only).
+  double clicked_at = -1.0;
   // The first arrow key on its screen focuses this button (the screen's main action).
   bool focus_first = false;
 

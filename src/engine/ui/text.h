@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/ui_element.h"
 
@@ -19,6 +20,15 @@ class Text : public UiElement {
   float font_size = 32.0f;  // reference pixels
   Align align = Align::kCenter;
   Face face = Face::kBody;
+
+  // Counting up (drawing only: `text` keeps its words): from `count_from_time` (the engine's
+  // unscaled seconds) for `count_seconds`, each run of digits in the text is drawn rising from
+  // the matching `count_from` value (0 past the list's end) to its own, and a burst of
+  // `burst_sprite` (when set) flies out from the text as it counts.
+  std::vector<long long> count_from;
+  double count_from_time = -1.0;
+  float count_seconds = 0.0f;
+  std::string burst_sprite;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/fade_in.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_element.h"
@@ -69,6 +70,9 @@ void Visit(SceneObject& o, const Frame& parent, const Frame& canvas_frame, Canva
     const Affine local{look.scale, pivot * (1.0f - look.scale) + look.offset};
     f.to_screen = {f.to_screen.s * local.s, f.to_screen.Apply(local.t)};
     f.alpha *= std::clamp(look.alpha, 0.0f, 1.0f);
+  }
+  if (const FadeIn* fade = o.Get<FadeIn>(); fade != nullptr && fade->enabled()) {
+    f.alpha *= fade->alpha();
   }
   for (const auto& b : o.behaviours()) {
     auto* e = dynamic_cast<UiElement*>(b.get());

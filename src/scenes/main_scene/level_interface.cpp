@@ -16,6 +16,7 @@
 #include "engine/render/minimap.h"
 #include "engine/ui/ad_overlay_layer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/fade_in.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
@@ -51,6 +52,7 @@ SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::s
   backdrop.rect = RectLayout::Stretch(16.0f);
   backdrop.color = kHudPanelColour;
   AddInputShield(panel, 16.0f);
+  panel.Add<engine::FadeIn>();
   // Upright, the middle of the screen is free above the ad and the buttons.
   AddTitle(panel, name + "Title", title, RectLayout::Anchored({0.0f, 1.0f}, {40, -36}, {260, 136}),
            40.0f, kWhite)
@@ -119,9 +121,12 @@ class LifeBarTint : public engine::Behaviour {
 };
 
 // The success panel tells the coins the win earned and the balance they make, as it opens: the
-// HUD that shows the balance is put away by then.
+// HUD that shows the balance is put away by then. The text is whole at once; on screen the
+// numbers count up from nothing and the old balance, with a burst of coins.
 class SuccessCoinsLabel : public engine::Behaviour {
  public:
+  static constexpr double kCountDelay = 0.3;  // the panel fades in first
+  static constexpr float kCountSeconds = 1.2f;
   engine::Ref<GameManager> game;
   engine::Ref<engine::Text> label;
 
@@ -130,6 +135,10 @@ class SuccessCoinsLabel : public engine::Behaviour {
     if (!game || !label) return;
     label->text = "+" + std::to_string(game->levelscore) + " coins: you have " +
                   std::to_string(game->totalscore);
+    label->count_from = {0, static_cast<long long>(game->totalscore) - game->levelscore};
+    label->count_from_time = engine().clock().unscaled_time() + kCountDelay;
+    label->count_seconds = kCountSeconds;
+    label->burst_sprite = "coin";
   }
 };
 

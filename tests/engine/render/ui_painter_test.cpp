@@ -223,11 +223,17 @@ TEST(UiPainter, TheShareNoticeIsAToastAtTheBottomAndTheFocusIsRinged) {
   }
   EXPECT_LT(hi.y, 200.0f);
   EXPECT_NEAR((lo.x + hi.x) * 0.5f, 640.0f, 10.0f);
-  // The ring is an outline just outside the button's rectangle (centred, 200 x 80).
-  const auto ring = WithColor(all, {1.0f, 0.85f, 0.2f, 0.95f});
-  ASSERT_GE(ring.size(), 6u);
-  EXPECT_GT(ring[0].shape.z, 0.0f);
+  // The focus is a golden ring and a fainter halo, outlines just outside the button's rectangle
+  // (centred, 200 x 80).
+  std::vector<UiVertex> ring;
+  for (const UiVertex& v : all) {
+    if (v.color.x > 0.99f && v.color.y > 0.8f && v.color.z < 0.3f && v.shape.z > 0.0f) {
+      ring.push_back(v);
+    }
+  }
+  ASSERT_GE(ring.size(), 12u);
   EXPECT_GT(Extent(ring).x, 200.0f);
+  EXPECT_LT(Extent(ring).x, 260.0f);
   // Drawn as its band alone: far fewer pixels than the rectangle it rings.
   engine::UiPainter band;
   band.Shape({{540, 314}, {740, 406}}, {1, 1, 1, 1}, 18.0f, 4.0f);
