@@ -57,9 +57,10 @@ class MeshRenderer : public Behaviour {
   // each copy tinted with `copy_colors[i]` where there is one (times the material's colour).
   std::vector<glm::mat4> copies;
   std::vector<glm::vec4> copy_colors;
-  // Copies farther than this from the camera are left out (0: none is); the low quality
-  // level halves it.
+  // Copies farther than this from the camera are left out (0: none is); at the low quality
+  // level `low_copy_distance`, or half of it when that is 0.
   float copy_distance = 0.0f;
+  float low_copy_distance = 0.0f;
 
   MeshRenderer() = default;
   MeshRenderer(MeshRef m, Material mat) : mesh(std::move(m)), material(mat) {}

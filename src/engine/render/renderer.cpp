@@ -814,7 +814,8 @@ void Renderer::Impl::UploadBones() {
 // renderer's own.
 void Renderer::Impl::AddCopies(const MeshRenderer& r, const glm::mat4& model, float max_scale,
                                const Item& item) {
-  const float reach = level == RenderQuality::kLow ? r.copy_distance * 0.5f : r.copy_distance;
+  const float low_reach = r.low_copy_distance > 0.0f ? r.low_copy_distance : r.copy_distance * 0.5f;
+  const float reach = level == RenderQuality::kLow ? low_reach : r.copy_distance;
   const float radius = r.mesh->bounding_radius();
   for (size_t k = 0; k < r.copies.size(); ++k) {
     Item copy = item;

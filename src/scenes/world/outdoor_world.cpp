@@ -204,14 +204,15 @@ TreeKind KindAt(float x, float z, float y, int i) {
 }
 
 // The band of forest along the map's edge, past the walls, where no one goes: copies, with
-// no colliders, two or three deep on the ridge's foot.
+// no colliders and no shadows, two deep on the ridge's foot, mostly pines (the cheapest
+// crowns). The low quality level draws only the nearest; its fog hides the rest.
 void AddEdgeForest(engine::Scene& scene) {
   std::vector<TreeSpot> spots;
   const float half = OutdoorWorld::kSize * 0.5f;
   for (int side = 0; side < 4; ++side) {
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 2; ++row) {
       const float inset = kEdgeWallInset - 2.5f - 3.2f * static_cast<float>(row);
-      for (float along = -half + 2.0f; along < half - 2.0f; along += 4.2f) {
+      for (float along = -half + 2.0f; along < half - 2.0f; along += 5.0f) {
         const int k = side * 10000 + row * 1000 + static_cast<int>(along + half);
         const float a = along + (Hash(k, 3) - 0.5f) * 2.5f;
         const float d = half - inset + (Hash(k, 4) - 0.5f) * 1.6f;
@@ -221,13 +222,13 @@ void AddEdgeForest(engine::Scene& scene) {
                                         : glm::vec2(-d, a);
         TreeSpot t;
         t.foot = OnGround(p.x, p.y) - glm::vec3(0.0f, 0.3f, 0.0f);
-        t.kind = Hash(k, 5) < 0.7f ? TreeKind::kPine : TreeKind::kBroadleaf;
+        t.kind = Hash(k, 5) < 0.85f ? TreeKind::kPine : TreeKind::kBroadleaf;
         t.height = 10.0f + 6.0f * Hash(k, 6) + 2.0f * static_cast<float>(row);
         spots.push_back(t);
       }
     }
   }
-  AddForestCopies(scene.Create("EdgeForest"), spots);
+  AddForestCopies(scene.Create("EdgeForest"), spots, 200.0f, 30.0f);
 }
 
 }  // namespace

@@ -210,13 +210,21 @@ void AddTreeParts(engine::SceneObject& tree, TreeKind kind, float height, uint32
   crown.Add<engine::MeshRenderer>(meshes.crown, leaves);
 }
 
-void AddForestCopies(engine::SceneObject& parent, const std::vector<TreeSpot>& trees) {
+void AddForestCopies(engine::SceneObject& parent, const std::vector<TreeSpot>& trees, float reach,
+                     float low_reach) {
   for (int k = 0; k < static_cast<int>(TreeKind::kCount); ++k) {
     const TreeMeshes& meshes = MeshesOf(static_cast<TreeKind>(k));
     engine::SceneObject& trunks = parent.AddChild("Trunks");
     auto& trunk = trunks.Add<engine::MeshRenderer>(meshes.trunk, meshes.bark);
     engine::SceneObject& crowns = parent.AddChild("Crowns");
     auto& crown = crowns.Add<engine::MeshRenderer>(meshes.crown, meshes.leaves);
+    // Plain colours, tinted per tree: a wall of trees seen through haze needs no texture.
+    for (engine::MeshRenderer* r : {&trunk, &crown}) {
+      r->shadows = engine::MeshRenderer::Shadows::kOff;
+      r->copy_distance = reach;
+      r->low_copy_distance = low_reach;
+      r->material.pattern = Pattern::kNone;
+    }
     uint32_t seed = 0;
     for (const TreeSpot& t : trees) {
       ++seed;

@@ -32,7 +32,10 @@ struct TreeSpot {
   TreeKind kind = TreeKind::kPine;
   float height = 8.0f;
 };
-void AddForestCopies(engine::SceneObject& parent, const std::vector<TreeSpot>& trees);
+// `reach`, `low_reach`: copies farther than this from the camera are left out (0: none is),
+// at the low quality level the second (see MeshRenderer::copy_distance).
+void AddForestCopies(engine::SceneObject& parent, const std::vector<TreeSpot>& trees,
+                     float reach = 0.0f, float low_reach = 0.0f);
 
 // Grass tufts and flowers on a fixed world grid round the main camera (the active screen
 // camera drawn last), placed again as it moves. `height` is the ground's height; `growth`
