@@ -34,7 +34,10 @@ void BuildBackdrop(engine::Scene& scene, SceneObject& camera) {
   // The rex and its disc stay whole on a phone held upright.
   camera.Get<engine::Camera>()->min_horizontal_field_of_view = 64.0f;
   SceneObject& sun = scene.Create("Sun");
-  sun.Add<engine::Light>();
+  // Behind the stage a meadow runs out to the far hills under drifting clouds.
+  auto& light = sun.Add<engine::Light>();
+  light.sky_ground = {0.42f, 0.52f, 0.34f};
+  light.cloud_cover = 0.4f;
   sun.set_euler_degrees(vec3(50.0f, 30.0f, 0.0f));
 
   SceneObject& ground = scene.Create("Ground");

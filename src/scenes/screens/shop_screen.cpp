@@ -78,7 +78,10 @@ void BuildStage(engine::Scene& scene, SceneObject& camera, game::InAppurchase& s
   // upright.
   camera.Get<engine::Camera>()->min_horizontal_field_of_view = 66.0f;
   SceneObject& sun = scene.Create("Sun");
-  sun.Add<engine::Light>();
+  // Behind the stage a meadow runs out to the far hills under drifting clouds.
+  auto& light = sun.Add<engine::Light>();
+  light.sky_ground = {0.42f, 0.52f, 0.34f};
+  light.cloud_cover = 0.4f;
   sun.set_euler_degrees(vec3(45.0f, 25.0f, 0.0f));
 
   SceneObject& stage = scene.Create("Stage");
