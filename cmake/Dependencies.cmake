@@ -1,4 +1,9 @@
-# Every dependency is a Debian package (tools/install-deps.sh installs them).
+# Every dependency is a Debian package (tools/install-deps.sh installs them). The browser
+# build (tools/web.sh) has the same libraries built for WebAssembly instead.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -1,10 +1,13 @@
 #include "app/crash_note.h"
 
-#include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifndef __EMSCRIPTEN__
+#include <execinfo.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -89,9 +92,13 @@ void WriteNote(int fd, int sig) {
     Put(fd, "\n");
   }
   Put(fd, "\nbacktrace:\n");
+#ifdef __EMSCRIPTEN__
+  Put(fd, "(none in the browser build)\n");
+#else
   void* frames[64];
   const int depth = ::backtrace(frames, 64);
   ::backtrace_symbols_fd(frames, depth, fd);
+#endif
 
   Put(fd, "\nlast trace events (oldest first):\n");
   const size_t count = g_trace_count.load(std::memory_order_acquire);
@@ -110,7 +117,7 @@ void WriteNote(int fd, int sig) {
   if (g_input_full.load()) Put(fd, "# ... (longer than the note keeps; see the --record file)\n");
 }
 
-void OnFatalSignal(int sig, siginfo_t* info, void* /*context*/) {
+[[maybe_unused]] void OnFatalSignal(int sig, siginfo_t* info, void* /*context*/) {
   const int saved_errno = errno;
   ::mkdir(g_folder, 0755);
   const int fd = ::open(g_file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -137,7 +144,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void* /*context*/) {
   if (info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
-bool Copy(char* to, const std::string& from) {
+[[maybe_unused]] bool Copy(char* to, const std::string& from) {
   if (from.size() + 1 > kPathBytes) return false;
   std::memcpy(to, from.c_str(), from.size() + 1);
   return true;
@@ -150,6 +157,11 @@ void Install(const std::filesystem::path& data_folder) {
   // process's now, rather than joining page by page as a long session's input fills them (which
   // a memory soak saw as a steady creep of about 0.06 MB a play).
   std::memset(g_input, 0, kInputBytes);
+#ifdef __EMSCRIPTEN__
+  // A page or node has no signals to catch (nor an alternate signal stack): a fault there
+  // ends in the runtime's own report.
+  (void)data_folder;
+#else
   if (data_folder.empty()) return;
   const std::filesystem::path folder = data_folder / "crashes";
   char stamp[32];
@@ -181,6 +193,7 @@ void Install(const std::filesystem::path& data_folder) {
     ::sigaction(kSignals[i], &action, &g_previous[i]);
   }
   g_installed = true;
+#endif
 }
 
 void AddInput(std::string_view lines) {

@@ -96,6 +96,7 @@ std::optional<int> RunCommands(GameRuntime& runtime, std::vector<ScriptCommand> 
     case ScriptRunner::Outcome::kEnded:
       return *had_errors ? 2 : 0;
     case ScriptRunner::Outcome::kFinished:
+    case ScriptRunner::Outcome::kNeedsFrame:  // Run runs the frames itself
       break;
   }
   return std::nullopt;

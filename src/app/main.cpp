@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/drivers.h"
+#include "app/page_driver.h"
 #include "app/runtime.h"
 #include "engine/core/utf8.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
+  // In a browser page the game runs a frame per animation frame, after main has returned.
+  if (app::InPage()) return app::RunInPage(std::move(*options));
   const bool windowed = !options->headless;
   app::GameRuntime runtime(*options);
   if (auto problem = runtime.Start(windowed)) {

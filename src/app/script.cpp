@@ -194,18 +194,11 @@ ScriptRunner::Outcome ScriptRunner::Fail(const ScriptCommand& c, const std::stri
   return Outcome::kError;
 }
 
-ScriptRunner::Outcome ScriptRunner::AdvanceUntil(const std::function<bool()>& done, double limit,
-                                                 bool limit_is_error) {
-  engine::Clock& clock = runtime_.engine().clock();
-  const double deadline = clock.unscaled_time() + limit;
-  while (!done()) {
-    // Half a frame of slack: `wait 1` at 60 frames a second is exactly 60 frames.
-    if (clock.unscaled_time() + runtime_.options().step * 0.5 >= deadline) {
-      return limit_is_error ? Outcome::kError : Outcome::kFinished;
-    }
-    if (!run_frame_()) return Outcome::kEnded;
-  }
-  return Outcome::kFinished;
+ScriptRunner::Outcome ScriptRunner::AdvanceUntil(std::function<bool()> done, double limit,
+                                                 std::function<Outcome(std::string*)> on_limit) {
+  waiting_ = Waiting{std::move(done), runtime_.engine().clock().unscaled_time() + limit,
+                     std::move(on_limit)};
+  return Outcome::kNeedsFrame;
 }
 
 ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string* error) {
@@ -214,9 +207,9 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
   if (c.verb == "wait") {
     double s = 0;
     ToDouble(a[0], &s);
-    return AdvanceUntil([] { return false; }, s, false);
+    return AdvanceUntil([] { return false; }, s, [](std::string*) { return Outcome::kFinished; });
   }
-  if (c.verb == "until-scene" || c.verb == "until-active") return WaitUntil(c, error);
+  if (c.verb == "until-scene" || c.verb == "until-active") return WaitUntil(c);
   if (c.verb == "dump") {
     runtime_.recorder().Dumped();
     runtime_.WriteDump();
@@ -234,7 +227,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
   return ExecuteOnScreen(c, error);
 }
 
-ScriptRunner::Outcome ScriptRunner::WaitUntil(const ScriptCommand& c, std::string* error) {
+ScriptRunner::Outcome ScriptRunner::WaitUntil(const ScriptCommand& c) {
   engine::Engine& engine = runtime_.engine();
   const auto& a = c.args;
   double limit = 60;
@@ -246,15 +239,15 @@ ScriptRunner::Outcome ScriptRunner::WaitUntil(const ScriptCommand& c, std::strin
   } else {
     done = [&engine, name] { return engine.scene() && engine.scene()->Find(name) != nullptr; };
   }
-  const Outcome o = AdvanceUntil(done, limit, true);
-  if (o == Outcome::kError) {
+  // The command is copied: more commands may arrive (Append) while it waits.
+  return AdvanceUntil(std::move(done), limit, [this, c, name](std::string* message) {
+    const auto& args = c.args;
     return Fail(c,
                 (c.verb == "until-scene" ? "scene " : "no active ") + engine::Shorten(name) +
                     (c.verb == "until-scene" ? " not loaded" : "") + " after " +
-                    engine::Shorten(a.back()) + (a.size() == 2 ? " s" : " (default 60) s"),
-                error);
-  }
-  return o;
+                    engine::Shorten(args.back()) + (args.size() == 2 ? " s" : " (default 60) s"),
+                message);
+  });
 }
 
 ScriptRunner::Outcome ScriptRunner::ExecuteOnScreen(const ScriptCommand& c, std::string* error) {
@@ -374,18 +367,54 @@ ScriptRunner::Outcome ScriptRunner::PressKey(const ScriptCommand& c) {
 }
 
 ScriptRunner::Outcome ScriptRunner::Run(std::string* error) {
-  bool failed = false;
-  for (const ScriptCommand& c : commands_) {
-    const Outcome o = Execute(c, error);
-    if (o == Outcome::kError && runtime_.options().keep_going) {
-      engine::PrintErrorLine(*error);
-      failed = true;
+  for (;;) {
+    const Outcome o = Step(error);
+    if (o != Outcome::kNeedsFrame) return o;
+    if (!run_frame_()) return Outcome::kEnded;
+  }
+}
+
+ScriptRunner::Outcome ScriptRunner::Step(std::string* error) {
+  for (;;) {
+    if (waiting_) {
+      Outcome o = Outcome::kFinished;
+      if (!waiting_->done()) {
+        // Half a frame of slack: `wait 1` at 60 frames a second is exactly 60 frames.
+        if (runtime_.engine().clock().unscaled_time() + runtime_.options().step * 0.5 <
+            waiting_->deadline) {
+          return Outcome::kNeedsFrame;
+        }
+        o = waiting_->on_limit(error);
+      }
+      waiting_.reset();
+      if (std::optional<Outcome> end = AfterCommand(o, error)) return *end;
       continue;
     }
-    if (o != Outcome::kFinished) return o;
-    if (runtime_.engine().quit_requested()) return failed ? Outcome::kError : Outcome::kEnded;
+    if (next_ >= commands_.size()) return failed_ ? Outcome::kErrorsPassed : Outcome::kFinished;
+    const Outcome o = Execute(commands_[next_++], error);
+    if (o == Outcome::kNeedsFrame) continue;  // the wait may be over before any frame
+    if (std::optional<Outcome> end = AfterCommand(o, error)) return *end;
   }
-  return failed ? Outcome::kErrorsPassed : Outcome::kFinished;
+}
+
+std::optional<ScriptRunner::Outcome> ScriptRunner::AfterCommand(Outcome o, std::string* error) {
+  if (o == Outcome::kError && runtime_.options().keep_going) {
+    engine::PrintErrorLine(*error);
+    failed_ = true;
+    return std::nullopt;
+  }
+  if (o != Outcome::kFinished) return o;
+  if (runtime_.engine().quit_requested()) return failed_ ? Outcome::kError : Outcome::kEnded;
+  return std::nullopt;
+}
+
+void ScriptRunner::Append(std::vector<ScriptCommand> commands) {
+  for (ScriptCommand& c : commands) commands_.push_back(std::move(c));
+}
+
+void ScriptRunner::Clear() {
+  commands_.erase(commands_.begin() + static_cast<std::ptrdiff_t>(next_), commands_.end());
+  waiting_.reset();
 }
 
 }  // namespace app

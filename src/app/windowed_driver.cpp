@@ -34,6 +34,9 @@ constexpr double kMaxFrameSeconds = 0.1;
 constexpr double kShotEverySeconds = 5.0;
 
 bool HaveDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver != nullptr && *driver != '\0') return true;  // the user picked one
   const char* x11 = std::getenv("DISPLAY");
@@ -194,6 +197,13 @@ void WindowedGame::HandleEvents() {
                                           event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
       PauseForLostFocus();
     }
+#ifdef __EMSCRIPTEN__
+    // A browser tab that is hidden stops its frames: the level pauses as it does on a lost
+    // focus, and waits for the player when the tab comes back.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+      PauseForLostFocus();
+    }
+#endif
   }
 }
 

@@ -1,11 +1,13 @@
 #include "engine/core/disk_cache.h"
 
-#include <elf.h>
 #include <fcntl.h>
-#include <link.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifndef __EMSCRIPTEN__
+#include <link.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +42,17 @@ struct Header {
 };
 static_assert(sizeof(Header) == 48, "the header layout is part of the file format");
 
+#ifdef __EMSCRIPTEN__
+// The browser and node builds have no ELF notes: their start-up code passes a hash of the
+// program's wasm as SCARNFOLD_BUILD_ID (web/page/pre.js, web/node_pre.js).
+uint64_t ProgramFingerprint() {
+  static const uint64_t fingerprint = [] {
+    const char* id = std::getenv("SCARNFOLD_BUILD_ID");
+    return id == nullptr ? uint64_t{0} : HashBytes(id, std::strlen(id));
+  }();
+  return fingerprint;
+}
+#else
 // The main program's GNU build id (a hash the linker writes of the whole program), or 0.
 int FindBuildId(dl_phdr_info* info, size_t /*size*/, void* out) {
   for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -77,6 +90,7 @@ uint64_t ProgramFingerprint() {
   }();
   return fingerprint;
 }
+#endif
 
 // An entry's key as stored: the caller's key and the program that made the entry, so a new
 // build never reads what an old one wrote (the code is an input too).

@@ -27,10 +27,18 @@ void Platform::Share(const std::string& text, const std::string& title) {
     trace.Write(w);
   }
   if (!windowed_) return;
+  if (share_sheet_) {
+    share_sheet_(text, title);
+    return;
+  }
   // A desktop has no share sheet: the text goes to the clipboard, to be pasted anywhere.
   const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
-  notice_ =
-      copied ? "Copied to the clipboard: share it anywhere" : "Could not copy to the clipboard";
+  ShowNotice(copied ? "Copied to the clipboard: share it anywhere"
+                    : "Could not copy to the clipboard");
+}
+
+void Platform::ShowNotice(std::string text) {
+  notice_ = std::move(text);
   notice_expires_at_ = engine_.clock().unscaled_time() + kNoticeSeconds;
 }
 

@@ -38,6 +38,10 @@ class Platform : public ShareSheet {
   ShareBridge& bridge() { return bridge_; }
   // Asks the engine to quit after this frame (the trace's quit event).
   void Quit();
+  // Whether the game can end itself here; a browser page cannot (the player closes the tab),
+  // so it shows no Exit.
+  bool can_quit() const { return can_quit_; }
+  void set_can_quit(bool can) { can_quit_ = can; }
 
   // The notice to draw over the scene, or empty when none is up.
   std::string notice() const;
@@ -48,6 +52,14 @@ class Platform : public ShareSheet {
   void set_link_opener(std::function<void(const std::string&)> opener) {
     link_opener_ = std::move(opener);
   }
+  // Replaces the windowed share (the clipboard and its notice) with the system's own, which
+  // reports how it went later, through ShowNotice (a browser's share sheet).
+  void set_share_sheet(
+      std::function<void(const std::string& text, const std::string& title)> sheet) {
+    share_sheet_ = std::move(sheet);
+  }
+  // Shows `text` over the scene for kNoticeSeconds.
+  void ShowNotice(std::string text);
 
  private:
   Engine& engine_;
@@ -55,6 +67,8 @@ class Platform : public ShareSheet {
   bool windowed_;
   ShareBridge bridge_;
   std::function<void(const std::string&)> link_opener_;
+  std::function<void(const std::string&, const std::string&)> share_sheet_;
+  bool can_quit_ = true;
   std::string notice_;
   double notice_expires_at_ = 0.0;
 };

@@ -65,9 +65,16 @@ void Mainmenu::OnFrame() {
     No();
   } else if (RateUs && RateUs->active_self()) {
     RateusNo();
-  } else {
+  } else if (CanQuit()) {
     RateusExit();
   }
+}
+
+bool Mainmenu::CanQuit() {
+  // A browser page cannot close itself: there is no Exit there, and the back key leaves the
+  // menu as it is.
+  const engine::Platform* platform = engine().services().platform;
+  return platform == nullptr || platform->can_quit();
 }
 
 engine::Routine Mainmenu::ButtonsUp() {
@@ -75,6 +82,7 @@ engine::Routine Mainmenu::ButtonsUp() {
   for (const engine::Ref<engine::SceneObject>& b :
        {ShareButton, MoreButton, TwitterButton, ResetButton, YoutubeButton, ExitButton, FbButton,
         RateusButton}) {
+    if (b == ExitButton && !CanQuit()) continue;
     SetActive(b, true);
   }
   co_await engine::Wait(kPlayButton);

@@ -102,6 +102,8 @@ class Mainmenu : public engine::Behaviour, public InterstitialHandlers<Mainmenu>
  private:
   engine::Routine ButtonsUp();
   engine::Routine HideResetNotice();
+  // False where the game cannot end itself (a browser page).
+  bool CanQuit();
   // Click sound; then the interstitial with `code` when one is ready, or the action of `code`
   // at once followed by a new load.
   void Placement(int code);
