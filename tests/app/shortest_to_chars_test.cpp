@@ -58,6 +58,8 @@ TEST(ShortestToChars, WritesWhatTheNativeLibraryWrites) {
                           std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity()};
   for (double v : cases) EXPECT_EQ(StandIn(v), Native(v)) << v;
+  for (float v : {0.1f, 1e-40f, 3.4e38f, 16777216.0f, 0.016667f})
+    EXPECT_EQ(StandIn(v), Native(v)) << v;
   // Floats widened to double, as the game's float fields are traced, and plain doubles.
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> uniform(-1000.0, 1000.0);

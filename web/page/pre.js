@@ -2,7 +2,8 @@
 // draws, its command line from the address, its data folder on IndexedDB, and the small
 // interface a test drives it through:
 //
-//   await window.scarnfold.started      the first frame has run
+//   await window.scarnfold.started      the first frame has run (at firstFrameMs after the
+//                                       navigation began)
 //   window.scarnfold.send('click StartOk')   one script line (see the README's script commands)
 //   window.scarnfold.trace()            the trace so far, JSON lines (with ?trace=1)
 //   window.scarnfold.audioState()       the sound's AudioContext state ('running' once touched)
@@ -65,8 +66,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var started;
   var startedPromise = new Promise(function (resolve) { started = resolve; });
   Module['onGameStarted'] = function () {
-    // Wait for the first frame to have run.
-    requestAnimationFrame(function () { requestAnimationFrame(function () { started(); }); });
+    // The game's frames run in animation frames from now on, each before this page's own
+    // callback: at the first of these callbacks the first frame has been drawn.
+    requestAnimationFrame(function () {
+      window.scarnfold.firstFrameMs = performance.now();
+      requestAnimationFrame(function () { started(); });
+    });
   };
   window.scarnfold = {
     started: startedPromise,

@@ -1,7 +1,8 @@
 // The page in headless Chromium, as a phone (390x844 at pixel ratio 3, touch) and as a desktop
 // window (1280x720): from the splash to a level, a touch tap on the mission card's OK, a
 // joystick drag that moves the character, sound running after the first touch, Share writing
-// to the real clipboard, and the progress still there after a reload. A screenshot of each
+// to the real clipboard, a hidden tab pausing the level, and the progress still there after a
+// reload. A screenshot of each
 // step goes into the output folder.
 //
 //   node web/tests/page_test.mjs PAGE_FOLDER OUTPUT_FOLDER
@@ -146,6 +147,23 @@ async function testShape(browser, server, shape) {
   check(moved > 1, `${tag}: the joystick drag moves the character (${moved.toFixed(2)} units)`);
   await shot('6-moved');
 
+  // A hidden tab pauses the level, as a lost focus does (the page is told it is hidden the
+  // way a browser tells it: document.hidden and a visibilitychange event).
+  check(await where(page, 'click Resume') === null, `${tag}: playing, not paused`);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await run(page, ['wait 0.3']);
+  check(await where(page, 'click Resume') !== null, `${tag}: a hidden tab pauses the level`);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await shot('7-paused-when-hidden');
+
   // Progress: everything written to the store is there after a reload.
   const written = {};
   for (const e of await traceEvents(page)) if (e.ev === 'pref') written[e.key] = e.value;
@@ -157,7 +175,7 @@ async function testShape(browser, server, shape) {
   check(Object.keys(written).length > 0 && kept.length === Object.keys(written).length,
         `${tag}: progress kept after a reload (${kept.length} of ${Object.keys(written).length} keys)`);
   await page.waitForTimeout(500);
-  await shot('7-reloaded');
+  await shot('8-reloaded');
   await context.close();
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace scarnfold_web {
@@ -30,9 +31,17 @@ std::to_chars_result ShortestToChars(char* first, char* last, T value) {
     n = static_cast<size_t>(
         std::snprintf(text, sizeof text, "%s", std::signbit(value) ? "-0" : "0"));
   } else {
-    // The shortest precision that reads back as the same value of its own type.
+    // The shortest digits that read back as the same value of its own type. Any decimal of
+    // at most 15 significant digits (6 for a float) survives the trip to the type and back,
+    // so when that many round-trip, the shortest are those without their trailing zeros;
+    // otherwise one or two more digits, correctly rounded, are the shortest (and the
+    // nearest). Reading back is the costly part: this does it once or twice a number.
     char sci[48];
-    for (int digits = 1; digits <= 17; ++digits) {
+    // (Subnormal numbers have fewer digits of their own: all precisions are tried for them.)
+    const bool subnormal = std::fabs(value) < std::numeric_limits<T>::min();
+    const int fewest = subnormal ? 1 : std::is_same_v<T, float> ? 6 : 15;
+    const int most = std::is_same_v<T, float> ? 9 : 17;
+    for (int digits = fewest; digits <= most; ++digits) {
       std::snprintf(sci, sizeof sci, "%.*e", digits - 1, exact);
       const bool same = std::is_same_v<T, float> ? std::strtof(sci, nullptr) == value
                                                  : std::strtod(sci, nullptr) == exact;
@@ -47,6 +56,7 @@ std::to_chars_result ShortestToChars(char* first, char* last, T value) {
     for (; *p != 'e'; ++p) {
       if (*p != '.') mantissa[m++] = *p;
     }
+    while (m > 1 && mantissa[m - 1] == '0') --m;
     const int exponent = std::atoi(p + 1);
     // Scientific: at least two exponent digits.
     char scientific[48];
