@@ -147,6 +147,22 @@ async function testShape(browser, server, shape) {
   check(moved > 1, `${tag}: the joystick drag moves the character (${moved.toFixed(2)} units)`);
   await shot('6-moved');
 
+  // Turned sideways (a phone) or resized (a window): the canvas fills the new shape.
+  const turned = { width: shape.viewport.height, height: shape.viewport.width };
+  await page.setViewportSize(turned);
+  await run(page, ['wait 1']);
+  const sideways = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { cssW: c.clientWidth, cssH: c.clientHeight, w: c.width, h: c.height };
+  });
+  check(sideways.cssW === turned.width && sideways.cssH === turned.height &&
+          sideways.w <= Math.ceil(turned.width * 1.5) && sideways.w >= turned.width,
+        `${tag}: turned to ${turned.width}x${turned.height}, the canvas fills it` +
+          ` (${sideways.w}x${sideways.h} pixels)`);
+  await shot('6-turned');
+  await page.setViewportSize(shape.viewport);
+  await run(page, ['wait 0.5']);
+
   // A hidden tab pauses the level, as a lost focus does (the page is told it is hidden the
   // way a browser tells it: document.hidden and a visibilitychange event).
   check(await where(page, 'click Resume') === null, `${tag}: playing, not paused`);

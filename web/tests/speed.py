@@ -69,7 +69,7 @@ def main():
         result["code_and_data_gzip_bytes"] = result["wasm_gzip_bytes"] - result["font_gzip_bytes"]
 
         runs = {"native": [], "node": [], "native_start": [], "node_start": []}
-        for _ in range(3):
+        for _ in range(5):
             runs["native"].append(timed(native + AUTOPILOT + ["--seconds", "60"], data)[0])
             runs["node"].append(timed(node + AUTOPILOT + ["--seconds", "60"], data)[0])
             runs["native_start"].append(timed(native + AUTOPILOT + ["--seconds", "0.1"], data)[0])
