@@ -7,7 +7,7 @@ one run (CI runs it: tools/web_ci.sh). Prints a table and writes build-web/speed
 
 - size: the wasm gzipped (at most 2 MB), and what the embedded font weighs of it;
 - CPU: the CPU time (user + system, of the process and its threads) of the autopilot's 60 s
-  run, headless, under node against native; the least of three runs each, taken in turn; also
+  run, headless, under node against native; the least of five runs each, taken in turn; also
   the same without the start-up (a 0.1 s run), which is mostly compiling the wasm;
 - first frame: native offscreen (the process, from its start to its first frame and exit)
   against the page (navigation to first frame, from page_speed.mjs), both at 1280x720;
