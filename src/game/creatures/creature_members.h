@@ -164,8 +164,14 @@ constexpr const CreatureMember* FindHuntedMember(std::string_view class_name) {
 // Every addressable field names a class of the table.
 static_assert(
     [] {
+      // By name, not through FindHuntedMember: GCC's sanitizers make a pointer compared
+      // in a constant expression non-constant.
       for (size_t i = 1; i < kHuntedFieldNames.size(); ++i) {
-        if (FindHuntedMember(kHuntedFieldNames[i].class_name) == nullptr) return false;
+        bool found = false;
+        for (const CreatureMember& m : kHuntedMembers) {
+          found = found || m.class_name == kHuntedFieldNames[i].class_name;
+        }
+        if (!found) return false;
       }
       return true;
     }(),
