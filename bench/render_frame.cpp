@@ -9,6 +9,8 @@
 //                          frame by frame in the same run: low_ms, high_ms and low_over_high
 //                          (run it pinned to two cores with LP_NUM_THREADS=2 for the software
 //                          GL figure; at most 0.5 is the aim)
+//   BM_CreaturesLowAndHigh the showcase's forty creatures at the low and the high level in turn:
+//                          low_ms, high_ms and each level's draw calls and triangles
 //
 // Every frame ends with glFinish, so the time is the GPU's work too (llvmpipe renders on the
 // CPU here). Counters: draw_calls, triangles and instances per frame, fps, and
@@ -262,8 +264,53 @@ void BM_LowQualityLevelFrame(benchmark::State& state) {
   state.counters["low_over_high"] = low / high;
   state.counters["low_triangles"] = static_cast<double>(low_stats.triangles);
   state.counters["high_triangles"] = static_cast<double>(gpu.renderer->stats().triangles);
+  state.counters["low_draw_calls"] = low_stats.draw_calls;
+  state.counters["high_draw_calls"] = gpu.renderer->stats().draw_calls;
 }
 BENCHMARK(BM_LowQualityLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The showcase's forty creatures (skinned bodies, every species) up close, drawn at the low and
+// the high quality level in turn, frame by frame in the same run, as BM_LowQualityLevelFrame.
+void BM_CreaturesLowAndHigh(benchmark::State& state) {
+  REQUIRE_GPU(state);
+  Gpu& gpu = Gpu::Get();
+  engine::Engine e;
+  e.registry().Register("Showcase", [](engine::Scene& s) { scenes::BuildShowcaseScene(s); });
+  e.LoadNow("Showcase");
+  e.RunFrame(1.0 / 60.0);
+  using Clock = std::chrono::steady_clock;
+  auto frame_at = [&](engine::RenderQuality quality) {
+    gpu.renderer->set_quality(quality);
+    const auto start = Clock::now();
+    engine::RenderFrame f;
+    f.scene = e.scene();
+    f.screen = kScreen;
+    gpu.renderer->Render(f);
+    gpu.window->Swap();
+    glFinish();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  frame_at(engine::RenderQuality::kLow);
+  frame_at(engine::RenderQuality::kHigh);
+  double low = 0.0;
+  double high = 0.0;
+  int frames = 0;
+  engine::RenderStats low_stats;
+  for (auto _ : state) {
+    low += frame_at(engine::RenderQuality::kLow);
+    low_stats = gpu.renderer->stats();
+    high += frame_at(engine::RenderQuality::kHigh);
+    ++frames;
+  }
+  gpu.renderer->set_quality(engine::kDefaultQuality);
+  state.counters["low_ms"] = 1000.0 * low / frames;
+  state.counters["high_ms"] = 1000.0 * high / frames;
+  state.counters["low_draw_calls"] = low_stats.draw_calls;
+  state.counters["high_draw_calls"] = gpu.renderer->stats().draw_calls;
+  state.counters["low_triangles"] = static_cast<double>(low_stats.triangles);
+  state.counters["high_triangles"] = static_cast<double>(gpu.renderer->stats().triangles);
+}
+BENCHMARK(BM_CreaturesLowAndHigh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -252,6 +252,49 @@ ClipRef Wind() {
   });
 }
 
+ClipRef Impact() {
+  return Cached("impact", [] {
+    Noise noise(8);
+    LowPass lp(1800.0f);
+    return Make("impact", 0.22f, [=](float t, int) mutable {
+      // A crack over a short, deep knock.
+      const float crack = noise.Next() * Envelope(t, 0.0005f, 0.012f);
+      const float knock = std::sin(kTwoPi * (150.0f - 200.0f * t) * t) * Envelope(t, 0.001f, 0.05f);
+      const float grit = lp(noise.Next()) * Envelope(t, 0.002f, 0.04f);
+      return 0.9f * crack + 1.1f * knock + 0.8f * grit;
+    });
+  });
+}
+
+ClipRef Slam() {
+  return Cached("slam", [] {
+    Noise noise(9);
+    LowPass lp(300.0f);
+    return Make("slam", 0.8f, [=](float t, int) mutable {
+      // A heavy body hitting the ground: a falling boom and the rumble of dirt.
+      const float boom = std::sin(kTwoPi * (70.0f - 40.0f * t) * t) * Envelope(t, 0.004f, 0.18f);
+      const float dirt = lp(noise.Next()) * Envelope(t, 0.01f, 0.25f) * 4.0f;
+      return 1.2f * boom + 0.7f * dirt;
+    });
+  });
+}
+
+ClipRef Rustle() {
+  return Cached("rustle", [] {
+    Noise noise(10);
+    float y1 = 0.0f;
+    return Make("rustle", 0.6f, [=](float t, int i) mutable {
+      // Leaves: bright noise in quick uneven bursts.
+      const float k = 1.0f - std::exp(-kTwoPi * 4000.0f / kRate);
+      const float n = noise.Next();
+      y1 += k * (n - y1);
+      const float bursts = 0.5f + 0.5f * std::sin(static_cast<float>(i) * 0.0021f) *
+                                      std::sin(static_cast<float>(i) * 0.00053f);
+      return (n - y1) * bursts * Envelope(t, 0.03f, 0.2f);
+    });
+  });
+}
+
 ClipRef ByName(std::string_view name) {
   if (name == "click") return Click();
   if (name == "roar") return Roar();
@@ -264,6 +307,9 @@ ClipRef ByName(std::string_view name) {
   if (name == "win") return Win();
   if (name == "lose") return Lose();
   if (name == "wind") return Wind();
+  if (name == "impact") return Impact();
+  if (name == "slam") return Slam();
+  if (name == "rustle") return Rustle();
   return nullptr;
 }
 

@@ -11,6 +11,9 @@
 //   hurt       a short grunt
 //   win, lose  end-of-level jingles
 //   wind       a seamless loop of wind, for ambience
+//   impact     a blow landing (a crack and a knock)
+//   slam       a heavy body falling to the ground
+//   rustle     leaves shaken in a tree
 #pragma once
 
 #include <string_view>
@@ -30,6 +33,9 @@ ClipRef Hurt();
 ClipRef Win();
 ClipRef Lose();
 ClipRef Wind();
+ClipRef Impact();
+ClipRef Slam();
+ClipRef Rustle();
 
 // A clip by the names above ("roar" is pitch 1); nullptr for an unknown name.
 ClipRef ByName(std::string_view name);

@@ -27,6 +27,9 @@ class Camera : public Behaviour {
   // Pixels of the window area the camera last drew into (zero before its first frame), so
   // behaviours can place what they show by where it lands on the screen.
   glm::ivec2 drawn_size{0};
+  // Added to the view as it is drawn, in the camera's own axes (x right, y up, z ahead): a
+  // shake. The camera's transform stays as it is.
+  glm::vec3 shake{0.0f};
 
  protected:
   void OnCreated() override;  // joins the scene's RenderSet

@@ -5,7 +5,8 @@
 //   medium  smaller shadow map, 85 % resolution, a shorter view (320 m), models past 80 m
 //           simplified;
 //   low     for software GL and weak GPUs: no shadows, half resolution, a short view (120 m),
-//           models past 25 m simplified and the minimap drawn from simplified meshes. On
+//           models past 25 m simplified and the minimap drawn from simplified meshes, no
+//           footprints or falling leaves. On
 //           llvmpipe with two threads a level frame at 1280x720 costs about 0.46 of high
 //           (bench_render_frame, BM_LowQualityLevelFrame).
 //
@@ -40,18 +41,20 @@ struct QualitySettings {
   // Models farther than this are drawn with their simplified stand-in (mesh_simplify.h), and
   // the minimap draws only stand-ins. 0: never.
   float simplify_distance = 0.0f;
+  // The finer effects (footprints, falling leaves) are drawn; sparks, dust and splashes always.
+  bool fine_effects = true;
 };
 
 constexpr QualitySettings SettingsOf(RenderQuality quality) {
   switch (quality) {
     case RenderQuality::kLow:
-      return {false, 1024, 0.5f, 120.0f, 25.0f};
+      return {false, 1024, 0.5f, 120.0f, 25.0f, false};
     case RenderQuality::kMedium:
-      return {true, 1024, 0.85f, 320.0f, 80.0f};
+      return {true, 1024, 0.85f, 320.0f, 80.0f, true};
     case RenderQuality::kHigh:
       break;
   }
-  return {true, 2048, 1.0f, 0.0f, 0.0f};
+  return {true, 2048, 1.0f, 0.0f, 0.0f, true};
 }
 
 // "low", "medium", "high".

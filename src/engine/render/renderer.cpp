@@ -18,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_simplify.h"
 #include "engine/render/minimap.h"
+#include "engine/render/particles.h"
 #include "engine/render/patterns.h"
 #include "engine/render/render_set.h"
 #include "engine/render/shaders.h"
@@ -278,6 +279,7 @@ struct Renderer::Impl {
   void FindViews(Scene* scene, const InterfaceStack* interface);
   void CollectInstances(Scene* scene);
   void AddSkin(const MeshRenderer& r, Item& item);
+  void CollectParticles(Scene& scene);
   void UploadBones();
   void BuildPasses();
   Pass BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 eye, Detail detail);
@@ -513,7 +515,9 @@ ViewSetup MakeView(Camera& camera, glm::ivec2 target, float draw_distance) {
   ViewSetup v;
   v.camera = &camera;
   v.viewport = ViewportPixels(camera, target);
-  v.view = engine::CameraView(camera.object());
+  // A shake moves the view, never the camera: behaviours that read where it stands are not
+  // shaken with it.
+  v.view = glm::translate(glm::mat4(1.0f), -camera.shake) * engine::CameraView(camera.object());
   v.projection =
       CameraProjection(camera, static_cast<float>(v.viewport.z) / v.viewport.w, draw_distance);
   v.view_projection = v.projection * v.view;
@@ -766,8 +770,47 @@ void Renderer::Impl::CollectInstances(Scene* scene) {
     }
     AddCopies(r, model, max_scale, item);
   });
+  CollectParticles(*scene);
   for (const MeshRef& mesh : slot_meshes) slot_gpu.push_back(Upload(mesh));
   slot_far.assign(slot_meshes.size(), kNotYetFar);
+}
+
+// The live particles of every kind: one item each, in their kind's batch; they cast no shadow
+// and stay off the minimap.
+void Renderer::Impl::CollectParticles(Scene& scene) {
+  const ParticleSystem* particles = scene.FindSystem<ParticleSystem>();
+  if (particles == nullptr) return;
+  for (const ParticleSystem::Kind& kind : particles->kinds()) {
+    if (kind.pool.live() == 0 || !kind.mesh || kind.mesh->indices.empty()) continue;
+    if (kind.fine && !quality.fine_effects) continue;
+    auto [it, added] = slots.emplace(kind.mesh.get(), static_cast<int>(slot_meshes.size()));
+    if (added) slot_meshes.push_back(kind.mesh);
+    const Material& m = kind.material;
+    const bool patterned =
+        m.pattern != Pattern::kNone && m.pattern != Pattern::kCount && m.pattern_strength > 0.0f;
+    const glm::vec4 params{patterned ? static_cast<float>(static_cast<int>(m.pattern) - 1) : -1.0f,
+                           m.pattern_scale, std::clamp(m.pattern_strength, 0.0f, 1.0f),
+                           std::max(m.specular, 0.0f)};
+    const float radius = kind.mesh->bounding_radius();
+    kind.pool.ForEachLive([&](const Particle& p) {
+      Item item;
+      item.slot = it->second;
+      item.data.model = ParticlePool::ModelOf(p);
+      const glm::mat4& model = item.data.model;
+      const float max_scale =
+          std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                    glm::length(glm::vec3(model[2]))});
+      item.centre = glm::vec3(model * glm::vec4(kind.mesh->bounds_centre(), 1.0f));
+      item.radius = radius * max_scale;
+      item.drawn = true;
+      item.data.color =
+          glm::clamp(m.color * ParticlePool::ColorOf(p), glm::vec4(0.0f), glm::vec4(1.0f));
+      item.translucent = item.data.color.w < 0.999f;
+      item.data.params = params;
+      item.data.extra = {std::clamp(m.emission, 0.0f, 1.0f), 0.0f, 0.0f, 0.0f};
+      items.push_back(item);
+    });
+  }
 }
 
 // A skinned renderer's joint matrices (each joint's pose times the inverse of its rest, in the

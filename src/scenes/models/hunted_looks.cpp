@@ -6,7 +6,7 @@ namespace scenes {
 
 namespace {
 
-std::array<HuntedLook, 8> MakeLooks() {
+std::array<HuntedLook, 9> MakeLooks() {
   return {{
       {"Anky", StyleOf(StyleId::kAnky), 1.6f, 1.1f, 2.2f},
       {"Comp", StyleOf(StyleId::kComp), 1.0f, 0.5f, 1.4f},
@@ -16,6 +16,7 @@ std::array<HuntedLook, 8> MakeLooks() {
       {"Ptera", StyleOf(StyleId::kPtera), 1.2f, 0.6f, 1.8f},
       {"Ovi", StyleOf(StyleId::kOvi), 1.0f, 0.6f, 2.0f},
       {"Tric", StyleOf(StyleId::kTric), 1.7f, 1.1f, 2.4f},
+      {"Steg", StyleOf(StyleId::kSteg), 1.5f, 1.0f, 2.2f},
   }};
 }
 

@@ -26,10 +26,11 @@ TEST(Synth, EveryClipIsAudibleBoundedAndShort) {
     const char* name;
     double min_seconds, max_seconds;
   };
-  const Case cases[] = {{"click", 0.02, 0.2},    {"roar", 0.8, 2.5}, {"bite", 0.1, 0.6},
-                        {"footstep", 0.05, 0.4}, {"coin", 0.2, 1.0}, {"whoosh", 0.1, 0.8},
-                        {"splash", 0.3, 1.5},    {"hurt", 0.1, 0.6}, {"win", 0.4, 2.0},
-                        {"lose", 0.4, 2.0},      {"wind", 1.0, 4.0}};
+  const Case cases[] = {{"click", 0.02, 0.2},    {"roar", 0.8, 2.5},  {"bite", 0.1, 0.6},
+                        {"footstep", 0.05, 0.4}, {"coin", 0.2, 1.0},  {"whoosh", 0.1, 0.8},
+                        {"splash", 0.3, 1.5},    {"hurt", 0.1, 0.6},  {"win", 0.4, 2.0},
+                        {"lose", 0.4, 2.0},      {"wind", 1.0, 4.0},  {"impact", 0.1, 0.5},
+                        {"slam", 0.4, 1.5},      {"rustle", 0.3, 1.2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ClipRef clip = engine::synth::ByName(c.name);
