@@ -792,9 +792,10 @@ void Renderer::Impl::CollectParticles(Scene& scene) {
                            m.pattern_scale, std::clamp(m.pattern_strength, 0.0f, 1.0f),
                            std::max(m.specular, 0.0f)};
     const float radius = kind.mesh->bounding_radius();
+    const int slot = it->second;
     kind.pool.ForEachLive([&](const Particle& p) {
       Item item;
-      item.slot = it->second;
+      item.slot = slot;
       item.data.model = ParticlePool::ModelOf(p);
       const glm::mat4& model = item.data.model;
       const float max_scale =

@@ -31,6 +31,7 @@
 #include "scenes/models/dinosaur_model.h"
 #include "scenes/models/health_bar_view.h"
 #include "scenes/models/hunted_looks.h"
+#include "scenes/models/model_poser.h"
 #include "scenes/world/outdoor_world.h"
 
 namespace scenes {
@@ -150,10 +151,10 @@ void BuildCreatures(MainSceneParts& parts) {
   carcass.set_position(OnGround(level0_anky.x, level0_anky.y));
   engine::SceneObject& body = carcass.AddChild("Model");
   body.local().scale = glm::vec3(1.6f);
-  body.set_euler_degrees({0.0f, 0.0f, 85.0f});
   CreatureStyle dead = StyleOf(StyleId::kAnky);
   dead.skin *= glm::vec4(0.6f, 0.45f, 0.45f, 1.0f);
   BuildCreatureModel(body, dead);
+  body.Get<CreaturePoser>()->lies_dead = true;
   carcass.SetActive(false);
   for (game::PlayerCollision* collision : parts.player_collisions) {
     collision->EatAnimals[0] = &carcass;

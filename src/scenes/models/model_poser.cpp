@@ -344,13 +344,13 @@ void CreaturePoser::PlaceFeet() {
       const glm::vec3 foot_at = ankle.position();
       const float offset = ground(foot_at.x, foot_at.z) - base;
       lowest = std::min(lowest, offset);
-      if (std::abs(offset) < 1e-3f && pelvis_drop_ < 1e-3f) continue;
+      if (std::abs(offset + pelvis_drop_) < 1e-3f) continue;
       const glm::quat hip_world = hip.rotation();
       const glm::quat knee_world = knee.rotation();
       const glm::quat ankle_world = ankle.rotation();
-      const engine::TwoBoneIkSolution ik =
-          engine::SolveTwoBoneIk(hip.position(), knee.position(), foot_at,
-                                 foot_at + glm::vec3(0.0f, offset, 0.0f), -knee_sign_[i] * side);
+      const engine::TwoBoneIkSolution ik = engine::SolveTwoBoneIk(
+          hip.position(), knee.position(), foot_at,
+          foot_at + glm::vec3(0.0f, offset + pelvis_drop_, 0.0f), -knee_sign_[i] * side);
       // The same turns as local rotations: the hip's about itself, the knee's after it, and
       // the ankle keeps the foot as it was (flat, forward).
       hip.local().rotation =
@@ -377,15 +377,29 @@ void CreaturePoser::Fall(float dt) {
     }
     // Where it will lie, the ground may be higher or lower than under its feet.
     lying_lift_ = 0.0f;
+    lying_tilt_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (surroundings_ != nullptr && surroundings_->ground != nullptr) {
+      const auto ground = surroundings_->ground;
       const float scale = std::max(object().lossy_scale().y, 1e-3f);
       const glm::vec3 here = object().position();
       const glm::vec3 there = object().TransformPoint({-fall_side_ * body_height_ * 0.45f, 0, 0});
-      lying_lift_ =
-          (surroundings_->ground(there.x, there.z) - surroundings_->ground(here.x, here.z)) / scale;
+      lying_lift_ = (ground(there.x, there.z) - ground(here.x, here.z)) / scale;
+      // It lies along the ground's slope there: the turn from straight up to the ground's
+      // normal, in the model's own axes.
+      constexpr float kReach = 0.5f;
+      const glm::vec3 normal = glm::normalize(glm::vec3(
+          ground(there.x - kReach, there.z) - ground(there.x + kReach, there.z), 2.0f * kReach,
+          ground(there.x, there.z - kReach) - ground(there.x, there.z + kReach)));
+      const glm::vec3 local = glm::normalize(glm::inverse(object().rotation()) * normal);
+      const glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), local);
+      if (glm::length(axis) > 1e-5f) {
+        lying_tilt_ =
+            glm::angleAxis(std::acos(std::clamp(local.y, -1.0f, 1.0f)), glm::normalize(axis));
+      }
     }
   }
   death_ = dead ? std::min(1.0f, death_ + dt * 1.4f) : std::max(0.0f, death_ - dt * 3.0f);
+  if (lies_dead) death_ = 1.0f;
   if (rig.root == nullptr) return;
   // A fall that gathers speed, then lies still: about the long axis, onto its side, the body
   // resting on its flank on the ground.
@@ -395,10 +409,16 @@ void CreaturePoser::Fall(float dt) {
   const glm::vec3 lying{fall_side_ * 0.55f * body_height_, 0.9f * body_width_ + lying_lift_, 0.0f};
   const float scale = std::max(object().lossy_scale().y, 1e-3f);
   const float rise = glm::mix(Evaluate(previous_pose_).rise, Evaluate(pose_).rise, Eased(blend_));
-  rig.root->local().rotation = root_rest_rotation_ * AboutZ(angle) * AboutX(-14.0f * flinch);
-  rig.root->local().position = root_rest_position_ +
-                               glm::vec3(0.0f, (rise - pelvis_drop_ / scale) * (1.0f - e), 0.0f) +
-                               lying * e + glm::vec3(0.0f, 0.0f, -0.25f * flinch);
+  const glm::quat turned = root_rest_rotation_ * AboutZ(angle) * AboutX(-14.0f * flinch);
+  const glm::vec3 placed = root_rest_position_ +
+                           glm::vec3(0.0f, (rise - pelvis_drop_ / scale) * (1.0f - e), 0.0f) +
+                           lying * e + glm::vec3(0.0f, 0.0f, -0.25f * flinch);
+  // Tilted onto the slope about the middle of the lying body.
+  const glm::quat tilt = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), lying_tilt_, e);
+  const glm::vec3 centre = root_rest_position_ + glm::vec3(-fall_side_ * 0.45f * body_height_,
+                                                           0.9f * body_width_ + lying_lift_, 0.0f);
+  rig.root->local().rotation = tilt * turned;
+  rig.root->local().position = centre + tilt * (placed - centre);
 }
 
 void CreaturePoser::Flash(float dt) {
@@ -419,7 +439,8 @@ void CreaturePoser::OnFrame() {
   const float frame = engine().clock().delta();
   // While a hit-stop holds, the body stands still (its flash still fades).
   const float dt = surroundings_ != nullptr && surroundings_->animation_held() ? 0.0f : frame;
-  const Pose wanted = animator_ ? PoseFromParameters(*animator_) : Pose::kIdle;
+  Pose wanted = animator_ ? PoseFromParameters(*animator_) : Pose::kIdle;
+  if (lies_dead) wanted = Pose::kDeath;
   if (wanted != pose_) {
     // Blend from what shows most now.
     previous_pose_ = blend_ >= 0.5f ? pose_ : previous_pose_;

@@ -40,6 +40,8 @@ class CreaturePoser : public engine::Behaviour {
   float stride_rate = 1.6f;
   // Seconds a change of pose takes to blend.
   float blend_seconds = 0.25f;
+  // A carcass: it lies dead on its side from the start, whatever its parameters say.
+  bool lies_dead = false;
 
   Pose pose() const { return pose_; }
   // The pose the parameters ask for (exposed for tests).
@@ -117,6 +119,7 @@ class CreaturePoser : public engine::Behaviour {
   float death_ = 0.0f;         // 0 alive .. 1 lying on its side
   float fall_side_ = 1.0f;     // +1 falls to its left (-x), -1 to its right
   float lying_lift_ = 0.0f;    // model units the carcass rises or sinks to meet the ground
+  glm::quat lying_tilt_{1.0f, 0.0f, 0.0f, 0.0f};  // the carcass lies along the slope
 };
 
 }  // namespace scenes
