@@ -9,8 +9,9 @@
 //                          frame by frame in the same run: low_ms, high_ms and low_over_high
 //                          (run it pinned to two cores with LP_NUM_THREADS=2 for the software
 //                          GL figure; at most 0.5 is the aim)
-//   BM_CreaturesLowAndHigh the showcase's forty creatures at the low and the high level in turn:
-//                          low_ms, high_ms and each level's draw calls and triangles
+//   BM_CreaturesLowAndHigh forty of the game's skinned creatures, moving, at the low and the high
+//                          level in turn: low_ms, high_ms and each level's draw calls and
+//                          triangles
 //
 // Every frame ends with glFinish, so the time is the GPU's work too (llvmpipe renders on the
 // CPU here). Counters: draw_calls, triangles and instances per frame, fps, and
@@ -26,11 +27,17 @@
 
 #include "app/runtime.h"
 #include "bench_support.h"
+#include "engine/anim/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "scenes/game_icons.h"
+#include "scenes/models/dinosaur_model.h"
+#include "scenes/models/wildlife_models.h"
 #include "scenes/showcase_scene.h"
 
 namespace {
@@ -269,18 +276,48 @@ void BM_LowQualityLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LowQualityLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The showcase's forty creatures (skinned bodies, every species) up close, drawn at the low and
+// Forty of the game's creatures (their skinned bodies, every look the levels show, each in its
+// own pose) on open ground, seen from about the follow camera's distance; drawn at the low and
 // the high quality level in turn, frame by frame in the same run, as BM_LowQualityLevelFrame.
+void BuildHerd(engine::Scene& s) {
+  auto& sun = s.Create("Sun");
+  sun.set_euler_degrees({50.0f, 30.0f, 0.0f});
+  sun.Add<engine::Light>();
+  auto& eye = s.Create("Camera");
+  eye.set_position({0.0f, 9.0f, -22.0f});
+  eye.set_euler_degrees({18.0f, 0.0f, 0.0f});
+  eye.Add<engine::Camera>();
+  s.Create("Ground").Add<engine::MeshRenderer>(
+      engine::shapes::Plane({200.0f, 200.0f}),
+      engine::Material::Colored({0.4f, 0.6f, 0.3f, 1.0f}, engine::Pattern::kGrass, 0.5f));
+  const char* poses[] = {"isIdle", "isWalk", "isRun", "isAttack", "isEat"};
+  for (int i = 0; i < 40; ++i) {
+    auto& c = s.Create("Creature");
+    c.set_position({-18.0f + 4.5f * static_cast<float>(i % 9), 0.0f,
+                    -6.0f + 5.0f * static_cast<float>(i / 9)});
+    c.set_euler_degrees({0.0f, 20.0f * static_cast<float>(i), 0.0f});
+    c.Add<engine::Animator>().SetBool(poses[i % 5], true);
+    auto& model = c.AddChild("Model");
+    const int look = i % 17;
+    model.local().scale = glm::vec3(1.2f);
+    scenes::BuildCreatureModel(
+        model, look <= static_cast<int>(scenes::StyleId::kSteg)
+                   ? scenes::StyleOf(static_cast<scenes::StyleId>(look))
+                   : scenes::GrazerStyle(look % 2 ? "ZebraCollision" : "GiraffeCollision"));
+  }
+}
+
 void BM_CreaturesLowAndHigh(benchmark::State& state) {
   REQUIRE_GPU(state);
   Gpu& gpu = Gpu::Get();
   engine::Engine e;
-  e.registry().Register("Showcase", [](engine::Scene& s) { scenes::BuildShowcaseScene(s); });
-  e.LoadNow("Showcase");
-  e.RunFrame(1.0 / 60.0);
+  e.registry().Register("Herd", BuildHerd);
+  e.LoadNow("Herd");
+  for (int i = 0; i < 10; ++i) e.RunFrame(1.0 / 60.0);
   using Clock = std::chrono::steady_clock;
   auto frame_at = [&](engine::RenderQuality quality) {
     gpu.renderer->set_quality(quality);
+    e.RunFrame(1.0 / 60.0);  // the bodies move between frames
     const auto start = Clock::now();
     engine::RenderFrame f;
     f.scene = e.scene();

@@ -123,6 +123,25 @@ TEST(CreaturePoser, ADeadCreatureLiesOnItsSideOnTheGround) {
   EXPECT_LT(height_over_ground(true), standing * 0.75f);
 }
 
+TEST(CreaturePoser, AFallenBodyLeavesThePlayerByItsFlankOutsideIt) {
+  Hillside hill(StyleId::kAnky, {0.0f, 0.0f});
+  // The player, right against its left flank by its front leg (it faces +z, its left is -x).
+  engine::SceneObject& player = hill.engine.scene()->Create("Player");
+  player.set_tag("Player");
+  player.set_position({-0.6f, Slope(-0.6f, 0.9f), 0.9f});
+  hill.Run(0.2f);
+  hill.animator->SetBool("isIdle", false);
+  hill.animator->SetBool("isDeath", true);
+  hill.Run(2.0f);
+  const auto* skin = hill.rig.root->parent()->Get<engine::MeshRenderer>();
+  float nearest = 1e9f;
+  for (const glm::vec3& v : PosedVertices(*skin)) {
+    const glm::vec3 p = player.position();
+    nearest = std::min(nearest, glm::length(glm::vec2(v.x - p.x, v.z - p.z)));
+  }
+  EXPECT_GT(nearest, 0.35f);  // clear of the player's middle by more than half its girth
+}
+
 TEST(HuntEffects, ABlowSparksAndHoldsEveryBodyForTheSameFramesAndAKillShakesTheView) {
   testing_support::LevelSceneRig rig(0, 11);
   ASSERT_TRUE(rig.loaded());

@@ -40,6 +40,9 @@ float Eased(float t) {
   return t * t * (3.0f - 2.0f * t);
 }
 
+// How far (world units) a fallen body keeps from the player's middle: the player's own girth.
+constexpr float kPlayerClearance = 0.7f;
+
 float YawOf(glm::vec3 forward) {
   return glm::degrees(std::atan2(forward.x, forward.z));
 }
@@ -371,9 +374,23 @@ void CreaturePoser::Fall(float dt) {
   const bool dead = pose_ == Pose::kDeath;
   if (dead && death_ <= 0.0f) {
     // Away from the player: it falls to the side the player is not on.
+    // Away from the player: it falls to the side the player is not on, and where the player
+    // stands by its flank it is knocked clear, so the player is not left standing inside it.
     fall_side_ = 1.0f;
+    lying_x_ = -0.45f * body_height_;
     if (engine::SceneObject* player = scene().FindWithTag("Player")) {
-      if (object().InverseTransformPoint(player->position()).x < 0.0f) fall_side_ = -1.0f;
+      const glm::vec3 at = object().InverseTransformPoint(player->position());
+      if (at.x < 0.0f) fall_side_ = -1.0f;
+      const float scale = std::max(object().lossy_scale().x, 1e-3f);
+      const float reach = body_height_ + kPlayerClearance / scale;  // its feet, and the player
+      const float length = body_width_ * 4.0f;                      // about its body's length
+      if (std::abs(at.z) < length) {
+        lying_x_ = -fall_side_ * std::max(0.45f * body_height_, reach - std::abs(at.x));
+      } else {
+        lying_x_ *= fall_side_;
+      }
+    } else {
+      lying_x_ *= fall_side_;
     }
     // Where it will lie, the ground may be higher or lower than under its feet.
     lying_lift_ = 0.0f;
@@ -382,7 +399,7 @@ void CreaturePoser::Fall(float dt) {
       const auto ground = surroundings_->ground;
       const float scale = std::max(object().lossy_scale().y, 1e-3f);
       const glm::vec3 here = object().position();
-      const glm::vec3 there = object().TransformPoint({-fall_side_ * body_height_ * 0.45f, 0, 0});
+      const glm::vec3 there = object().TransformPoint({lying_x_, 0, 0});
       lying_lift_ = (ground(there.x, there.z) - ground(here.x, here.z)) / scale;
       // It lies along the ground's slope there: the turn from straight up to the ground's
       // normal, in the model's own axes.
@@ -406,7 +423,8 @@ void CreaturePoser::Fall(float dt) {
   const float e = death_ * death_;
   const float flinch = flash_ * flash_;
   const float angle = fall_side_ * 90.0f * e;
-  const glm::vec3 lying{fall_side_ * 0.55f * body_height_, 0.9f * body_width_ + lying_lift_, 0.0f};
+  const glm::vec3 lying{lying_x_ + fall_side_ * body_height_, 0.9f * body_width_ + lying_lift_,
+                        0.0f};
   const float scale = std::max(object().lossy_scale().y, 1e-3f);
   const float rise = glm::mix(Evaluate(previous_pose_).rise, Evaluate(pose_).rise, Eased(blend_));
   const glm::quat turned = root_rest_rotation_ * AboutZ(angle) * AboutX(-14.0f * flinch);
@@ -415,8 +433,8 @@ void CreaturePoser::Fall(float dt) {
                            lying * e + glm::vec3(0.0f, 0.0f, -0.25f * flinch);
   // Tilted onto the slope about the middle of the lying body.
   const glm::quat tilt = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), lying_tilt_, e);
-  const glm::vec3 centre = root_rest_position_ + glm::vec3(-fall_side_ * 0.45f * body_height_,
-                                                           0.9f * body_width_ + lying_lift_, 0.0f);
+  const glm::vec3 centre =
+      root_rest_position_ + glm::vec3(lying_x_, 0.9f * body_width_ + lying_lift_, 0.0f);
   rig.root->local().rotation = tilt * turned;
   rig.root->local().position = centre + tilt * (placed - centre);
 }

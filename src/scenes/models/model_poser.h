@@ -118,6 +118,7 @@ class CreaturePoser : public engine::Behaviour {
   float pelvis_drop_ = 0.0f;   // world units the body sinks to reach a foot downhill
   float death_ = 0.0f;         // 0 alive .. 1 lying on its side
   float fall_side_ = 1.0f;     // +1 falls to its left (-x), -1 to its right
+  float lying_x_ = 0.0f;       // model units from its feet to where its body comes to lie
   float lying_lift_ = 0.0f;    // model units the carcass rises or sinks to meet the ground
   glm::quat lying_tilt_{1.0f, 0.0f, 0.0f, 0.0f};  // the carcass lies along the slope
 };
