@@ -54,7 +54,7 @@ SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::s
   AddInputShield(panel, 16.0f);
   panel.Add<engine::FadeIn>();
   // Upright, the middle of the screen is free above the ad and the buttons.
-  AddTitle(panel, name + "Title", title, RectLayout::Anchored({0.0f, 1.0f}, {40, -36}, {260, 136}),
+  AddTitle(panel, name + "Title", title, RectLayout::Anchored({0.0f, 1.0f}, {40, -28}, {260, 84}),
            40.0f, kWhite)
       .portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 320}, {600, 80});
   panel.SetActive(false);
@@ -161,13 +161,13 @@ constexpr const char* kVillageWarningText =
     "Villages on the way: keep outside their red rings, or their people run to the church "
     "and the hunt is lost.";
 
-// The cause in the left column above the buttons, clear of the ad in the middle (landscape),
-// or under the title (upright, where the middle holds the ad).
+// The cause in the left column under the title and above the buttons, clear of the ad in the
+// middle (landscape), or under the title (upright, where the middle holds the ad).
 void AddEndCause(SceneObject& panel, GameManager& game) {
   engine::Text& text =
       AddText(panel, panel.name() + "Cause", "",
-              RectLayout::Anchored({0.0f, 0.5f}, {40, 170}, {270, 100}), 28.0f, kCauseColour);
-  text.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 390}, {640, 44});
+              RectLayout::Anchored({0.0f, 1.0f}, {40, -114}, {270, 54}), 24.0f, kCauseColour);
+  text.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 222}, {640, 44});
   auto& label = panel.Add<EndCauseLabel>();
   label.game = &game;
   label.label = &text;
@@ -382,7 +382,7 @@ void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object)
     engine::Text& coins =
         // In the left column under the title, clear of the ad in the middle.
         AddText(success, "SuccessCoins", "",
-                RectLayout::Anchored({0.0f, 1.0f}, {40, -176}, {260, 74}), 26.0f,
+                RectLayout::Anchored({0.0f, 1.0f}, {40, -170}, {270, 78}), 24.0f,
                 {1.0f, 0.85f, 0.3f, 1.0f});
     coins.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 270}, {600, 44});
     auto& label = success.Add<SuccessCoinsLabel>();
