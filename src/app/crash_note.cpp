@@ -253,7 +253,7 @@ void CrashIfAskedFor(double game_seconds) {
     static bool broken = false;  // once: a build that carries on would note it every frame
     if (!broken) {
       broken = true;
-      SCARNFOLD_INVARIANT(false, "broken on purpose (SCARNFOLD_TEST_CRASH)");
+      ENGINE_INVARIANT(false, "broken on purpose (SCARNFOLD_TEST_CRASH)");
     }
   }
 }

@@ -7,12 +7,16 @@
 #include "app/drivers.h"
 #include "app/page_driver.h"
 #include "app/runtime.h"
+#include "engine/core/identity.h"
 #include "engine/core/utf8.h"
+#include "game/game_identity.h"
 
 int main(int argc, char** argv) {
   // A write past the file-size limit (ulimit -f) fails with an error the writer reports,
   // instead of killing the game.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The engine's window, folders, error lines, share class and house ads speak the game's words.
+  engine::SetIdentity(game::GameIdentity());
   std::string error;
   auto options = app::ParseCommandLine(argc, argv, &error);
   if (!options) {

@@ -9,8 +9,10 @@
 
 #include "app/crash_note.h"
 #include "app/dump.h"
+#include "engine/core/identity.h"
 #include "engine/core/utf8.h"
 #include "engine/platform/data_folder.h"
+#include "game/game_identity.h"
 #include "game/screens/settings_menu.h"
 #include "game/settings/action_table.h"
 #include "game/settings/game_settings.h"
@@ -42,7 +44,10 @@ GameRuntime::GameRuntime(Options options)
     : options_(std::move(options)),
       engine_(options_.seed),
       // Headless, the interface is laid out for the screen the run asks for.
-      screen_(AskedScreenSize(options_).value_or(glm::ivec2(1280, 720))) {}
+      screen_(AskedScreenSize(options_).value_or(glm::ivec2(1280, 720))) {
+  // The same as main gives, for the tools and tests that run the game in their own process.
+  engine::SetIdentity(game::GameIdentity());
+}
 
 GameRuntime::~GameRuntime() {
   if (recorder_) recorder_->Finish();

@@ -85,7 +85,7 @@ float GiveOfBody(float radius) {
 
 BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetup& setup) {
   const game::CreatureMember* member = game::FindHuntedMember(setup.class_name);
-  if (!SCARNFOLD_INVARIANT(member != nullptr, "a hunted creature of a class with no member row")) {
+  if (!ENGINE_INVARIANT(member != nullptr, "a hunted creature of a class with no member row")) {
     return {};
   }
 

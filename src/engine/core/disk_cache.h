@@ -1,6 +1,6 @@
 // Files that can always be made again (the navigation mesh, baked textures), kept in a cache
-// folder so the next run starts faster: `$XDG_CACHE_HOME/scarnfold`, or `cache/` inside the
-// data folder given with --data-dir (DataFolder::CachePath).
+// folder so the next run starts faster: `$XDG_CACHE_HOME/<the game's folder>`, or `cache/` inside
+// the data folder given with --data-dir (DataFolder::CachePath).
 //
 // An entry is named by its kind and a 64-bit key, the hash of everything that went into it,
 // mixed with the program's build id so a new build never reads what an old one made

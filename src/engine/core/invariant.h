@@ -2,12 +2,13 @@
 // table or a slot with no creature, as opposed to bad outside input (stored data, the command
 // line, a script), which stays tolerated where it is read.
 //
-//   if (!SCARNFOLD_INVARIANT(look != nullptr, "a target kind has no look")) continue;
+//   if (!ENGINE_INVARIANT(look != nullptr, "a target kind has no look")) continue;
 //
 // The condition is checked in every build. When it fails, the failure goes to the installed
-// reporter (the app's writes a crash note), and then a build with SCARNFOLD_STOP_ON_INVARIANT
-// (debug, sanitizer and the development and CI build) aborts, while a release build carries
-// on with the fallback that follows the check. The macro reads as the condition's value.
+// reporter (the app's writes a crash note), and then a build that defines
+// ENGINE_STOP_ON_INVARIANT (debug, sanitizer and the development and CI build) aborts, while a
+// release build carries on with the fallback that follows the check. The macro reads as the
+// condition's value.
 #pragma once
 
 #include <string_view>
@@ -28,7 +29,7 @@ InvariantReporter SetInvariantReporter(InvariantReporter reporter);
 
 // True when this build aborts on a broken invariant.
 constexpr bool kStopOnInvariant =
-#if defined(SCARNFOLD_STOP_ON_INVARIANT)
+#if defined(ENGINE_STOP_ON_INVARIANT)
     true;
 #else
     false;
@@ -39,6 +40,6 @@ bool InvariantBroken(const InvariantFailure& failure);
 
 }  // namespace engine
 
-#define SCARNFOLD_INVARIANT(condition, what) \
-  (static_cast<bool>(condition) ||           \
+#define ENGINE_INVARIANT(condition, what) \
+  (static_cast<bool>(condition) ||        \
    ::engine::InvariantBroken(::engine::InvariantFailure{(what), __FILE__, __LINE__}))

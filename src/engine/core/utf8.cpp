@@ -1,5 +1,7 @@
 #include "engine/core/utf8.h"
 
+#include "engine/core/identity.h"
+
 #include <cstdio>
 
 namespace engine {
@@ -115,7 +117,7 @@ std::string EscapeControls(std::string_view text) {
 }
 
 void PrintErrorLine(std::string_view text) {
-  const std::string line = "scarnfold: " + EscapeControls(text) + "\n";
+  const std::string line = CurrentIdentity().error_prefix + ": " + EscapeControls(text) + "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }

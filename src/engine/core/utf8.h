@@ -29,8 +29,9 @@ std::string Shorten(std::string_view text, size_t limit = kEchoLimit);
 // controls (U+0080 to U+009F) as \xNN or \u00NN.
 std::string EscapeControls(std::string_view text);
 
-// Writes "scarnfold: " and `text`, its controls escaped (EscapeControls), as one line on
-// standard error, and flushes it. Every message the game prints for a person goes through it.
+// Writes the game's error prefix (CurrentIdentity) with ": " and `text`, its controls escaped
+// (EscapeControls), as one line on standard error, and flushes it. Every message the game prints
+// for a person goes through it.
 void PrintErrorLine(std::string_view text);
 
 }  // namespace engine

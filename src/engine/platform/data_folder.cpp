@@ -9,16 +9,12 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/identity.h"
+
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kAppFolder = "scarnfold";
-
-}  // namespace
-
-namespace {
 
 // $HOME, or the home folder of the user database when HOME is unset; empty when neither.
 fs::path HomeFolder() {
@@ -31,20 +27,21 @@ fs::path HomeFolder() {
   return fs::path(home);
 }
 
-// $`variable`/scarnfold when the variable holds an absolute path (relative or empty values are
-// to be ignored), else `fallback` under the home folder.
+// $`variable`/<the game's folder> when the variable holds an absolute path (relative or empty
+// values are to be ignored), else `fallback` under the home folder.
 fs::path UserFolder(const char* variable, const fs::path& fallback) {
   const char* xdg = std::getenv(variable);
-  if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / kAppFolder;
+  const std::string& folder = CurrentIdentity().folder;
+  if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / folder;
   const fs::path home = HomeFolder();
   if (home.empty()) return {};
-  return home / fallback / kAppFolder;
+  return home / fallback / folder;
 }
 
 }  // namespace
 
 fs::path DataFolder::CachePath(const std::optional<std::string>& data_dir) {
-  const char* off = std::getenv("SCARNFOLD_NO_CACHE");
+  const char* off = std::getenv((CurrentIdentity().env_prefix + "NO_CACHE").c_str());
   if (off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0) return {};
   if (data_dir) {
     if (data_dir->empty()) return {};

@@ -1,5 +1,7 @@
 #include "engine/platform/share_bridge.h"
 
+#include "engine/core/identity.h"
+
 #include <map>
 
 namespace engine {
@@ -106,10 +108,14 @@ BridgeValue BridgeClass::CallStatic(const std::string& method,
   return bridge_ != nullptr ? bridge_->CallStatic(name_, method, args) : BridgeValue();
 }
 
+const std::string& ShareBridge::PlayerClass() {
+  return CurrentIdentity().share_class;
+}
+
 ShareBridge::ShareBridge(ShareSheet& sheet) : activity_(std::make_shared<Activity>(sheet)) {}
 
 BridgeClass ShareBridge::FindClass(const std::string& name) {
-  const bool known = name == kIntentClass || name == kPlayerClass;
+  const bool known = name == kIntentClass || name == PlayerClass();
   return BridgeClass(known ? this : nullptr, name);
 }
 
@@ -122,7 +128,7 @@ BridgeValue ShareBridge::GetStatic(const std::string& class_name, const std::str
   if (class_name == kIntentClass) {
     if (field == "ACTION_SEND") return kActionSend;
     if (field == "EXTRA_TEXT") return kExtraText;
-  } else if (class_name == kPlayerClass && field == "currentActivity") {
+  } else if (class_name == PlayerClass() && field == "currentActivity") {
     return BridgeValue(activity_);
   }
   return {};

@@ -5,7 +5,7 @@
 //   android.content.Intent      new (no arguments); setAction, putExtra, setType (return the
 //                               intent); static ACTION_SEND, EXTRA_TEXT; static
 //                               createChooser(intent, title)
-//   ShareBridge::kPlayerClass   static currentActivity: the running activity
+//   ShareBridge::PlayerClass()  static currentActivity: the running activity
 //   the activity                startActivity(chooser or intent)
 //
 // startActivity with an intent whose action is ACTION_SEND and that carries EXTRA_TEXT calls
@@ -81,8 +81,9 @@ class BridgeClass {
 class ShareBridge {
  public:
   static constexpr const char* kIntentClass = "android.content.Intent";
-  // The engine's player class on a phone; its static "currentActivity" is the activity.
-  static constexpr const char* kPlayerClass = "org.scarnfold.engine.GamePlayer";
+  // The game's player class on a phone (CurrentIdentity().share_class); its static
+  // "currentActivity" is the activity.
+  static const std::string& PlayerClass();
   static constexpr const char* kActionSend = "android.intent.action.SEND";
   static constexpr const char* kExtraText = "android.intent.extra.TEXT";
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/identity.h"
 #include "engine/core/trace.h"
 #include "engine/core/utf8.h"
 
@@ -352,7 +353,7 @@ void PreferenceStore::Close() {
 }
 
 void PreferenceStore::Report(std::string line) {
-  open_message_ = "scarnfold: " + EscapeControls(line);
+  open_message_ = CurrentIdentity().error_prefix + ": " + EscapeControls(line);
   PrintErrorLine(line);
 }
 

@@ -132,8 +132,8 @@ const UiAtlas& UiAtlas::Get(const DiskCache* cache) {
     // The font's bytes are the input; the program's build id (mixed in by the cache) stands
     // for the code that draws the icons and lays out the atlas.
     const uint64_t key =
-        HashBytes(scarnfold_embedded_font, scarnfold_embedded_font_size) * 31u +
-        HashBytes(scarnfold_embedded_display_font, scarnfold_embedded_display_font_size);
+        HashBytes(embedded_font_bytes, embedded_font_bytes_size) * 31u +
+        HashBytes(embedded_display_font_bytes, embedded_display_font_bytes_size);
     UiAtlas made;
     if (cache != nullptr) {
       const DiskCache::Loading loading(*cache, kCacheKind, key);
@@ -228,8 +228,8 @@ bool UiAtlas::Decode(std::span<const uint8_t> bytes) {
 
 bool UiAtlas::MatchesFont() const {
   stbtt_fontinfo font;
-  if (!stbtt_InitFont(&font, scarnfold_embedded_font,
-                      stbtt_GetFontOffsetForIndex(scarnfold_embedded_font, 0))) {
+  if (!stbtt_InitFont(&font, embedded_font_bytes,
+                      stbtt_GetFontOffsetForIndex(embedded_font_bytes, 0))) {
     return false;
   }
   const float scale = stbtt_ScaleForPixelHeight(&font, kFontBaseSize);
@@ -435,8 +435,8 @@ void UiAtlas::Bake() {
       }
     }
   };
-  bake_face(scarnfold_embedded_font, 0, FontCodepoints(), true);
-  bake_face(scarnfold_embedded_display_font, kDisplayGlyphs, DisplayCodepoints(), false);
+  bake_face(embedded_font_bytes, 0, FontCodepoints(), true);
+  bake_face(embedded_display_font_bytes, kDisplayGlyphs, DisplayCodepoints(), false);
 }
 
 const UiAtlas::Glyph& UiAtlas::glyph(uint32_t codepoint, Face face) const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/identity.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/icons.h"
 #include "engine/render/minimap.h"
@@ -685,7 +686,7 @@ void UiPainter::PaintAds(const AdOverlayLayout& l, double time) {
     const float h = r.size().y;
     SpriteIn("ad_emblem", Square({r.min.x + h * 0.6f, r.centre().y}, h * 0.7f),
              {0.55f, 0.85f, 0.35f, 1.0f});
-    Text("Scarnfold: hunt them all!", {{r.min.x + h * 1.2f, r.min.y}, r.max}, 15.0f * u, white,
+    Text(CurrentIdentity().banner_text, {{r.min.x + h * 1.2f, r.min.y}, r.max}, 15.0f * u, white,
          Align::kStart, false);
     badge({r.max.x - 30.0f * u, r.max.y - 2.0f * u});
   }
@@ -696,8 +697,8 @@ void UiPainter::PaintAds(const AdOverlayLayout& l, double time) {
     const ScreenRect top{{r.min.x, r.max.y - r.size().y * 0.55f}, r.max};
     Shape(top, {0.22f, 0.45f, 0.2f, 1.0f}, 8.0f * u);
     SpriteIn("ad_emblem", Scaled(top, 0.7f), {0.85f, 0.95f, 0.6f, 1.0f});
-    Text("Scarnfold", {{r.min.x, r.min.y + r.size().y * 0.25f}, {r.max.x, top.min.y}}, 22.0f * u,
-         {0.15f, 0.2f, 0.1f, 1.0f});
+    Text(CurrentIdentity().name, {{r.min.x, r.min.y + r.size().y * 0.25f}, {r.max.x, top.min.y}},
+         22.0f * u, {0.15f, 0.2f, 0.1f, 1.0f});
     // Its call to action is a line of text, not a button: a button of its own would sit where
     // the screen's own Play or Unlock usually stands, and be tapped for it.
     Text("Free to play - tap the ad", {{r.min.x, r.min.y + 10 * u}, {r.max.x, r.min.y + 40 * u}},
@@ -715,10 +716,11 @@ void UiPainter::PaintAds(const AdOverlayLayout& l, double time) {
     const float ch = card.size().y;
     SpriteIn("ad_emblem", Square({card.centre().x, card.min.y + ch * 0.66f}, ch * 0.42f),
              {0.8f, 0.95f, 0.55f, 1.0f});
-    Text(rewarded ? "Rewarded video" : "Scarnfold",
+    Text(rewarded ? std::string("Rewarded video") : CurrentIdentity().name,
          {{card.min.x, card.min.y + ch * 0.24f}, {card.max.x, card.min.y + ch * 0.42f}}, 26.0f * u,
          white);
-    Text(rewarded ? "Watch to the end for your reward" : "Hunt bigger prey in the next level",
+    Text(rewarded ? std::string("Watch to the end for your reward")
+                  : CurrentIdentity().interstitial_text,
          {{card.min.x, card.min.y + ch * 0.1f}, {card.max.x, card.min.y + ch * 0.24f}}, 14.0f * u,
          {0.85f, 0.9f, 0.85f, 1.0f});
     if (rewarded) {

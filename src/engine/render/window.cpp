@@ -1,5 +1,7 @@
 #include "engine/render/window.h"
 
+#include "engine/core/identity.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -80,7 +82,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
     const glm::ivec2 at = OnSomeDisplay(settings.position, size)
                               ? *settings.position
                               : glm::ivec2(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), at.x, at.y, size.x, size.y, flags);
+    const std::string& title = settings.title.empty() ? CurrentIdentity().name : settings.title;
+    w->window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, size.x, size.y, flags);
     if (w->window_ == nullptr) {
       reasons += std::string(" window: ") + SDL_GetError() + ";";
       continue;

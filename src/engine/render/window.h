@@ -15,7 +15,7 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowSettings {
-  std::string title = "Scarnfold";
+  std::string title;           // empty: the game's name (CurrentIdentity)
   glm::ivec2 size{1280, 720};  // window size (offscreen: the drawable size)
   bool offscreen = false;      // SDL_VIDEODRIVER=offscreen, set before SDL starts its video
   bool vsync = true;           // ignored offscreen (frames run as fast as they render)

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/share_bridge.h"
+#include "game/game_identity.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ std::string ShareText() {
 
 void ShareThroughBridge(engine::ShareBridge& bridge, const std::string& text) {
   engine::BridgeClass intent_class = bridge.FindClass(engine::ShareBridge::kIntentClass);
-  engine::BridgeClass player_class = bridge.FindClass(engine::ShareBridge::kPlayerClass);
+  engine::BridgeClass player_class = bridge.FindClass(GameIdentity().share_class);
   const engine::BridgeValue intent = intent_class.New();
   intent.Call("setAction", {intent_class.GetStatic("ACTION_SEND")});
   intent.Call("putExtra", {intent_class.GetStatic("EXTRA_TEXT"), text});

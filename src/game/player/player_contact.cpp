@@ -86,8 +86,8 @@ int PlayerCollision::CurrentLevel() const {
 }
 
 engine::SceneObject* PlayerCollision::SlotObject(int slot) const {
-  if (!SCARNFOLD_INVARIANT(slot >= 0 && static_cast<size_t>(slot) < Animals.size(),
-                           "a creature slot outside PlayerCollision::Animals")) {
+  if (!ENGINE_INVARIANT(slot >= 0 && static_cast<size_t>(slot) < Animals.size(),
+                        "a creature slot outside PlayerCollision::Animals")) {
     return nullptr;
   }
   return Animals[static_cast<size_t>(slot)].get();
@@ -111,8 +111,8 @@ void PlayerCollision::HandleContact(const std::string& tag) {
   if (cell == nullptr) return;
   if (!PlayButton || !PlayButton->isAttack) return;
   HuntedCreature* creature = CreatureInField(*this, cell->field);
-  if (!SCARNFOLD_INVARIANT(creature != nullptr && creature->life_image() != nullptr,
-                           "a level's target slot has no creature with a life image")) {
+  if (!ENGINE_INVARIANT(creature != nullptr && creature->life_image() != nullptr,
+                        "a level's target slot has no creature with a life image")) {
     return;
   }
 

@@ -70,8 +70,8 @@ std::vector<std::string_view> LevelCreatureClasses() {
 BuiltCreature BuildLevelCreature(engine::Scene& scene, HuntedCreatureSetup setup,
                                  const HealthBarCoversFn& bar_covers) {
   const TargetKind kind = KindOf(setup.class_name);
-  if (!SCARNFOLD_INVARIANT(kind.look != nullptr && !kind.field.empty(),
-                           "a level's target creature has no look or no PlayerCollision field")) {
+  if (!ENGINE_INVARIANT(kind.look != nullptr && !kind.field.empty(),
+                        "a level's target creature has no look or no PlayerCollision field")) {
     return {};
   }
   const HuntedLook* look = kind.look;

@@ -62,7 +62,7 @@ const Kind& KindOf(std::string_view class_name) {
   for (const Kind& k : kKinds) {
     if (k.class_name == class_name) return k;
   }
-  SCARNFOLD_INVARIANT(false, "a herd of a kind with no row in the wildlife kinds");
+  ENGINE_INVARIANT(false, "a herd of a kind with no row in the wildlife kinds");
   return kKinds[0];
 }
 

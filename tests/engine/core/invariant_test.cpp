@@ -20,7 +20,7 @@ TEST(Invariant, AHoldingConditionIsNotReportedAndReadsTrue) {
   const engine::InvariantReporter before = engine::SetInvariantReporter(&Remember);
   g_reports = 0;
   int checked = 0;
-  EXPECT_TRUE(SCARNFOLD_INVARIANT(++checked == 1, "never said"));
+  EXPECT_TRUE(ENGINE_INVARIANT(++checked == 1, "never said"));
   EXPECT_EQ(checked, 1);  // the condition is evaluated once
   EXPECT_EQ(g_reports, 0);
   engine::SetInvariantReporter(before);
@@ -28,14 +28,14 @@ TEST(Invariant, AHoldingConditionIsNotReportedAndReadsTrue) {
 
 TEST(Invariant, ABrokenOneIsReportedThenStopsOrReadsFalse) {
   if (engine::kStopOnInvariant) {
-    EXPECT_DEATH(SCARNFOLD_INVARIANT(1 + 1 == 3, "sums are wrong"),
+    EXPECT_DEATH(ENGINE_INVARIANT(1 + 1 == 3, "sums are wrong"),
                  "invariant broken at .*invariant_test.cpp:[0-9]+: sums are wrong");
     return;
   }
   const engine::InvariantReporter before = engine::SetInvariantReporter(&Remember);
   g_reports = 0;
   const int line = __LINE__ + 1;
-  const bool holds = SCARNFOLD_INVARIANT(1 + 1 == 3, "sums are wrong");
+  const bool holds = ENGINE_INVARIANT(1 + 1 == 3, "sums are wrong");
   EXPECT_FALSE(holds);
   EXPECT_EQ(g_reports, 1);
   EXPECT_EQ(g_reported, "sums are wrong@" + std::to_string(line));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/identity.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,7 +43,23 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// The game's identity names the folders; the engine has no name of its own.
+class GameFolder {
+ public:
+  GameFolder() : before_(engine::CurrentIdentity()) {
+    engine::Identity identity = before_;
+    identity.folder = "somegame";
+    identity.env_prefix = "SOMEGAME_";
+    engine::SetIdentity(identity);
+  }
+  ~GameFolder() { engine::SetIdentity(before_); }
+
+ private:
+  engine::Identity before_;
+};
+
 TEST(DataFolder, DefaultFollowsXdgThenHome) {
+  const GameFolder game;
   TempDir dir;
   const std::string xdg = (dir.path() / "xdg").string();
   const std::string home = (dir.path() / "home").string();
@@ -51,11 +68,10 @@ TEST(DataFolder, DefaultFollowsXdgThenHome) {
     std::optional<std::string> xdg;
     fs::path expected;
   } cases[] = {
-      {"XDG_DATA_HOME set", xdg, dir.path() / "xdg" / "scarnfold"},
-      {"XDG_DATA_HOME unset", std::nullopt, dir.path() / "home/.local/share/scarnfold"},
-      {"XDG_DATA_HOME empty", std::string(), dir.path() / "home/.local/share/scarnfold"},
-      {"XDG_DATA_HOME relative", std::string("rel/dir"),
-       dir.path() / "home/.local/share/scarnfold"},
+      {"XDG_DATA_HOME set", xdg, dir.path() / "xdg" / "somegame"},
+      {"XDG_DATA_HOME unset", std::nullopt, dir.path() / "home/.local/share/somegame"},
+      {"XDG_DATA_HOME empty", std::string(), dir.path() / "home/.local/share/somegame"},
+      {"XDG_DATA_HOME relative", std::string("rel/dir"), dir.path() / "home/.local/share/somegame"},
   };
   ScopedEnv home_env("HOME", home);
   for (const Case& c : cases) {
@@ -67,6 +83,18 @@ TEST(DataFolder, DefaultFollowsXdgThenHome) {
     EXPECT_EQ(folder.path, c.expected);
     EXPECT_TRUE(fs::is_directory(c.expected));
   }
+}
+
+TEST(DataFolder, TheCacheIsTheGamesFolderAndItsNoCacheVariableTurnsItOff) {
+  const GameFolder game;
+  TempDir dir;
+  const ScopedEnv xdg_env("XDG_CACHE_HOME", dir.path().string());
+  {
+    const ScopedEnv off("SOMEGAME_NO_CACHE", std::nullopt);
+    EXPECT_EQ(DataFolder::CachePath(std::nullopt), dir.path() / "somegame");
+  }
+  const ScopedEnv off("SOMEGAME_NO_CACHE", std::string("1"));
+  EXPECT_TRUE(DataFolder::CachePath(std::nullopt).empty());
 }
 
 TEST(DataFolder, DataDirWinsAndIsMadeAbsolute) {

@@ -34,7 +34,7 @@ struct ShareCalls {
 
 void RunShare(ShareBridge& bridge, const ShareCalls& calls, const std::string& text) {
   BridgeClass intent_class = bridge.FindClass(calls.intent_class);
-  BridgeClass player_class = bridge.FindClass(ShareBridge::kPlayerClass);
+  BridgeClass player_class = bridge.FindClass(ShareBridge::PlayerClass());
   BridgeValue intent = intent_class.New();
   if (calls.set_action) intent.Call("setAction", {intent_class.GetStatic(calls.action_field)});
   intent.Call(calls.put_extra, {intent_class.GetStatic(calls.extra_field), text});

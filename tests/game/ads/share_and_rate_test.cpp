@@ -9,9 +9,11 @@
 
 #include "build_settings.h"
 #include "engine/core/engine.h"
+#include "engine/core/identity.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/share_bridge.h"
 #include "game/ads/share_and_rate.h"
+#include "game/game_identity.h"
 #include "support/json_value.h"
 #include "support/temp_dir.h"
 
@@ -35,6 +37,7 @@ TEST(ShareText, PrefixThenTheStorePageWebAddressThenTheTitle) {
 }
 
 TEST(ShareThroughBridge, ReachesTheShareSheetOnceWithTheChooserTitle) {
+  engine::SetIdentity(game::GameIdentity());  // the bridge knows the game's class, as in the app
   RecordingSheet sheet;
   engine::ShareBridge bridge(sheet);
   game::ShareThroughBridge(bridge, "hello there");
@@ -44,6 +47,7 @@ TEST(ShareThroughBridge, ReachesTheShareSheetOnceWithTheChooserTitle) {
 }
 
 TEST(ShareThroughBridge, ThePlatformTracesTheShare) {
+  engine::SetIdentity(game::GameIdentity());
   testing_support::TempDir dir;
   const std::string path = (dir.path() / "trace.jsonl").string();
   engine::Engine e;

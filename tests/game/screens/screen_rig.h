@@ -15,12 +15,14 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/core/identity.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "game/ads/mrec_placement.h"
+#include "game/game_identity.h"
 #include "game/level/game_manager.h"
 #include "game/screens/in_app_purchase.h"
 #include "game/screens/level_selection.h"
@@ -44,6 +46,7 @@ class ScreenRig : public ::testing::Test {
 
   void SetUp() override {
     // The statics outlive scenes, and so tests: every test starts as the app does.
+    engine::SetIdentity(game::GameIdentity());
     game::SplashScreen::a = 0;
     game::Mainmenu::a = 0;
     game::InAppurchase::count = 0;
