@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core
   fonts-leckerli-one
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  nlohmann-json3-dev  # the tests' strict reader of the trace
   libgl1-mesa-dri libegl-mesa0 clang clang-format clang-tidy
   python3  # tools/monkey.py and tools/durability.py (standard library only)
   xvfb xdotool openbox  # a real X window under a window manager: tools/window_check.sh, tools/keyboard_player.py

@@ -1,164 +1,61 @@
+// The trace reader: nlohmann-json, a strict reader independent of the game's own writer, turns
+// a line into the small tree the tests read.
 #include "support/json_value.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace testing_support {
 
 namespace {
 
-struct Parser {
-  const std::string& s;
-  size_t i = 0;
-
-  void Skip() {
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+JsonValue FromParsed(const nlohmann::json& j) {
+  JsonValue v;
+  switch (j.type()) {
+    case nlohmann::json::value_t::null:
+    case nlohmann::json::value_t::discarded:
+      break;
+    case nlohmann::json::value_t::boolean:
+      v.kind = JsonValue::Kind::kBool;
+      v.boolean = j.get<bool>();
+      break;
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float:
+      v.kind = JsonValue::Kind::kNumber;
+      v.number = j.get<double>();
+      break;
+    case nlohmann::json::value_t::string:
+      v.kind = JsonValue::Kind::kString;
+      v.string = j.get<std::string>();
+      break;
+    case nlohmann::json::value_t::array:
+      v.kind = JsonValue::Kind::kArray;
+      for (const nlohmann::json& item : j) v.array.push_back(FromParsed(item));
+      break;
+    case nlohmann::json::value_t::object:
+      v.kind = JsonValue::Kind::kObject;
+      for (const auto& [key, item] : j.items()) v.object.emplace(key, FromParsed(item));
+      break;
+    case nlohmann::json::value_t::binary:
+      break;
   }
-  bool Literal(const char* word) {
-    size_t n = 0;
-    while (word[n] != '\0') ++n;
-    if (s.compare(i, n, word) != 0) return false;
-    i += n;
-    return true;
-  }
-  bool String(std::string* out) {
-    if (i >= s.size() || s[i] != '"') return false;
-    ++i;
-    while (i < s.size() && s[i] != '"') {
-      char c = s[i++];
-      if (c == '\\') {
-        if (i >= s.size()) return false;
-        const char e = s[i++];
-        switch (e) {
-          case 'n':
-            c = '\n';
-            break;
-          case 't':
-            c = '\t';
-            break;
-          case 'r':
-            c = '\r';
-            break;
-          case 'b':
-            c = '\b';
-            break;
-          case 'f':
-            c = '\f';
-            break;
-          case 'u': {
-            if (i + 4 > s.size()) return false;
-            const long code = std::strtol(s.substr(i, 4).c_str(), nullptr, 16);
-            i += 4;
-            c = static_cast<char>(code < 0x80 ? code : '?');
-            break;
-          }
-          default:
-            c = e;
-        }
-      }
-      out->push_back(c);
-    }
-    if (i >= s.size()) return false;
-    ++i;
-    return true;
-  }
-  bool Value(JsonValue* v) {
-    Skip();
-    if (i >= s.size()) return false;
-    const char c = s[i];
-    if (c == '{') {
-      v->kind = JsonValue::Kind::kObject;
-      ++i;
-      Skip();
-      if (i < s.size() && s[i] == '}') {
-        ++i;
-        return true;
-      }
-      while (true) {
-        Skip();
-        std::string key;
-        if (!String(&key)) return false;
-        Skip();
-        if (i >= s.size() || s[i] != ':') return false;
-        ++i;
-        JsonValue member;
-        if (!Value(&member)) return false;
-        v->object.emplace(key, std::move(member));
-        Skip();
-        if (i < s.size() && s[i] == ',') {
-          ++i;
-          continue;
-        }
-        if (i < s.size() && s[i] == '}') {
-          ++i;
-          return true;
-        }
-        return false;
-      }
-    }
-    if (c == '[') {
-      v->kind = JsonValue::Kind::kArray;
-      ++i;
-      Skip();
-      if (i < s.size() && s[i] == ']') {
-        ++i;
-        return true;
-      }
-      while (true) {
-        JsonValue item;
-        if (!Value(&item)) return false;
-        v->array.push_back(std::move(item));
-        Skip();
-        if (i < s.size() && s[i] == ',') {
-          ++i;
-          continue;
-        }
-        if (i < s.size() && s[i] == ']') {
-          ++i;
-          return true;
-        }
-        return false;
-      }
-    }
-    if (c == '"') {
-      v->kind = JsonValue::Kind::kString;
-      return String(&v->string);
-    }
-    if (Literal("true")) {
-      v->kind = JsonValue::Kind::kBool;
-      v->boolean = true;
-      return true;
-    }
-    if (Literal("false")) {
-      v->kind = JsonValue::Kind::kBool;
-      return true;
-    }
-    if (Literal("null")) return true;
-    char* end = nullptr;
-    v->number = std::strtod(s.c_str() + i, &end);
-    if (end == s.c_str() + i) return false;
-    v->kind = JsonValue::Kind::kNumber;
-    i = static_cast<size_t>(end - s.c_str());
-    return true;
-  }
-};
-
-const JsonValue kNull;
+  return v;
+}
 
 }  // namespace
 
 const JsonValue& JsonValue::operator[](const std::string& key) const {
+  static const JsonValue kNull;
   auto it = object.find(key);
   return it == object.end() ? kNull : it->second;
 }
 
 std::optional<JsonValue> ParseJson(const std::string& text) {
-  Parser p{text};
-  JsonValue v;
-  if (!p.Value(&v)) return std::nullopt;
-  p.Skip();
-  if (p.i != text.size()) return std::nullopt;
-  return v;
+  // Strict: no comments, no trailing text, valid UTF-8, the escapes of the standard only.
+  const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false,
+                                                      /*ignore_comments=*/false);
+  if (parsed.is_discarded()) return std::nullopt;
+  return FromParsed(parsed);
 }
 
 }  // namespace testing_support

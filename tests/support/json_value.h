@@ -1,4 +1,5 @@
-// A small JSON reader for tests that read the trace.
+// The tests' reader of the trace: one JSON text as a small tree, parsed strictly by
+// nlohmann-json (json_value.cpp), so a line the game writes wrongly fails to parse.
 #pragma once
 
 #include <map>
@@ -26,7 +27,8 @@ struct JsonValue {
   int integer() const { return static_cast<int>(number); }
 };
 
-// Parses one JSON text; std::nullopt when it is not valid JSON.
+// Parses one JSON text; std::nullopt when it is not valid JSON (RFC 8259: no control byte in
+// a string, no unknown escape, valid UTF-8, no leading zero, nothing after the value).
 std::optional<JsonValue> ParseJson(const std::string& text);
 
 }  // namespace testing_support

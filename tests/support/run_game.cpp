@@ -30,6 +30,27 @@ std::string ReadFile(const std::filesystem::path& path) {
   return all.str();
 }
 
+// Reads the trace into events. Every line must be one JSON object, or the test fails: a trace
+// the game writes wrongly is a fault, not a line to skip. Only the last line of a run that died
+// of a signal may be cut short.
+void ReadEvents(GameRun& run) {
+  const std::string& text = run.trace_text;
+  const bool died = run.exit_status >= 128;
+  size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    const size_t end = text.find('\n', start);
+    const bool last_cut = end == std::string::npos;
+    const std::string line = text.substr(start, last_cut ? std::string::npos : end - start);
+    start = last_cut ? text.size() : end + 1;
+    std::optional<JsonValue> event = ParseJson(line);
+    if (event && event->kind == JsonValue::Kind::kObject) {
+      run.events.push_back(std::move(*event));
+    } else if (!(last_cut && died)) {
+      ADD_FAILURE() << "trace line " << number << " is not a JSON object: " << line;
+    }
+  }
+}
+
 // Keeps a copy of a run's trace where SCARNFOLD_KEEP_TRACES says (see run_game.h).
 void KeepTrace(const std::string& trace, const std::string& data_dir) {
   const char* keep = std::getenv("SCARNFOLD_KEEP_TRACES");
@@ -90,10 +111,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
   run.trace_text = ReadFile(trace_path);
   run.stderr_text = ReadFile(err_path);
   KeepTrace(run.trace_text, data_dir);
-  std::istringstream lines(run.trace_text);
-  for (std::string line; std::getline(lines, line);) {
-    if (auto v = ParseJson(line)) run.events.push_back(std::move(*v));
-  }
+  ReadEvents(run);
   return run;
 }
 
