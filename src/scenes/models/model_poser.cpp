@@ -59,6 +59,9 @@ CreaturePoser::Pose CreaturePoser::PoseFromParameters(const engine::Animator& a)
   if (AnyTrue(a, "Fly")) return Pose::kFly;
   if (run || AnyTrue(a, "Jump") || AnyTrue(a, "Gallop")) return Pose::kRun;
   if (AnyTrue(a, "Walk") || AnyTrue(a, "Creep")) return Pose::kWalk;
+  if (AnyTrue(a, "Roar")) return Pose::kRoar;
+  if (AnyTrue(a, "Drink")) return Pose::kDrink;
+  if (AnyTrue(a, "Mastticate") || AnyTrue(a, "Chew")) return Pose::kChew;
   if (AnyTrue(a, "Eat") || AnyTrue(a, "Graz")) return Pose::kEat;
   return Pose::kIdle;
 }
@@ -213,6 +216,23 @@ CreaturePoser::Angles CreaturePoser::Evaluate(Pose pose) const {
       a.neck = 20.0f;
       a.jaw = 12.0f * std::max(0.0f, std::sin(phase_ * kTau * 3.0f));
       for (float& k : a.knees) k = 10.0f;
+      break;
+    case Pose::kDrink:
+      // Further down than grazing, the front legs bent, lapping.
+      a.head = 50.0f + 3.0f * std::sin(phase_ * kTau * 4.0f);
+      a.neck = 40.0f;
+      a.jaw = 5.0f * std::max(0.0f, std::sin(phase_ * kTau * 4.0f));
+      for (size_t i = 0; i < legs; ++i) a.knees[i] = i < 2 && legs == 4 ? 22.0f : 10.0f;
+      break;
+    case Pose::kChew:
+      // Standing, the head a little raised, the jaw grinding.
+      a.head = -6.0f + 2.0f * breath;
+      a.jaw = 4.0f + 9.0f * std::max(0.0f, std::sin(phase_ * kTau * 2.5f));
+      break;
+    case Pose::kRoar:
+      a.head = -25.0f + 3.0f * breath;
+      a.neck = -10.0f;
+      a.jaw = 30.0f;
       break;
     case Pose::kSwim:
       gait(stride_, 20.0f);

@@ -1,7 +1,7 @@
 // Moves a procedural creature's skeleton to follow its animation parameters. Each pose the
-// parameters ask for (idle, walk, run, attack, eat, swim, fly, death) is a set of joint
-// rotations; a change of pose blends the skeleton from the old set to the new over a quarter
-// of a second. On top of that the feet are set on the ground by inverse kinematics (on slopes
+// parameters ask for (idle, walk, run, attack, eat, drink, chew, roar, swim, fly, death) is a
+// set of joint rotations; a change of pose blends the skeleton from the old set to the new over
+// a quarter of a second. On top of that the feet are set on the ground by inverse kinematics (on slopes
 // too), the tail and the neck follow through the creature's turns, a hit flashes the skin, and
 // a dead creature falls onto its side, away from whoever killed it, and lies on the ground.
 //
@@ -33,7 +33,20 @@ class Surroundings;
 
 class CreaturePoser : public engine::Behaviour {
  public:
-  enum class Pose { kIdle, kWalk, kRun, kAttack, kRunAttack, kEat, kSwim, kFly, kDeath };
+  enum class Pose {
+    kIdle,
+    kWalk,
+    kRun,
+    kAttack,
+    kRunAttack,
+    kEat,
+    kDrink,  // head down to the water, lapping
+    kChew,   // head up, the jaw working (a buffalo chewing the cud)
+    kRoar,   // head thrown up, the jaw wide open
+    kSwim,
+    kFly,
+    kDeath
+  };
 
   CreatureRig rig;
   // Gait cycles per second at a walk; a run is twice as fast and twice as wide.
