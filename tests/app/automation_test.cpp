@@ -8,6 +8,7 @@
 
 #include "support/run_game.h"
 #include "support/temp_dir.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -136,7 +137,8 @@ TEST_P(EveryScene, LoadsAndRunsHeadless) {
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene,
                          ::testing::Values("Splash", "Mainmenu", "InAppurchase", "LevelSelection",
                                            "Loading", "MainScene", "PhysicsTest", "CreatureTest",
-                                           "GrazerTest", "Showcase"));
+                                           "GrazerTest", "Showcase"),
+                         testing_support::ValueName());
 
 TEST(Automation, UsageErrorsExitWithStatusTwo) {
   int status = -1;

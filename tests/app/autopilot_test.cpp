@@ -79,7 +79,10 @@ TEST_P(AutopilotLevels, WinsTheLevelAndBanks600) {
   EXPECT_EQ(LastTotalScore(run), 600);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, AutopilotLevels, ::testing::Range(1, 10));
+INSTANTIATE_TEST_SUITE_P(AllLevels, AutopilotLevels, ::testing::Range(1, 10),
+                         [](const ::testing::TestParamInfo<int>& case_info) {
+                           return "Level" + std::to_string(case_info.param);
+                         });
 
 namespace {
 

@@ -89,7 +89,10 @@ TEST_P(EveryLevel, TheGroundsAreSpreadOverTheMap) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(HuntingGrounds, EveryLevel, ::testing::Range(0, game::kLevelCount));
+INSTANTIATE_TEST_SUITE_P(HuntingGrounds, EveryLevel, ::testing::Range(0, game::kLevelCount),
+                         [](const ::testing::TestParamInfo<int>& case_info) {
+                           return "Level" + std::to_string(case_info.param);
+                         });
 
 TEST(HuntingGrounds, TwoSeedsAreTwoHuntsAndOneSeedIsAlwaysTheSameHunt) {
   for (int level : {0, 4, 9}) {

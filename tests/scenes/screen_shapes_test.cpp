@@ -27,6 +27,7 @@
 #include "game/screens/mainmenu.h"
 #include "scenes/scene_catalogue.h"
 #include "support/fake_ad_sdk.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -116,7 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"LevelSelection", {}}, ScreenCase{"MainScene", {}},
                       ScreenCase{"MainScene", {"StartOk"}},
                       ScreenCase{"MainScene", {"StartOk", "PauseManu"}},
-                      ScreenCase{"MainScene", {"StartOk", "PauseManu", "OpenSettings"}}));
+                      ScreenCase{"MainScene", {"StartOk", "PauseManu", "OpenSettings"}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& case_info) {
+      std::string name = case_info.param.scene;
+      for (const std::string& click : case_info.param.clicks) name += "_" + click;
+      return testing_support::TestNameOf(name);
+    });
 
 // --- The medium rectangle keeps clear of what the player needs ----------------------------------
 

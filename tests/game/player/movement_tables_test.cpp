@@ -15,6 +15,7 @@
 #include "game/player/player_movement.h"
 #include "game/player/player_movement1.h"
 #include "game/screens/in_app_purchase.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -419,6 +420,10 @@ TEST_P(StepLength, ComesFromTheSelectedCharacterOrTheScene) {
 INSTANTIATE_TEST_SUITE_P(Characters, StepLength,
                          ::testing::Values(StepCase{0, 0.5f}, StepCase{1, 0.75f}, StepCase{2, 1.0f},
                                            StepCase{3, 0.6f}, StepCase{-1, 0.6f},
-                                           StepCase{7, 0.6f}));
+                                           StepCase{7, 0.6f}),
+                         [](const ::testing::TestParamInfo<StepCase>& case_info) {
+                           return "character_" + testing_support::TestNameOf(
+                                                     std::to_string(case_info.param.character));
+                         });
 
 }  // namespace
