@@ -16,6 +16,7 @@
 #include "game/level/level_catalogue.h"
 #include "game/level/target_finder.h"
 #include "game/screens/in_app_purchase.h"
+#include "game/screens/scene_names.h"
 
 namespace app {
 
@@ -160,7 +161,7 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     look_until_ = -1.0;
     waiting_since_ = -1.0;
     level_.reset();
-    if (engine.scene()->name() == "MainScene") FindLevel(*engine.scene());
+    if (engine.scene()->name() == game::kLevelScene) FindLevel(*engine.scene());
   }
   if (ads_.covers_screen()) {
     if (Ready(engine)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/render_quality.h"
+#include "game/screens/scene_names.h"
 
 namespace app {
 
@@ -16,7 +17,7 @@ struct Options {
   bool offscreen = false;
   std::optional<std::string> data_dir;
   std::vector<std::pair<std::string, int>> prefs;
-  std::string scene = "Splash";
+  std::string scene = game::kSplashScene;
   std::optional<std::string> script;
   std::optional<std::string> trace;
   std::optional<double> seconds;

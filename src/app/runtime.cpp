@@ -13,6 +13,7 @@
 #include "engine/core/utf8.h"
 #include "engine/platform/data_folder.h"
 #include "game/game_identity.h"
+#include "game/screens/scene_names.h"
 #include "game/screens/settings_menu.h"
 #include "game/settings/action_table.h"
 #include "game/settings/game_settings.h"
@@ -200,7 +201,8 @@ void GameRuntime::AutopilotSeat::BeginFrame(engine::Engine& engine) {
   const engine::Scene* scene = engine.scene();
   if (r.autopilot_->finished()) {
     if (finished_at_load_ == 0) finished_at_load_ = engine.loads();
-    if (scene != nullptr && engine.loads() != finished_at_load_ && scene->name() == "MainScene") {
+    if (scene != nullptr && engine.loads() != finished_at_load_ &&
+        scene->name() == game::kLevelScene) {
       // Another level (each player plays a little differently, as the seed says).
       ++r.autopilot_plays_;
       r.autopilot_ = std::make_unique<Autopilot>(*r.ads_, r.AutopilotOutput(),

@@ -252,8 +252,10 @@ TEST(HostileInput, EchoedInputIsValidUtf8AndShort) {
   EXPECT_EQ(invalid.trace_text.find('\xff'), std::string::npos);
   EXPECT_NE(invalid.Events("error")[0]["text"].str().find("\xEF\xBF\xBD"), std::string::npos);
 
-  const GameRun huge = RunGame({"--headless", "--scene", "Mainmenu"},
-                               "wait 0.1\ndown " + std::string(10'000'000, 'A') + "\n", data.str());
+  std::string name;
+  name.resize(10'000'000, 'A');  // a ten-million-byte handler name, on purpose
+  const GameRun huge =
+      RunGame({"--headless", "--scene", "Mainmenu"}, "wait 0.1\ndown " + name + "\n", data.str());
   EXPECT_EQ(huge.exit_status, 2);
   EXPECT_LT(huge.stderr_text.size(), 1000u);
   EXPECT_LT(huge.trace_text.size(), 4000u);

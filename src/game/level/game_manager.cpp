@@ -172,7 +172,7 @@ void GameManager::Play_ButtonClickSound() {
 
 void GameManager::StartOk() {
   Play_ButtonClickSound();
-  if (interstitial_.ShowFor(1)) return;
+  if (interstitial_.ShowFor(kAfterStartOk)) return;
   BeginPlay();
 }
 

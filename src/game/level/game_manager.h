@@ -126,6 +126,17 @@ class GameManager : public engine::Behaviour,
   static inline int cam = 0;
   // Pending-action code: what to do when the interstitial this screen showed closes.
   static inline int d = 0;
+  // The values of `d`, one per operation that defers its work to the interstitial's closing.
+  // Scripts and traces read the numbers ("GameManager.d"), so they stay as they are.
+  enum PendingAction : int {
+    kNothingPending = 0,
+    kAfterStartOk = 1,
+    kAfterNextlevel = 2,
+    kAfterHome = 3,
+    kAfterRestart = 4,
+    kAfterRateus = 5,
+    kAfterResume = 6,
+  };
 
   // --- Operations -------------------------------------------------------------------------
   // The confirm button of the instruction panel: begins play (after an interstitial, if one

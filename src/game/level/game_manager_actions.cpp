@@ -14,6 +14,7 @@
 #include "game/level/saved_progress.h"
 #include "game/player/player_collision.h"
 #include "game/player/player_state.h"
+#include "game/screens/scene_names.h"
 
 namespace game {
 
@@ -84,7 +85,7 @@ void GameManager::PauseManu() {
 void GameManager::Resume() {
   if (LevelEnded() || !play_begun_ || !(Pause && Pause->active_self())) return;
   Play_ButtonClickSound();
-  if (interstitial_.ShowFor(6)) return;
+  if (interstitial_.ShowFor(kAfterResume)) return;
   ResumePlay();
 }
 
@@ -152,27 +153,27 @@ void GameManager::DinoCamera() {
 
 void GameManager::Nextlevel() {
   Play_ButtonClickSound();
-  if (interstitial_.ShowFor(2)) return;
-  engine().RequestLoad("LevelSelection");
+  if (interstitial_.ShowFor(kAfterNextlevel)) return;
+  engine().RequestLoad(kLevelSelectionScene);
   level_no = AdvanceLevel(engine().prefs(), level_no);
   engine().ads().HideBanner(bannerAdUnitId);
 }
 
 void GameManager::Home() {
   Play_ButtonClickSound();
-  if (interstitial_.ShowFor(3)) return;
-  LeaveFor("Mainmenu");
+  if (interstitial_.ShowFor(kAfterHome)) return;
+  LeaveFor(kMainMenuScene);
 }
 
 void GameManager::Restart() {
   Play_ButtonClickSound();
-  if (interstitial_.ShowFor(4)) return;
-  LeaveFor("Loading");
+  if (interstitial_.ShowFor(kAfterRestart)) return;
+  LeaveFor(kLoadingScene);
 }
 
 void GameManager::Rateus() {
   Play_ButtonClickSound();
-  if (interstitial_.ShowFor(5)) return;
+  if (interstitial_.ShowFor(kAfterRateus)) return;
   if (engine().services().platform != nullptr) {
     engine().platform().OpenLink(build_settings::kStoreUrl);
   }
@@ -223,7 +224,7 @@ void GameManager::No_Rate() {
 }
 
 void GameManager::LevelLeave() {
-  engine().RequestLoad("LevelSelection");
+  engine().RequestLoad(kLevelSelectionScene);
   level_no = AdvanceLevel(engine().prefs(), level_no);
   engine().ads().HideBanner(bannerAdUnitId);
 }

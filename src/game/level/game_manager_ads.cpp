@@ -6,6 +6,7 @@
 #include "game/ads/ad_placement.h"
 #include "game/level/game_manager.h"
 #include "game/level/saved_progress.h"
+#include "game/screens/scene_names.h"
 
 namespace game {
 
@@ -32,26 +33,26 @@ void GameManager::OnDestroyed() {
 
 void GameManager::RunPendingAction(int code) {
   switch (code) {
-    case 1:  // StartOk
+    case kAfterStartOk:
       BeginPlay();
       break;
-    case 2:  // Nextlevel
+    case kAfterNextlevel:
       level_no = AdvanceLevel(engine().prefs(), level_no);
-      LeaveFor("LevelSelection");
+      LeaveFor(kLevelSelectionScene);
       break;
-    case 3:  // Home
-      LeaveFor("Mainmenu");
+    case kAfterHome:
+      LeaveFor(kMainMenuScene);
       break;
-    case 4:  // Restart
-      LeaveFor("Loading");
+    case kAfterRestart:
+      LeaveFor(kLoadingScene);
       break;
-    case 5:  // Rateus
+    case kAfterRateus:
       if (engine().services().platform != nullptr) {
         engine().platform().OpenLink(build_settings::kStoreUrl);
       }
       LoadInterstitial();
       break;
-    case 6:  // Resume
+    case kAfterResume:
       ResumePlay();
       break;
     default:

@@ -80,8 +80,8 @@ struct LevelInfo {
   std::array<LevelTarget, kMaxTargets> targets{};
   float life_per_hit = 0.0f;  // share of a creature's life bar one hit removes
   float prey_speed = 0.0f;    // agent speed of the targets on resume
-  CarcassRow carcass;
-  glm::vec2 start{0.0f};  // the start point (level 0: where the scene puts the character)
+  CarcassRow carcass{};       // none: the eat action finds no carcass in the level
+  glm::vec2 start{0.0f};      // the start point (level 0: where the scene puts the character)
   bool moves_to_start_point = true;  // false: the character keeps its scene position
   std::span<const Herd> herds{};
   std::span<const Village> villages{};

@@ -9,6 +9,7 @@
 #include "engine/prefs/preference_store.h"
 #include "game/ads/ad_placement.h"
 #include "game/level/saved_progress.h"
+#include "game/screens/scene_names.h"
 #include "game/screens/screen_sound.h"
 
 namespace game {
@@ -122,7 +123,7 @@ void InAppurchase::OnFrame() {
   } else if (open(Unlock) || open(Watchvideo)) {
     No();
   } else {
-    engine().RequestLoad("Mainmenu");
+    engine().RequestLoad(kMainMenuScene);
     engine().ads().HideBanner(bannerAdUnitId);
   }
 }
@@ -336,7 +337,7 @@ void InAppurchase::Ok() {
 void InAppurchase::Play() {
   Play_ButtonClickSound();
   if (interstitial_.ShowFor(1)) return;
-  engine().RequestLoad("LevelSelection");
+  engine().RequestLoad(kLevelSelectionScene);
 }
 
 void InAppurchase::HideMrecAds() {
@@ -360,7 +361,7 @@ void InAppurchase::InitializeMRec_Ads() {
 
 void InAppurchase::RunPendingAction(int code) {
   if (code == 1) {
-    engine().RequestLoad("LevelSelection");
+    engine().RequestLoad(kLevelSelectionScene);
     engine().ads().HideBanner(bannerAdUnitId);
   } else if (code == 2) {
     BuyDialog();

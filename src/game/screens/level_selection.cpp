@@ -12,6 +12,7 @@
 #include "game/ads/ad_placement.h"
 #include "game/level/game_manager.h"
 #include "game/level/saved_progress.h"
+#include "game/screens/scene_names.h"
 #include "game/screens/screen_sound.h"
 
 namespace game {
@@ -34,7 +35,7 @@ void LevelSelection::OnStarted() {
 
 void LevelSelection::OnFrame() {
   const engine::Input* input = engine().services().input;
-  if (input != nullptr && input->KeyPressed("Escape")) engine().RequestLoad("InAppurchase");
+  if (input != nullptr && input->KeyPressed("Escape")) engine().RequestLoad(kShopScene);
 }
 
 engine::SceneObject* LevelSelection::LevelButton(int i) const {
@@ -89,14 +90,14 @@ void LevelSelection::PlayLevel(int val) {
   } else {
     // The load happens after this frame, so the stored level is in place before the loading
     // screen starts.
-    engine().RequestLoad("Loading");
+    engine().RequestLoad(kLoadingScene);
     engine().prefs().SetInt(kLevelKey, val);
   }
 }
 
 engine::Routine LevelSelection::LevelStart() {
   co_await engine::Wait(kLeaveDelay);
-  engine().RequestLoad("Loading");
+  engine().RequestLoad(kLoadingScene);
 }
 
 void LevelSelection::SoundPlay() {

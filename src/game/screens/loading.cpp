@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/screens/scene_names.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ engine::Routine Loading::LevelStart() {
 
 engine::Routine Loading::LevelStartup() {
   co_await engine::Wait(kLastWait);
-  engine().RequestLoad("MainScene");
+  engine().RequestLoad(kLevelScene);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/ads/share_and_rate.h"
 #include "game/level/saved_progress.h"
 #include "game/screens/level_selection.h"
+#include "game/screens/scene_names.h"
 #include "game/screens/screen_sound.h"
 #include "game/screens/settings_menu.h"
 
@@ -123,7 +124,7 @@ void Mainmenu::RunPendingAction(int code) {
 void Mainmenu::RunAction(int code) {
   switch (code) {
     case 1:
-      engine().RequestLoad("InAppurchase");
+      engine().RequestLoad(kShopScene);
       break;
     case 2:
       OpenOutsideLink(engine(), OutsideLink::kFacebook);

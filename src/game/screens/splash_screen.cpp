@@ -3,12 +3,13 @@
 #include "build_settings.h"
 #include "engine/core/engine.h"
 #include "game/ads/ad_placement.h"
+#include "game/screens/scene_names.h"
 
 namespace game {
 
 SplashScreen::SplashScreen() : adUnitIdInterstitial(build_settings::kInterstitialUnitA) {
   interstitial_.Bind(*this, adUnitIdInterstitial, retryAttempt, a, [this](int code) {
-    if (code == 1) engine().RequestLoad("Mainmenu");
+    if (code == 1) engine().RequestLoad(kMainMenuScene);
   });
 }
 
@@ -25,7 +26,7 @@ engine::Routine SplashScreen::LevelStart() {
 
 engine::Routine SplashScreen::LevelStartup() {
   co_await engine::Wait(kStepSeconds);
-  if (!interstitial_.ShowFor(1)) engine().RequestLoad("Mainmenu");
+  if (!interstitial_.ShowFor(1)) engine().RequestLoad(kMainMenuScene);
 }
 
 }  // namespace game

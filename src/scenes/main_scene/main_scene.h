@@ -3,13 +3,15 @@
 // cameras. One scene serves all ten levels; "Level" in the store says which one is played.
 #pragma once
 
+#include "game/screens/scene_names.h"
+
 namespace engine {
 class Scene;
 }
 
 namespace scenes {
 
-inline constexpr const char* kMainSceneName = "MainScene";
+inline constexpr const char* kMainSceneName = game::kLevelScene;
 
 void BuildMainScene(engine::Scene& scene);
 

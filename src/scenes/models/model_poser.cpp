@@ -169,6 +169,38 @@ void CreaturePoser::UpdateGait(float dt) {
   wing_phase_ = std::fmod(wing_phase_ + dt * (airborne ? 2.2f : 0.6f), 1.0f);
 }
 
+// The poses of a creature standing still, busy with its head: grazing, drinking, chewing,
+// roaring.
+void CreaturePoser::HeadPose(Pose pose, size_t legs, float breath, Angles& a) const {
+  switch (pose) {
+    case Pose::kEat:
+      a.head = 35.0f + 8.0f * std::sin(phase_ * kTau * 3.0f);
+      a.neck = 20.0f;
+      a.jaw = 12.0f * std::max(0.0f, std::sin(phase_ * kTau * 3.0f));
+      for (float& k : a.knees) k = 10.0f;
+      break;
+    case Pose::kDrink:
+      // Further down than grazing, the front legs bent, lapping.
+      a.head = 50.0f + 3.0f * std::sin(phase_ * kTau * 4.0f);
+      a.neck = 40.0f;
+      a.jaw = 5.0f * std::max(0.0f, std::sin(phase_ * kTau * 4.0f));
+      for (size_t i = 0; i < legs; ++i) a.knees[i] = i < 2 && legs == 4 ? 22.0f : 10.0f;
+      break;
+    case Pose::kChew:
+      // Standing, the head a little raised, the jaw grinding.
+      a.head = -6.0f + 2.0f * breath;
+      a.jaw = 4.0f + 9.0f * std::max(0.0f, std::sin(phase_ * kTau * 2.5f));
+      break;
+    case Pose::kRoar:
+      a.head = -25.0f + 3.0f * breath;
+      a.neck = -10.0f;
+      a.jaw = 30.0f;
+      break;
+    default:
+      break;
+  }
+}
+
 CreaturePoser::Angles CreaturePoser::Evaluate(Pose pose) const {
   Angles a;
   const float s = std::sin(phase_ * kTau);
@@ -212,27 +244,10 @@ CreaturePoser::Angles CreaturePoser::Evaluate(Pose pose) const {
       a.rise = 0.05f * hip_height_ * std::abs(std::sin(phase_ * kTau));
       break;
     case Pose::kEat:
-      a.head = 35.0f + 8.0f * std::sin(phase_ * kTau * 3.0f);
-      a.neck = 20.0f;
-      a.jaw = 12.0f * std::max(0.0f, std::sin(phase_ * kTau * 3.0f));
-      for (float& k : a.knees) k = 10.0f;
-      break;
     case Pose::kDrink:
-      // Further down than grazing, the front legs bent, lapping.
-      a.head = 50.0f + 3.0f * std::sin(phase_ * kTau * 4.0f);
-      a.neck = 40.0f;
-      a.jaw = 5.0f * std::max(0.0f, std::sin(phase_ * kTau * 4.0f));
-      for (size_t i = 0; i < legs; ++i) a.knees[i] = i < 2 && legs == 4 ? 22.0f : 10.0f;
-      break;
     case Pose::kChew:
-      // Standing, the head a little raised, the jaw grinding.
-      a.head = -6.0f + 2.0f * breath;
-      a.jaw = 4.0f + 9.0f * std::max(0.0f, std::sin(phase_ * kTau * 2.5f));
-      break;
     case Pose::kRoar:
-      a.head = -25.0f + 3.0f * breath;
-      a.neck = -10.0f;
-      a.jaw = 30.0f;
+      HeadPose(pose, legs, breath, a);
       break;
     case Pose::kSwim:
       gait(stride_, 20.0f);

@@ -1,9 +1,9 @@
 // Moves a procedural creature's skeleton to follow its animation parameters. Each pose the
 // parameters ask for (idle, walk, run, attack, eat, drink, chew, roar, swim, fly, death) is a
 // set of joint rotations; a change of pose blends the skeleton from the old set to the new over
-// a quarter of a second. On top of that the feet are set on the ground by inverse kinematics (on slopes
-// too), the tail and the neck follow through the creature's turns, a hit flashes the skin, and
-// a dead creature falls onto its side, away from whoever killed it, and lies on the ground.
+// a quarter of a second. On top of that the feet are set on the ground by inverse kinematics (on
+// slopes too), the tail and the neck follow through the creature's turns, a hit flashes the skin,
+// and a dead creature falls onto its side, away from whoever killed it, and lies on the ground.
 //
 // It reads the Animator on the creature object (the model's parent), the parameters the
 // game's movement and distance checks write ("isWalk", "isRun", "isAttack", "isDeath", ...), so
@@ -82,6 +82,7 @@ class CreaturePoser : public engine::Behaviour {
     float rise = 0.0f;
   };
   Angles Evaluate(Pose pose) const;
+  void HeadPose(Pose pose, size_t legs, float breath, Angles& a) const;
   void ToRotations(const Angles& a, std::vector<glm::quat>& out) const;
   void UpdateGait(float dt);
   void PlaceFeet();

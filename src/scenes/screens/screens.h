@@ -6,17 +6,19 @@
 //   "LevelSelection"  the ten level buttons, the sound switch and the reset
 #pragma once
 
+#include "game/screens/scene_names.h"
+
 namespace engine {
 class Scene;
 }
 
 namespace scenes {
 
-inline constexpr const char* kSplashSceneName = "Splash";
-inline constexpr const char* kLoadingSceneName = "Loading";
-inline constexpr const char* kMainMenuSceneName = "Mainmenu";
-inline constexpr const char* kShopSceneName = "InAppurchase";
-inline constexpr const char* kLevelSelectionSceneName = "LevelSelection";
+inline constexpr const char* kSplashSceneName = game::kSplashScene;
+inline constexpr const char* kLoadingSceneName = game::kLoadingScene;
+inline constexpr const char* kMainMenuSceneName = game::kMainMenuScene;
+inline constexpr const char* kShopSceneName = game::kShopScene;
+inline constexpr const char* kLevelSelectionSceneName = game::kLevelSelectionScene;
 
 void BuildSplashScreen(engine::Scene& scene);
 void BuildLoadingScreen(engine::Scene& scene);

@@ -49,7 +49,8 @@ TEST(Utf8, ShortenKeepsShortTextAndCutsLongTextOnACharacterBoundary) {
                             "bcdef",
                             2),
             "a... (9 bytes)");
-  const std::string huge(10'000'000, 'x');
+  std::string huge;
+  huge.resize(10'000'000, 'x');  // ten million bytes, on purpose
   EXPECT_LT(engine::Shorten(huge).size(), 200u);
 }
 
