@@ -1,5 +1,7 @@
 #include "scenes/creature_test_scene.h"
 
+#include "scenes/main_scene/main_scene.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -167,50 +169,13 @@ void AddCameras(engine::Scene& scene, Parts& parts) {
   parts.turntable = &turntable;
 }
 
-// The interface: HUD groups, the camera button and the minimap.
+// The interface: the level's HUD and the minimap.
 void AddHud(engine::Scene& scene, Parts& parts) {
   game::GameManager& game = *parts.game;
   SceneObject& player = *parts.player;
   SceneObject& canvas = scene.Create("Canvas");
   canvas.Add<engine::Canvas>();
-  SceneObject& hud = canvas.AddChild("Maincanvas");
-  AddGroup(hud, RectLayout::Stretch());
-  game.Maincanvas = &hud;
-  const char* const groups[4][3] = {{"ScoreGroup", "Score", "Score1"},
-                                    {"TimerGroup", "Timer", "Timer1"},
-                                    {"LifeGroup", "PlayerLife", "PlayerLife1"},
-                                    {"PauseGroup", "Pause", "Pause1"}};
-  std::vector<SceneObject*> hud_groups;
-  for (int i = 0; i < 4; ++i) {
-    SceneObject& g = hud.AddChild(groups[i][0]);
-    AddGroup(g, RectLayout::Anchored({0.0f, 1.0f}, {20.0f, -20.0f - 70.0f * static_cast<float>(i)},
-                                     {340.0f, 60.0f}));
-    AddHudStates(g, groups[i][1], groups[i][2], {-400.0f, 0.0f});
-    hud_groups.push_back(&g);
-  }
-  {
-    auto& score = hud_groups[0]->AddChild("score").Add<engine::Text>();
-    score.rect = RectLayout::Stretch();
-    game.score = &score;
-    auto& timer = hud_groups[1]->AddChild("Timer").Add<engine::Text>();
-    timer.rect = RectLayout::Stretch();
-    game.Timer = &timer;
-    auto& back = hud_groups[2]->AddChild("LifeBack").Add<engine::Image>();
-    back.sprite = {"bar_back"};
-    back.rect = RectLayout::Stretch(16.0f);
-    back.color = {0.08f, 0.1f, 0.12f, 0.88f};
-    auto& life = hud_groups[2]->AddChild("playerLife").Add<engine::Image>();
-    life.sprite = {"bar_life"};
-    life.rect = RectLayout::Stretch(16.0f);
-    life.color = {0.85f, 0.15f, 0.12f, 1.0f};
-    life.fill_method = engine::Image::Fill::kHorizontal;
-    life.set_fill_amount(1.0f);
-    game.playerLife = &life;
-  }
-  SceneObject& cam_button = canvas.AddChild("camButton");
-  AddGroup(cam_button, RectLayout::Anchored({1.0f, 1.0f}, {-20.0f, -240.0f}, {80.0f, 80.0f}));
-  AddHudStates(cam_button, "Cam", "Cam1", {200.0f, 0.0f});
-  game.camButton = &cam_button;
+  AddLevelHud(canvas, game);
 
   SceneObject& minimap = canvas.AddChild("Minimap");
   auto& overlay = minimap.Add<engine::MinimapOverlay>();

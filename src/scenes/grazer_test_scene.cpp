@@ -1,5 +1,7 @@
 #include "scenes/grazer_test_scene.h"
 
+#include "scenes/main_scene/main_scene.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -211,43 +213,11 @@ void AddFollowCamera(engine::Scene& scene, Parts& parts) {
   game.PlayerCam = &scenes::AddFollowCamera(scene, player, 6.0f, 4.0f);
 }
 
-// The HUD: coins, timer, life bar, pause and camera buttons.
+// The level's own HUD: coins, timer, life bar, pause and camera buttons.
 void AddHud(engine::Scene& scene, Parts& parts) {
-  game::GameManager& game = *parts.game;
   SceneObject& canvas = scene.Create("Canvas");
   canvas.Add<engine::Canvas>();
-
-  SceneObject& hud = canvas.AddChild("Maincanvas");
-  AddGroup(hud, RectLayout::Stretch());
-  game.Maincanvas = &hud;
-  SceneObject& score_group = hud.AddChild("ScoreGroup");
-  AddGroup(score_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -20}, {240, 60}));
-  AddHudStates(score_group, "Score", "Score1", {0, 160});
-  game.score = &AddText(score_group, "score", "0", RectLayout::Stretch(), 40.0f, kWhite);
-  SceneObject& timer_group = hud.AddChild("TimerGroup");
-  AddGroup(timer_group, RectLayout::Anchored({0.5f, 1.0f}, {0, -40}, {260, 64}));
-  AddHudStates(timer_group, "Timer", "Timer1", {0, 240});
-  game.Timer = &AddText(timer_group, "Timer", " 00 : 00", RectLayout::Stretch(), 44.0f, kWhite);
-  SceneObject& life_group = hud.AddChild("LifeGroup");
-  AddGroup(life_group, RectLayout::Anchored({0.0f, 1.0f}, {20, -96}, {260, 28}));
-  AddHudStates(life_group, "PlayerLife", "PlayerLife1", {0, 240});
-  {
-    auto& life = life_group.AddChild("playerLife").Add<engine::Image>();
-    life.sprite = {"bar_life"};
-    life.rect = RectLayout::Stretch();
-    life.color = {0.85f, 0.15f, 0.12f, 1.0f};
-    life.fill_method = engine::Image::Fill::kHorizontal;
-    game.playerLife = &life;
-  }
-  SceneObject& pause_group = hud.AddChild("PauseGroup");
-  AddGroup(pause_group, RectLayout::Anchored({1.0f, 1.0f}, {-20, -20}, {80, 80}));
-  AddHudStates(pause_group, "Pause", "Pause1", {200, 0});
-
-  SceneObject& cam_button = canvas.AddChild("camButton");
-  AddGroup(cam_button, RectLayout::Anchored({1.0f, 1.0f}, {-20, -120}, {80, 80}));
-  AddHudStates(cam_button, "Cam", "Cam1", {200, 0});
-  game.camButton = &cam_button;
-
+  AddLevelHud(canvas, *parts.game);
   parts.canvas = &canvas;
 }
 

@@ -452,6 +452,10 @@ void AddHandedLayout(SceneObject& game_object, const LevelInterface& ui) {
 
 }  // namespace
 
+void AddLevelHud(SceneObject& canvas, GameManager& game) {
+  AddHud(canvas, game);
+}
+
 std::vector<engine::ScreenRect> TopStripRects(glm::ivec2 screen) {
   const float unit = engine::AdUnit(screen);
   const engine::ScreenRect banner = engine::PlaceAdView(

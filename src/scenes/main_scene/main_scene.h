@@ -7,6 +7,11 @@
 
 namespace engine {
 class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+class GameManager;
 }
 
 namespace scenes {
@@ -14,5 +19,10 @@ namespace scenes {
 inline constexpr const char* kMainSceneName = game::kLevelScene;
 
 void BuildMainScene(engine::Scene& scene);
+
+// The level's HUD under `canvas`, wired to `game`: coins, timer, life bar with the portrait,
+// the pause and camera buttons, each sliding off its edge when put away. The test scenes that
+// carry a level controller build theirs with it too, so they show the level's own HUD.
+void AddLevelHud(engine::SceneObject& canvas, game::GameManager& game);
 
 }  // namespace scenes
