@@ -1,4 +1,5 @@
 #include "engine/core/disk_cache.h"
+#include "engine/core/identity.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -44,10 +45,10 @@ static_assert(sizeof(Header) == 48, "the header layout is part of the file forma
 
 #ifdef __EMSCRIPTEN__
 // The browser and node builds have no ELF notes: their start-up code passes a hash of the
-// program's wasm as SCARNFOLD_BUILD_ID (web/page/pre.js, web/node_pre.js).
+// program's wasm as <env_prefix>BUILD_ID (web/page/pre.js, web/node_pre.js).
 uint64_t ProgramFingerprint() {
   static const uint64_t fingerprint = [] {
-    const char* id = std::getenv("SCARNFOLD_BUILD_ID");
+    const char* id = std::getenv((CurrentIdentity().env_prefix + "BUILD_ID").c_str());
     return id == nullptr ? uint64_t{0} : HashBytes(id, std::strlen(id));
   }();
   return fingerprint;

@@ -13,13 +13,13 @@ engine::Platform* g_platform = nullptr;
 enum ShareResult { kShareFailed = 0, kShared = 1, kCopied = 2, kShareCancelled = 3 };
 
 // The browser's share sheet where it has one (phones), else the clipboard. Either answers
-// later; the answer goes to scarnfold_share_finished.
+// later; the answer goes to engine_share_finished.
 // The JavaScript is kept as written.
 // clang-format off
 EM_JS(void, BrowserShare, (const char* text_ptr, const char* title_ptr), {
   var text = UTF8ToString(text_ptr);
   var title = UTF8ToString(title_ptr);
-  var finished = function(how) { _scarnfold_share_finished(how); };
+  var finished = function(how) { _engine_share_finished(how); };
   var copy = function() {
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(text).then(function() { finished(2); },
@@ -40,7 +40,7 @@ EM_JS(void, BrowserShare, (const char* text_ptr, const char* title_ptr), {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void scarnfold_share_finished(int how) {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_share_finished(int how) {
   if (g_platform == nullptr) return;
   switch (how) {
     case kShared:
