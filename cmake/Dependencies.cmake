@@ -1,5 +1,18 @@
 # Every dependency is a Debian package (tools/install-deps.sh installs them). The browser
-# build (tools/web.sh) has the same libraries built for WebAssembly instead.
+# build (tools/web.sh) has the same libraries built for WebAssembly instead, and the same fonts.
+set(SCARNFOLD_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
+    "TrueType font embedded in the binary")
+if(NOT EXISTS "${SCARNFOLD_FONT_FILE}")
+  message(FATAL_ERROR "Font ${SCARNFOLD_FONT_FILE} is missing: install fonts-dejavu-core")
+endif()
+# The titles' face: a fat, lively display face, about 40 KB.
+set(SCARNFOLD_DISPLAY_FONT_FILE "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"
+    CACHE FILEPATH "TrueType font of the titles embedded in the binary")
+if(NOT EXISTS "${SCARNFOLD_DISPLAY_FONT_FILE}")
+  message(FATAL_ERROR
+    "Font ${SCARNFOLD_DISPLAY_FONT_FILE} is missing: install fonts-leckerli-one")
+endif()
+
 if(EMSCRIPTEN)
   include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
   return()
@@ -28,19 +41,6 @@ target_compile_definitions(glm_headers INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
 add_library(stb_headers INTERFACE)
 target_include_directories(stb_headers SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-
-set(SCARNFOLD_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
-    "TrueType font embedded in the binary")
-if(NOT EXISTS "${SCARNFOLD_FONT_FILE}")
-  message(FATAL_ERROR "Font ${SCARNFOLD_FONT_FILE} is missing: install fonts-dejavu-core")
-endif()
-# The titles' face: a fat, lively display face, about 40 KB.
-set(SCARNFOLD_DISPLAY_FONT_FILE "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"
-    CACHE FILEPATH "TrueType font of the titles embedded in the binary")
-if(NOT EXISTS "${SCARNFOLD_DISPLAY_FONT_FILE}")
-  message(FATAL_ERROR
-    "Font ${SCARNFOLD_DISPLAY_FONT_FILE} is missing: install fonts-leckerli-one")
-endif()
 
 find_package(GTest)
 find_package(benchmark)

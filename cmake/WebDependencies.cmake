@@ -65,8 +65,6 @@ target_compile_definitions(glm_headers INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_
 add_library(stb_headers INTERFACE)
 target_include_directories(stb_headers SYSTEM INTERFACE "${host_headers}/stb")
 
-set(SCARNFOLD_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
-    "TrueType font embedded in the binary")
 
 # This compiler's C++ library lacks <coroutine> and the floating-point std::to_chars: small
 # stand-ins come first on every include path.
