@@ -131,9 +131,8 @@ const UiAtlas& UiAtlas::Get(const DiskCache* cache) {
   static const UiAtlas atlas = [cache] {
     // The font's bytes are the input; the program's build id (mixed in by the cache) stands
     // for the code that draws the icons and lays out the atlas.
-    const uint64_t key =
-        HashBytes(embedded_font_bytes, embedded_font_bytes_size) * 31u +
-        HashBytes(embedded_display_font_bytes, embedded_display_font_bytes_size);
+    const uint64_t key = HashBytes(embedded_font_bytes, embedded_font_bytes_size) * 31u +
+                         HashBytes(embedded_display_font_bytes, embedded_display_font_bytes_size);
     UiAtlas made;
     if (cache != nullptr) {
       const DiskCache::Loading loading(*cache, kCacheKind, key);
