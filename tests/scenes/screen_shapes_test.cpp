@@ -199,6 +199,56 @@ TEST_F(MenuTitle, StandsClearOfEveryButtonAtEveryShape) {
   }
 }
 
+class MissionCard : public ShapesRig {};
+
+// The first mission's card, with its villages warning and the controls card: the title, the
+// mission, the warning, the controls and OK lie one clear of another at every shape.
+TEST_F(MissionCard, ItsTextsTheControlsCardAndOkStandClearOfEachOther) {
+  prefs_->SetInt("Level", 0);
+  ASSERT_TRUE(e_.LoadNow("MainScene"));
+  for (int i = 0; i < 150; ++i) e_.RunFrame(1.0 / 60);
+  const engine::SceneObject* panel = e_.scene()->Find("Instruction");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->active_in_hierarchy());
+  for (const char* part : {"VillageWarning", "ControlsCard"}) {
+    const engine::SceneObject* o = e_.scene()->Find(part);
+    ASSERT_TRUE(o != nullptr && o->active_in_hierarchy()) << part << " is up on level 0";
+  }
+  for (const Shape& shape : kShapes) {
+    struct Part {
+      std::string name;
+      engine::ScreenRect rect;
+    };
+    std::vector<Part> parts;
+    for (const engine::LaidOutElement& e :
+         engine::LayOutInterface(*e_.scene(), shape.size).elements) {
+      const engine::SceneObject& o = e.element->object();
+      if (e.alpha <= 0.05f || !o.IsDescendantOf(*panel)) continue;
+      if (const auto* t = dynamic_cast<const engine::Text*>(e.element)) {
+        if (!t->text.empty()) parts.push_back({o.name(), InkRect(*t, e)});
+      } else if (dynamic_cast<const engine::Button*>(e.element) != nullptr ||
+                 o.name() == "ControlsCard") {
+        parts.push_back({o.name(), e.rect});
+      }
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        const Part& a = parts[i];
+        const Part& b = parts[j];
+        // The card's text stands on its frame, a button's label on its button.
+        if (a.name == "ControlsCard" && b.name == "ControlsCardText") continue;
+        const engine::SceneObject* ao = e_.scene()->Find(a.name);
+        const engine::SceneObject* bo = e_.scene()->Find(b.name);
+        if (ao != nullptr && bo != nullptr && (ao->IsDescendantOf(*bo) || bo->IsDescendantOf(*ao)))
+          continue;
+        EXPECT_FALSE(Overlap(a.rect, b.rect))
+            << shape.name << ": " << a.name << " at " << Describe(a.rect) << " runs into " << b.name
+            << " at " << Describe(b.rect);
+      }
+    }
+  }
+}
+
 // With a banner at the top centre, as the screens create it, no control a player can press
 // lies under it, at any of the shapes.
 void ExpectClearOfTheBanner(const engine::Scene& scene, const std::string& what) {

@@ -199,8 +199,9 @@ class VillageWarning : public engine::Behaviour {
 void AddVillageWarning(SceneObject& instruction, GameManager& game) {
   engine::Text& text =
       AddText(instruction, "VillageWarning", kVillageWarningText,
-              RectLayout::Anchored({0.5f, 0.5f}, {0, -160}, {900, 70}), 26.0f, kCauseColour);
-  text.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, -230}, {620, 110});
+              RectLayout::Anchored({0.5f, 0.0f}, {0, 100}, {900, 70}), 26.0f, kCauseColour);
+  // Under the first mission's controls card (landscape), or above it (upright).
+  text.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, -150}, {620, 110});
   auto& warn = instruction.Add<VillageWarning>();
   warn.game = &game;
   warn.warning = &text.object();
