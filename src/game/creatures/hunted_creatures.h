@@ -1,6 +1,6 @@
 // The hunted creature classes, one for each row of the member table (creature_members.h). Each
 // is the hunted-creature behaviour (hunted_creature.h) built from its row, with its life image
-// under the species' own field name (`ankyLife` in AnkyCollision, `dimeLife` in DimeCollision2,
+// under its kind's own field name (`ankyLife` in AnkyCollision, `dimeLife` in DimeCollision2,
 // ...). They are separate classes so that each scene object has its own and a lookup by class
 // finds one creature: `scene.FindFirst<DimeCollision1>()`.
 //

@@ -1,6 +1,6 @@
 // Procedural creatures: a skeleton of joints (a body, a neck and head with a hinged jaw, a tail,
 // legs with knees and ankles, arms or wings) as child objects, and one smooth skinned mesh
-// lofted over it (creature_mesh.h) with the species' marks and its skin's colours and markings,
+// lofted over it (creature_mesh.h) with the creature's marks and its skin's colours and markings,
 // so every species is recognisable at a glance without asset files. Sizes are in the creature's
 // own units (about 1 = a raptor's hip height); scale the root to size the creature in the world.
 #pragma once
