@@ -55,6 +55,35 @@ int ReadValue(sqlite3_stmt* statement, int column) {
   }
 }
 
+// Runs a statement without parameters; `on_row` sees each row. Returns SQLITE_OK, or the code
+// of the step that failed.
+template <typename OnRow>
+int RunEach(sqlite3* db, const char* sql, OnRow&& on_row) {
+  sqlite3_stmt* statement = nullptr;
+  int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  while (code == SQLITE_OK) {
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_ROW) {
+      on_row(statement);
+    } else {
+      code = step == SQLITE_DONE ? SQLITE_OK : step;
+      break;
+    }
+  }
+  sqlite3_finalize(statement);
+  return code;
+}
+
+// Reads every row of the prefs table into `values` (a row whose key is NULL is skipped).
+int ReadAllValues(sqlite3* db, std::map<std::string, int>* values) {
+  return RunEach(db, "SELECT key, value FROM prefs", [values](sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 0) == SQLITE_NULL) return;
+    const char* key = static_cast<const char*>(sqlite3_column_blob(s, 0));
+    const int size = sqlite3_column_bytes(s, 0);
+    (*values)[std::string(key != nullptr ? key : "", static_cast<size_t>(size))] = ReadValue(s, 1);
+  });
+}
+
 fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
   return fs::path(file.string() + suffix);
 }
@@ -391,22 +420,7 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const fs::path& file) {
   // A file that turns out bad must leave exactly as it came: no checkpoint into it on close.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  // Runs a statement without parameters; `on_row` sees each row.
-  auto run = [this](const char* sql, auto&& on_row) -> int {
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
-    while (code == SQLITE_OK) {
-      int step = sqlite3_step(statement);
-      if (step == SQLITE_ROW) {
-        on_row(statement);
-      } else {
-        code = step == SQLITE_DONE ? SQLITE_OK : step;
-        break;
-      }
-    }
-    sqlite3_finalize(statement);
-    return code;
-  };
+  auto run = [this](const char* sql, auto&& on_row) { return RunEach(db_, sql, on_row); };
   auto ignore = [](sqlite3_stmt*) {};
 
   std::string check;
@@ -463,12 +477,7 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const fs::path& file) {
     if (rc != SQLITE_OK) return FailWithCode(rc);
   }
 
-  rc = run("SELECT key, value FROM prefs", [this](sqlite3_stmt* s) {
-    if (sqlite3_column_type(s, 0) == SQLITE_NULL) return;
-    const char* key = static_cast<const char*>(sqlite3_column_blob(s, 0));
-    int size = sqlite3_column_bytes(s, 0);
-    values_[std::string(key != nullptr ? key : "", static_cast<size_t>(size))] = ReadValue(s, 1);
-  });
+  rc = ReadAllValues(db_, &values_);
   if (rc != SQLITE_OK) return FailWithCode(rc);
 
   // The file is ours: from here on, durable writes.
@@ -498,24 +507,7 @@ bool PreferenceStore::TryOpenReadOnly(const fs::path& file) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::map<std::string, int> values;
-    sqlite3_stmt* statement = nullptr;
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
-    }
-    while (rc == SQLITE_OK) {
-      const int step = sqlite3_step(statement);
-      if (step == SQLITE_DONE) break;
-      if (step != SQLITE_ROW) {
-        rc = step;
-        break;
-      }
-      if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
-      const char* key = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-      const int size = sqlite3_column_bytes(statement, 0);
-      values[std::string(key != nullptr ? key : "", static_cast<size_t>(size))] =
-          ReadValue(statement, 1);
-    }
-    sqlite3_finalize(statement);
+    if (rc == SQLITE_OK) rc = ReadAllValues(db, &values);
     sqlite3_close_v2(db);
     if (rc == SQLITE_OK) {
       values_ = std::move(values);
@@ -668,23 +660,7 @@ bool PreferenceStore::ReloadIfChanged(std::string* why) {
   }
   if (version == data_version_) return true;
   std::map<std::string, int> values;
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &statement, nullptr);
-  while (rc == SQLITE_OK) {
-    const int step = sqlite3_step(statement);
-    if (step == SQLITE_DONE) break;
-    if (step != SQLITE_ROW) {
-      rc = step;
-      break;
-    }
-    if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
-    const char* key = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-    const int size = sqlite3_column_bytes(statement, 0);
-    values[std::string(key != nullptr ? key : "", static_cast<size_t>(size))] =
-        ReadValue(statement, 1);
-  }
-  sqlite3_finalize(statement);
-  if (rc != SQLITE_OK) {
+  if (const int rc = ReadAllValues(db_, &values); rc != SQLITE_OK) {
     *why = sqlite3_errmsg(db_);
     return false;
   }
