@@ -22,6 +22,17 @@ namespace app {
 
 namespace {
 
+// The careful player finishes a target with this much life left or less rather than run from
+// a guard, and runs from the guards of one fight at most this many times.
+constexpr float kFinishLife = 0.6f;
+constexpr int kMostFlights = 2;
+// A fight in which no hit lands for this long is backed out of, for this long.
+constexpr double kStalledFight = 3.0;
+constexpr double kBackOff = 1.2;
+// Below this much life it runs from any guard that gives chase.
+constexpr float kRunBelowLife = 0.5f;
+// Within this of a live target the hunt counts as fighting (a creature's run radius).
+constexpr float kNearTarget = 24.0f;
 // How close the autopilot closes in before it starts biting, in world units.
 constexpr float kAttackReach = 7.0f;
 // A person takes a moment to find a button or an ad's close control: 0.4 to 1.4 s.
@@ -33,6 +44,9 @@ constexpr float kLookAhead = 120.0f;
 // The water reaches a little beyond a lake's zone; a village's people take fright at the
 // edge of its zone, so it keeps a little further off.
 constexpr float kLakeMargin = 8.0f;
+// How far from the middle of the map a character can run (the ridges along the edge begin
+// beyond this).
+constexpr float kMapReach = 205.0f;
 constexpr float kVillageMargin = 6.0f;
 
 std::string Clock(double t) {
@@ -88,12 +102,22 @@ glm::vec2 Autopilot::WayAround(glm::vec2 from, glm::vec2 goal_direction, float d
                                : glm::vec2(out.y, -out.x);
     return glm::normalize(out + side);
   }
-  // Past the edge: along the tangent on the side nearer the goal's way.
+  // Past the edge: along the tangent on the side nearer the goal's way, unless that side of the
+  // place runs off the map (a village by the map's edge is gone round on its open side).
   const float half_angle = std::asin(std::clamp(first->radius / d, 0.0f, 1.0f));
   const glm::vec2 centre_way = to / d;
   const glm::vec2 left = Turned(centre_way, half_angle);
   const glm::vec2 right = Turned(centre_way, -half_angle);
-  return glm::dot(left, goal_direction) >= glm::dot(right, goal_direction) ? left : right;
+  const glm::vec2 across(-centre_way.y, centre_way.x);
+  const auto off_map = [&](glm::vec2 way) {
+    // The place's edge on the side the way passes.
+    const float side = glm::dot(way, across) >= 0.0f ? 1.0f : -1.0f;
+    const glm::vec2 edge = first->centre + across * (side * first->radius);
+    return std::abs(edge.x) > kMapReach || std::abs(edge.y) > kMapReach;
+  };
+  const bool left_nearer = glm::dot(left, goal_direction) >= glm::dot(right, goal_direction);
+  if (left_nearer) return off_map(left) && !off_map(right) ? right : left;
+  return off_map(right) && !off_map(left) ? left : right;
 }
 
 void Autopilot::Say(engine::Engine& engine, const std::string& line) {
@@ -110,6 +134,17 @@ void Autopilot::HoldAttack(bool hold) {
   } else if (!hold && attacking_) {
     button->Release();
     attacking_ = false;
+  }
+}
+
+void Autopilot::HoldWalk(bool hold) {
+  engine::HoldButton* button = level_ ? level_->walk.get() : nullptr;
+  if (button == nullptr) return;
+  if (hold && !walking_) {
+    if (button->CanUse() && button->Press()) walking_ = true;
+  } else if (!hold && walking_) {
+    button->Release();
+    walking_ = false;
   }
 }
 
@@ -196,6 +231,7 @@ void Autopilot::FindLevel(engine::Scene& scene) {
   }
   for (engine::HoldButton* b : scene.FindAll<engine::HoldButton>(true)) {
     if (!level.attack && b->press.name == "Start_Attack") level.attack = b;
+    if (!level.walk && b->press.name == "Start_Walk") level.walk = b;
   }
   for (engine::Button* b : scene.FindAll<engine::Button>(true)) {
     if (!level.start && b->operation.name == "StartOk") level.start = b;
@@ -212,6 +248,10 @@ void Autopilot::FindLevel(engine::Scene& scene) {
           : nullptr;
   for (size_t i = 0; content != nullptr && i < content->child_count(); ++i) {
     const engine::SceneObject& village = *content->child(i);
+    if (village.CompareTag("Guard")) {
+      if (auto* guard = village.Get<game::HuntedCreature>()) level.guards.emplace_back(guard);
+      continue;
+    }
     if (village.name() != "Village") continue;
     if (const engine::SceneObject* zone = village.FindChild("RunFast")) {
       level.keep_off.push_back({Flat(zone->position()), ZoneRadius(*zone) + kVillageMargin});
@@ -243,15 +283,17 @@ void Autopilot::PlayLevel(engine::Engine& engine) {
     return;
   }
   if (manager->success_canvas || manager->fail_canvas) {
+    HoldWalk(false);
     HoldAttack(false);
     Push({});
     finished_ = true;
     won_ = manager->success_canvas;
     Note(engine, won_ ? "won" : "lost", 1.6);  // the end panel opens a second later
     const float life = manager->playerLife ? manager->playerLife->fill_amount() : 0.0f;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%s with %.0f s left and %.0f%% life", won_ ? "WON" : "LOST",
-                  manager->timer, life * 100.0f);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s with %.0f s left and %.0f%% life, %.1f s near a target (%s)",
+                  won_ ? "WON" : "LOST", manager->timer, life * 100.0f, near_seconds_,
+                  std::string(game::GameManager::EndCauseText(manager->end_cause)).c_str());
     Say(engine, buf);
     return;
   }
@@ -275,13 +317,25 @@ void Autopilot::Hunt(engine::Engine& engine) {
     if (open > 0) Say(engine, std::to_string(open) + " target(s) left");
   }
 
-  if (engine.clock().unscaled_time() < look_until_) {
+  if (style_ == Style::kCareful && engine.clock().unscaled_time() < look_until_) {
     Push({});
     HoldAttack(false);
     return;
   }
   // The nearest target the map shows, else the way the arrow points.
   const glm::vec3 me = character->position();
+  // How much of the hunt is fighting: the time within a creature's run radius of a live target.
+  {
+    const double t = engine.clock().scaled_time();
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& seen : finder->on_map()) {
+      if (const engine::SceneObject* o = seen.get()) {
+        nearest = std::min(nearest, glm::length(Flat(o->position() - me)));
+      }
+    }
+    if (last_hunt_time_ >= 0.0 && nearest < kNearTarget) near_seconds_ += t - last_hunt_time_;
+    last_hunt_time_ = t;
+  }
   engine::SceneObject* target = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const auto& seen : finder->on_map()) {
@@ -300,6 +354,10 @@ void Autopilot::Hunt(engine::Engine& engine) {
     way = glm::length(way) > 1e-4f ? glm::normalize(way) : glm::vec2(0.0f, 1.0f);
     distance = best;
     following_arrow_ = false;
+    if (target != flight_target_.get()) {
+      flight_target_ = target;
+      flights_from_target_ = 0;
+    }
     if (target != target_.get()) {
       target_ = target;
       target_creature_ = target->Get<game::HuntedCreature>();
@@ -324,6 +382,7 @@ void Autopilot::Hunt(engine::Engine& engine) {
   }
 
   const double now = engine.clock().unscaled_time();
+  if (style_ == Style::kCareful && WatchGuards(engine, me, target)) return;
   // Round the lakes and the villages in the way (not when the target stands right there).
   glm::vec2 direction = WayAround(Flat(me), way, distance, level_->keep_off);
   // Unstick: if the character has barely moved for a second while pushing, walk sideways for a
@@ -339,9 +398,29 @@ void Autopilot::Hunt(engine::Engine& engine) {
   } else {
     stuck_since_ = -1.0;
   }
+  // A fight that goes nowhere (the creature backed against the map's edge or up a slope, out
+  // of reach): back off for a moment and come at it again from another side.
+  {
+    const game::HuntedCreature* creature = target_creature_.get();
+    const engine::Image* life = creature != nullptr ? creature->life_image() : nullptr;
+    const float now_life = life != nullptr ? life->fill_amount() : -1.0f;
+    if (target == nullptr || best > kAttackReach || now_life != fight_life_) {
+      fight_life_ = now_life;
+      fight_since_ = now;
+    } else if (now - fight_since_ > kStalledFight && backing_until_ < now) {
+      backing_until_ = now + kBackOff;
+      fight_since_ = now + kBackOff;
+      Say(engine, "backing off to come again");
+    }
+  }
+  if (backing_until_ > now) {
+    HoldAttack(false);
+    Push(Turned(-way, glm::radians(50.0f) * detour_sign_));
+    return;
+  }
   // A person does not run a perfect line: swing a little to either side now and then, less
   // the closer the target is.
-  if (now >= next_angle_change_) {
+  if (now >= next_angle_change_ && style_ == Style::kCareful) {
     approach_angle_ = random_.Range(-25.0f, 25.0f);
     next_angle_change_ = now + random_.Range(1.0f, 3.0f);
   }
@@ -349,6 +428,87 @@ void Autopilot::Hunt(engine::Engine& engine) {
   if (detour_until_ > now) direction = glm::vec2(-direction.y, direction.x) * detour_sign_;
   Push(direction);
   HoldAttack(target != nullptr && best < kAttackReach);
+}
+
+bool Autopilot::WatchGuards(engine::Engine& engine, const glm::vec3& me,
+                            const engine::SceneObject* target) {
+  // What a person sees on screen and hears: guards this near.
+  constexpr float kSeen = 45.0f;
+  // It walks while within this share beyond a guard's run radius.
+  constexpr float kWalkPast = 1.5f;
+  const auto c = static_cast<size_t>(std::max(0, game::InAppurchase::count));
+  const game::GameManager* manager = level_->manager.get();
+  const float life =
+      manager != nullptr && manager->playerLife ? manager->playerLife->fill_amount() : 1.0f;
+  const game::HuntedCreature* chaser = nullptr;
+  float chaser_distance = kSeen;
+  bool near = false;
+  for (const engine::Ref<game::HuntedCreature>& ref : level_->guards) {
+    const game::HuntedCreature* guard = ref.get();
+    if (guard == nullptr || !guard->object().active_in_hierarchy()) continue;
+    const glm::vec3 at = guard->object().position();
+    const float d = glm::length(Flat(at - me));
+    if (d > kSeen) continue;
+    const bool chasing = c < guard->Player1.size() && guard->Player1[c];
+    // A pterosaur is shaken off only slowly and bites lightly: it goes on with the hunt.
+    const bool flies = guard->object().name() == "Diver";
+    // It runs from a pack and a brute, which bite too hard to fight beside, and from anything
+    // once it is hurt; an ambusher it fights beside while it has life to spare.
+    const bool dangerous = guard->object().name() == "PackHunter" ||
+                           guard->object().name() == "Brute" || life < kRunBelowLife;
+    if (chasing && !flies && dangerous && d < chaser_distance) {
+      chaser = guard;
+      chaser_distance = d;
+    }
+    near = near || d < guard->EnemyDistanceRun * kWalkPast;
+  }
+  // A target nearly down is finished, whatever bites meanwhile; and after running off twice
+  // from the same fight it stands and fights.
+  const game::HuntedCreature* hunted = target_creature_.get();
+  const engine::Image* hunted_life = hunted != nullptr ? hunted->life_image() : nullptr;
+  const bool finishing = target != nullptr && hunted_life != nullptr &&
+                         hunted_life->fill_amount() <= kFinishLife &&
+                         glm::length(Flat(target->position() - me)) < kAttackReach * 2.0f;
+  if (chaser != nullptr && !finishing && flights_from_target_ < kMostFlights) {
+    // Faster than any guard: it runs straight away until the guard gives up.
+    if (!fleeing_) ++flights_from_target_;
+    if (!fleeing_) Say(engine, "running from " + chaser->object().name());
+    fleeing_ = true;
+    HoldAttack(false);
+    HoldWalk(false);
+    glm::vec2 away = Flat(me - chaser->object().position());
+    away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec2(1.0f, 0.0f);
+    // Away from it, but not into the map's edge or a lake: the way nearest to straight away
+    // whose next stretch stays on open ground.
+    constexpr float kStretch = 30.0f;
+    // Failing that, the way that keeps furthest from them.
+    glm::vec2 best = away;
+    float best_room = -1e9f;
+    for (float turn : {0.0f, 40.0f, -40.0f, 80.0f, -80.0f, 120.0f, -120.0f, 160.0f, -160.0f}) {
+      const glm::vec2 way = Turned(away, glm::radians(turn));
+      float room = 1e9f;
+      for (float reach = kStretch * 0.25f; reach <= kStretch; reach += kStretch * 0.25f) {
+        const glm::vec2 ahead = Flat(me) + way * reach;
+        room = std::min(room, kMapReach - std::max(std::abs(ahead.x), std::abs(ahead.y)));
+        for (const KeepOff& k : level_->keep_off) {
+          room = std::min(room, glm::length(ahead - k.centre) - k.radius);
+        }
+      }
+      if (room > 0.0f) {
+        best = way;
+        break;
+      }
+      if (room > best_room) {
+        best_room = room;
+        best = way;
+      }
+    }
+    Push(best);
+    return true;
+  }
+  fleeing_ = false;
+  HoldWalk(near);
+  return false;
 }
 
 }  // namespace app

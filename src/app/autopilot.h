@@ -47,13 +47,24 @@ namespace app {
 
 class Autopilot : public engine::EngineModule {
  public:
+  // How it hunts. Careful, as a good player: it swings its line a little, looks at the map
+  // after each kill, keeps clear of creatures that guard the grounds (walking past them, so
+  // they notice it later, and running from one that gives chase until it gives up). Reckless:
+  // straight at the nearest target, attacking, never backing off from anything.
+  enum class Style { kCareful, kReckless };
+
   // Progress lines go to `out` (standard output, or standard error when the trace is there).
   // `seed` varies how it plays (how fast it reacts, the line it takes), not the game's own
   // random numbers.
   // `leads_screens`: it also presses its way through the screens and from level to level
-  // (no script leads it).
-  Autopilot(engine::LocalAdNetwork& ads, std::FILE* out, uint64_t seed, bool leads_screens = false)
-      : ads_(ads), out_(out), random_(seed ^ 0x5ca4f01du), leads_screens_(leads_screens) {}
+  // (no script leads it). `style`: how it hunts.
+  Autopilot(engine::LocalAdNetwork& ads, std::FILE* out, uint64_t seed, bool leads_screens = false,
+            Style style = Style::kCareful)
+      : ads_(ads),
+        out_(out),
+        random_(seed ^ 0x5ca4f01du),
+        style_(style),
+        leads_screens_(leads_screens) {}
 
   void BeginFrame(engine::Engine& engine) override;
 
@@ -85,10 +96,13 @@ class Autopilot : public engine::EngineModule {
     engine::Ref<engine::SceneObject> character;
     engine::Ref<engine::Joystick> stick;
     engine::Ref<engine::HoldButton> attack;
+    engine::Ref<engine::HoldButton> walk;  // on land: the quiet gait, noticed nearer
     engine::Ref<engine::Button> start;
     engine::Ref<game::TargetFinder> finder;
     engine::Ref<game::PlayerCamera> view;  // the follow camera, whose view the stick is read in
     std::vector<KeepOff> keep_off;
+    // The creatures that guard the hunt (tagged "Guard"); the careful player keeps clear.
+    std::vector<engine::Ref<game::HuntedCreature>> guards;
   };
   void FindLevel(engine::Scene& scene);
   // The screens other than a level: presses on towards the next level.
@@ -104,11 +118,17 @@ class Autopilot : public engine::EngineModule {
   // True once a person's reaction time has passed since this was first asked (then resets).
   bool Ready(engine::Engine& engine);
   void HoldAttack(bool hold);
+  void HoldWalk(bool hold);
+  // The careful player's watch on the guards: true when it has dealt with them this frame
+  // (running from a pack that gives chase, or from any guard once hurt); otherwise it walks
+  // while one is near, so that it is noticed later.
+  bool WatchGuards(engine::Engine& engine, const glm::vec3& me, const engine::SceneObject* target);
   void Push(glm::vec2 axes);
 
   engine::LocalAdNetwork& ads_;
   std::FILE* out_;
   engine::Random random_;
+  Style style_;
   std::optional<Level> level_;
   double reaction_ = 0.0;        // seconds a person needs before the next click
   double waiting_since_ = -1.0;  // when the current thing to click appeared
@@ -121,6 +141,15 @@ class Autopilot : public engine::EngineModule {
   bool leads_screens_ = false;
   bool run_over_ = false;
   bool attacking_ = false;
+  bool walking_ = false;
+  double near_seconds_ = 0.0;  // time spent within 24 units of a live target so far
+  double last_hunt_time_ = -1.0;
+  bool fleeing_ = false;
+  float fight_life_ = -1.0f;  // the target's life when the current stretch of fighting began
+  double fight_since_ = 0.0;
+  double backing_until_ = -1.0;
+  int flights_from_target_ = 0;  // times it ran from guards in the fight with this target
+  engine::Ref<engine::SceneObject> flight_target_;
   // A moment is noted once, `delay` seconds after it happens (a kill shows best as it falls).
   void Note(engine::Engine& engine, const std::string& moment, double delay);
   std::vector<std::string> moments_;

@@ -77,7 +77,10 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
   --ads MODE         local ad network: online (default), offline, flaky, nofill
   --ad-latency S     seconds until a requested ad has loaded (default 1)
   --seed N           random seed
-  --autopilot        the built-in player plays the level scene through the same input as a person
+  --autopilot [careful|reckless]
+                     the built-in player plays the level scene through the same input as a person:
+                     careful (the default) as a good player would, reckless straight at the
+                     nearest target, attacking and never backing off
   --shots N          with a window or --offscreen: save N screenshots into the data folder
                      (spread over --seconds; with --autopilot, of its hunt)
   --quality Q        graphics quality for this run, over the stored setting: low (for
@@ -132,6 +135,16 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
       o.offscreen = true;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
+      // An optional word: how it plays.
+      if (i + 1 < argc && argv[i + 1][0] != '\0' && argv[i + 1][0] != '-') {
+        const std::string style = argv[++i];
+        if (style == "reckless") {
+          o.autopilot_reckless = true;
+        } else if (style != "careful") {
+          return fail("--autopilot takes careful or reckless, got '" + engine::Shorten(style) +
+                      "'");
+        }
+      }
     } else if (arg == "--data-dir") {
       if (!value(&v) || v.empty()) return fail("--data-dir needs a folder");
       o.data_dir = v;

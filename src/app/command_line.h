@@ -26,6 +26,8 @@ struct Options {
   double ad_latency = 1.0;
   uint64_t seed = 1;
   bool autopilot = false;
+  // --autopilot careful|reckless: how the built-in player plays (careful when not given).
+  bool autopilot_reckless = false;
   bool help = false;
   // Where the windowed game saves its showcase screenshots (--shots N: one every few seconds).
   int showcase_shots = 0;

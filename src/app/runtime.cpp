@@ -109,7 +109,7 @@ std::optional<std::string> GameRuntime::Start(bool windowed) {
   engine_.AddModule(ads_.get());
   if (options_.autopilot) {
     autopilot_ = std::make_unique<Autopilot>(*ads_, AutopilotOutput(), options_.seed,
-                                             !options_.script.has_value());
+                                             !options_.script.has_value(), AutopilotStyle());
     autopilot_seat_ = std::make_unique<AutopilotSeat>(*this);
     engine_.AddModule(autopilot_seat_.get());
   }
@@ -205,9 +205,9 @@ void GameRuntime::AutopilotSeat::BeginFrame(engine::Engine& engine) {
         scene->name() == game::kLevelScene) {
       // Another level (each player plays a little differently, as the seed says).
       ++r.autopilot_plays_;
-      r.autopilot_ = std::make_unique<Autopilot>(*r.ads_, r.AutopilotOutput(),
-                                                 r.options_.seed + r.autopilot_plays_,
-                                                 !r.options_.script.has_value());
+      r.autopilot_ = std::make_unique<Autopilot>(
+          *r.ads_, r.AutopilotOutput(), r.options_.seed + r.autopilot_plays_,
+          !r.options_.script.has_value(), r.AutopilotStyle());
       r.autopilot_finished_at_ = -1.0;
       finished_at_load_ = 0;
     }

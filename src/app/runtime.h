@@ -106,6 +106,9 @@ class GameRuntime {
     uint64_t finished_at_load_ = 0;  // engine.loads() when it finished; 0: playing
   };
   std::FILE* AutopilotOutput() const;
+  Autopilot::Style AutopilotStyle() const {
+    return options_.autopilot_reckless ? Autopilot::Style::kReckless : Autopilot::Style::kCareful;
+  }
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<AutopilotSeat> autopilot_seat_;
   int autopilot_plays_ = 0;

@@ -77,10 +77,16 @@ void FitBodyToModel(engine::SceneObject& creature, engine::CapsuleCollider& caps
 
 }  // namespace
 
+namespace {
+constexpr float kHeavyRadius = 0.9f;
+}  // namespace
+
 float GiveOfBody(float radius) {
-  // The weight grows with the body's girth: an ankylosaur or a triceratops (1.1) gives about
-  // a twentieth of an overlap, a raptor (0.6) a sixth, a compy (0.5) a quarter.
-  return std::clamp(0.06f / std::max(radius * radius, 1e-3f), 0.05f, 0.3f);
+  // A big body (an ankylosaur, a triceratops, a dimetrodon: 1 and more) gives about a
+  // twentieth of an overlap; a slim one (a raptor, a compy: below 0.9) is shouldered aside, so
+  // a crowd of them never holds the character.
+  if (radius < kHeavyRadius) return 1.0f;
+  return std::clamp(0.06f / (radius * radius), 0.05f, 0.3f);
 }
 
 BuiltCreature BuildHuntedCreature(engine::Scene& scene, const HuntedCreatureSetup& setup) {

@@ -145,7 +145,8 @@ TEST(Automation, UsageErrorsExitWithStatusTwo) {
   for (const char* args :
        {" --bogus", " --seconds", " --ads sometimes", " --pref X=y", " --quality ultra",
         " --quality", " --window", " --window 1280", " --window 12x3", " --window 1280x720x3",
-        " --window 99999x720", " --headless --scene Nowhere --seconds 1"}) {
+        " --window 99999x720", " --headless --scene Nowhere --seconds 1",
+        " --headless --autopilot sideways --seconds 1"}) {
     Capture(std::string(SCARNFOLD_BINARY) + args + " 2>/dev/null", &status);
     EXPECT_EQ(status, 2) << args;
   }

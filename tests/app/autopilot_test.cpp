@@ -84,6 +84,17 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, AutopilotLevels, ::testing::Range(1, 10),
                            return "Level" + std::to_string(case_info.param);
                          });
 
+// The reckless player runs straight at the targets, attacking, and never backs off: it wins the
+// first hunt, which has no guards.
+TEST(Autopilot, TheRecklessPlayerWinsTheFirstHuntStraightAway) {
+  TempDir data;
+  const GameRun run = RunGame({"--headless", "--scene", "MainScene", "--autopilot", "reckless",
+                               "--ads", "offline", "--seed", "2"},
+                              "", data.str());
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  EXPECT_EQ(LastTotalScore(run), 600);
+}
+
 namespace {
 
 // Where the level's targets stood in a dump: tag to position.

@@ -37,15 +37,17 @@ double Apart(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(FairFight, ACrowdThatGatheredRoundTheCharacterDoesNotHoldItWhenItWalksAway) {
-  // Level 4: run north into the raptor pack's woods, stand among the raptors while they
-  // gather, then pull back.
+  // Level 4 as the default seed lays it out: run west into the raptor pair's ground (the stick
+  // held left runs west all the way while the camera swings round behind the run), stand among
+  // the raptors while they gather (three seconds: with the pack that guards them, longer kills),
+  // then pull back.
   const GameRun run = RunLevel(4,
                                "until-active Instruction 10\n"
                                "click StartOk\n"
-                               "stick 0 1\n"
-                               "wait 15.6\n"
+                               "stick -1 0\n"
+                               "wait 8.2\n"
                                "stick 0 0\n"
-                               "wait 6\n"
+                               "wait 3\n"
                                "dump\n"
                                "stick 0 -1\n"
                                "wait 3\n"

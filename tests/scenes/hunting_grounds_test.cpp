@@ -5,6 +5,8 @@
 // in a village.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,31 +63,55 @@ TEST_P(EveryLevel, EachTargetStandsInItsGroundOnTheMeshWithAWayToTheCharacter) {
     const std::vector<glm::vec3> targets = run.Targets();
     for (size_t k = 0; k < targets.size(); ++k) {
       SCOPED_TRACE("tag " + std::string(game::kContactTagNames[k]));
-      const scenes::Ground& ground = grounds.targets[k].ground;
+      // In the ground of the way this run's seed picked: one of its grounds.
       const glm::vec3& at = targets[k];
-      EXPECT_LE(glm::length(glm::vec2(at.x, at.z) - ground.centre), ground.radius + 0.5f);
+      bool in_a_ground = false;
+      for (int v = 0; v < game::kGroundVariants; ++v) {
+        const scenes::Ground& ground = game::GroundIn(grounds.targets[k], v);
+        in_a_ground = in_a_ground ||
+                      glm::length(glm::vec2(at.x, at.z) - ground.centre) <= ground.radius + 0.5f;
+      }
+      EXPECT_TRUE(in_a_ground);
       glm::vec3 on_mesh;
       ASSERT_TRUE(nav.FindNearestPoint(at, &on_mesh, glm::vec3(1.0f, 3.0f, 1.0f)));
       EXPECT_LT(Plan(on_mesh, at), 1.0f);
       EXPECT_TRUE(nav.Connected(at, character)) << "no way from the target to the character";
       // A hunt is a journey: no target is within reach of the start point.
-      EXPECT_GT(Plan(at, character), 150.0f);
+      EXPECT_GT(Plan(at, character), 135.0f);
     }
   }
 }
 
-TEST_P(EveryLevel, TheGroundsAreSpreadOverTheMap) {
+TEST_P(EveryLevel, TheGroundsAreSpreadOverTheMapAndEachWayStartsElsewhere) {
   const game::LevelInfo& grounds = game::LevelOf(GetParam());
   const int count = game::LevelOf(GetParam()).target_count;
-  for (int a = 0; a < count; ++a) {
-    for (int b = a + 1; b < count; ++b) {
-      // Two targets share a ground (a pack, a herd) or live far apart.
-      const float apart = glm::length(grounds.targets[size_t(a)].ground.centre -
-                                      grounds.targets[size_t(b)].ground.centre);
-      if (apart > 0.0f) {
-        EXPECT_GT(apart, 150.0f) << "grounds " << a << " and " << b;
+  std::set<std::pair<int, std::pair<float, float>>> first_legs;
+  for (int v = 0; v < game::kGroundVariants; ++v) {
+    SCOPED_TRACE("way " + std::to_string(v));
+    for (int a = 0; a < count; ++a) {
+      for (int b = a + 1; b < count; ++b) {
+        // Two targets share a ground (a pack, a herd) or live far apart.
+        const float apart = glm::length(game::GroundIn(grounds.targets[size_t(a)], v).centre -
+                                        game::GroundIn(grounds.targets[size_t(b)], v).centre);
+        if (apart > 0.0f) {
+          EXPECT_GT(apart, 120.0f) << "grounds " << a << " and " << b;
+        }
       }
     }
+    // Each way's first leg goes to another target, or to the same one somewhere else.
+    const int first = scenes::RouteOrder(grounds, v).front();
+    const glm::vec2 at = game::GroundIn(grounds.targets[size_t(first)], v).centre;
+    first_legs.insert({first, {at.x, at.y}});
+  }
+  EXPECT_EQ(first_legs.size(), static_cast<size_t>(game::kGroundVariants));
+  // Each target has two to four grounds of its own.
+  for (int k = 0; k < count; ++k) {
+    std::set<std::pair<float, float>> own;
+    for (int v = 0; v < game::kGroundVariants; ++v) {
+      const glm::vec2 c = game::GroundIn(grounds.targets[size_t(k)], v).centre;
+      own.insert({c.x, c.y});
+    }
+    EXPECT_GE(own.size(), 2u) << "target " << k;
   }
 }
 

@@ -274,3 +274,56 @@ TEST_F(Level0, APersonRunsRoundACottageNotThroughIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fair village: for every level with villages, a character that walks all the way round a
+// village just outside its red ring, even while a herd's alarm has the run flags up, frightens
+// nobody there: no villager moves, and none reaches the church.
+class EveryVillageLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryVillageLevel, WalkingRoundJustOutsideTheRingFrightensNobody) {
+  const int level = GetParam();
+  LevelSceneRig rig(level, 3);
+  ASSERT_TRUE(rig.loaded());
+  ASSERT_TRUE(rig.StartPlaying());
+  SceneObject& content = *rig.game().Levels->child(static_cast<size_t>(level));
+  SceneObject& character = *rig.game().Player[0];
+  auto* player = character.Get<game::PlayerCollision>();
+  int villages = 0;
+  for (size_t v = 0; v < content.child_count(); ++v) {
+    SceneObject& village = *content.child(v);
+    if (village.name() != "Village") continue;
+    ++villages;
+    const float ring = village.FindChild("RunFast")->Get<engine::SphereCollider>()->radius;
+    ASSERT_NE(village.FindChild("FrightRing"), nullptr);
+    std::vector<std::pair<SceneObject*, glm::vec3>> people;
+    for (size_t i = 0; i < village.child_count(); ++i) {
+      SceneObject* o = village.child(i);
+      if (o->Get<game::Civilian>() != nullptr) people.emplace_back(o, o->position());
+    }
+    ASSERT_FALSE(people.empty());
+    const glm::vec3 middle = village.position();
+    for (int step = 0; step <= 240; ++step) {
+      const float a = 6.2831853f * static_cast<float>(step) / 240.0f;
+      const glm::vec2 at =
+          glm::vec2(middle.x, middle.z) + (ring + 1.5f) * glm::vec2(std::sin(a), std::cos(a));
+      character.set_position(scenes::OnGround(at.x, at.y) + glm::vec3(0.0f, 0.3f, 0.0f));
+      // A herd's alarm elsewhere raises the same flags; the guards' bites are not the point.
+      player->isRunFast = true;
+      player->isRunFast1 = true;
+      rig.game().playerLife->set_fill_amount(1.0f);
+      rig.Frames(2);
+    }
+    for (const auto& [person, was] : people) {
+      EXPECT_LT(Plan(person->position(), was), 1.0f)
+          << "level " << level << ": " << person->name() << " took fright";
+    }
+    EXPECT_NE(rig.game().end_cause, game::GameManager::EndCause::kChurch) << "level " << level;
+  }
+  EXPECT_GT(villages, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Villages, EveryVillageLevel, ::testing::Values(0, 2, 4, 6, 9));
+
+}  // namespace

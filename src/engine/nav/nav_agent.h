@@ -57,8 +57,9 @@ class NavAgent : public Behaviour {
   float front_reach = 0.0f;
   // Whether the agent is kept clear of movement controllers at all.
   bool solid = true;
-  // How much of an overlap with a capsule this agent gives way, from 0 to 1: the agent is
-  // pushed out by this share and the capsule is held back the rest. 1 (the default): the agent
+  // How much of an overlap with a capsule that presses into it this agent gives way, from 0 to
+  // 1: the agent is pushed out by this share and the capsule is held back the rest (a capsule
+  // that does not move towards it, the agent gives way to entirely). 1 (the default): the agent
   // steps aside entirely; a heavy body gives little, so a capsule running into it is slowed
   // and slides round it, and the body is moved only a little.
   float give = 1.0f;

@@ -422,6 +422,11 @@ glm::vec3 NavigationSystem::NudgeAgent(NavAgent* agent, const glm::vec3& offset)
   return moved;
 }
 
+namespace {
+// A capsule moving towards a body faster than this (metres per second) presses into it.
+constexpr float kPressingSpeed = 0.5f;
+}  // namespace
+
 void NavigationSystem::KeepAgentsClearOfControllers() {
   if (!crowd_) return;
   const PhysicsWorld* physics = scene_.FindSystem<PhysicsWorld>();
@@ -458,7 +463,12 @@ void NavigationSystem::KeepAgentsClearOfControllers() {
         if (glm::length(glm::vec2(v.x, v.z)) > 1e-4f) away = -glm::normalize(glm::vec2(v.x, v.z));
       }
       const glm::vec2 push = away * (reach - distance);
-      const glm::vec2 given = push * std::clamp(agent->give, 0.0f, 1.0f);
+      // Only a capsule pressing into the body meets its weight; one the body comes up against
+      // (a lunge, a draw back) is not shoved away by it.
+      const glm::vec3 cv = controller->velocity();
+      const glm::vec2 going(cv.x, cv.z);
+      const bool pressing = glm::dot(going, away) > kPressingSpeed;
+      const glm::vec2 given = push * (pressing ? std::clamp(agent->give, 0.0f, 1.0f) : 1.0f);
       const glm::vec3 moved = NudgeAgent(agent, glm::vec3(given.x, 0.0f, given.y));
       // The capsule steps back what the agent did not give (all of it where the mesh ends).
       const glm::vec2 left = push - glm::vec2(moved.x, moved.z);

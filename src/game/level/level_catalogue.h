@@ -48,12 +48,49 @@ struct Village {
   int women = 0;
 };
 
+// How many ways a level's hunt can run: each target has this many grounds (two to four of
+// them different), and a run's seed picks one way for the whole level, so the route changes
+// and a different target is the first one met (GroundIn).
+inline constexpr int kGroundVariants = 4;
+
 // One target of a level: the creature its tag stands for, that creature's entry of
-// PlayerCollision::Animals, and where it lives.
+// PlayerCollision::Animals, and where it lives: `ground` in the first way the hunt can run,
+// `other_grounds` in the others.
 struct LevelTarget {
   HuntedField creature = HuntedField::kNone;  // kNone: the tag has no creature in the level
   int slot = -1;
   Ground ground;
+  std::array<Ground, kGroundVariants - 1> other_grounds{};
+};
+
+// The ground of `target` when the hunt runs its `variant`-th way (0 to kGroundVariants - 1;
+// any other number reads as 0).
+constexpr const Ground& GroundIn(const LevelTarget& target, int variant) {
+  if (variant <= 0 || variant >= kGroundVariants) return target.ground;
+  return target.other_grounds[static_cast<size_t>(variant - 1)];
+}
+
+// A creature of a level that is not one of its targets: it guards the hunt and cannot be
+// killed; it gives chase to a character it notices and gives up and walks home when left far
+// enough behind.
+//   kPack    hunters that stand together by a target's ground and join a fight there
+//   kAmbush  a big hunter lying in the woods beside a leg of the hunt, which notices late and
+//            springs
+//   kBrute   the same, with a bite twice as hard (the last levels)
+//   kDiver   a pterosaur that watches open ground from the sky and dives on a character that
+//            crosses it (only in levels whose targets are no pterosaurs)
+enum class GuardKind : uint8_t { kPack, kAmbush, kBrute, kDiver };
+
+// Where guards stand, by the way the hunt runs: on `leg` of the route the nearest-first way
+// takes (leg 0 from the start point to the first target's ground, leg 1 on to the second ...),
+// `along` of the way (0 at its start, 1 at the target's ground), then `aside` units to the left
+// of the way (negative: to the right).
+struct Guard {
+  GuardKind kind = GuardKind::kAmbush;
+  int count = 1;  // a pack: 2 or 3
+  int leg = 0;
+  float along = 0.5f;
+  float aside = 0.0f;
 };
 
 // What follows the eat action in a level.
@@ -85,6 +122,7 @@ struct LevelInfo {
   bool moves_to_start_point = true;  // false: the character keeps its scene position
   std::span<const Herd> herds{};
   std::span<const Village> villages{};
+  std::span<const Guard> guards{};
 
   // Filled from `targets` (level_detail::Finish): the slots of the used targets, in tag order.
   std::array<int, kMaxTargets> slot_table{};
@@ -229,6 +267,44 @@ inline constexpr Village kVillages9[] = {
     {{{-55.0f, 30.0f}, 12.0f}, {-44.0f, 19.0f}, 3, 3},
 };
 
+// The guards, more and fiercer from level to level: none in the first hunt; an ambush on the
+// way from level 1; from level 2 a diving pterosaur over open ground and big hunters lying by
+// the targets' grounds, which join a fight there (one in level 2, four in level 9); a pack by
+// a target's ground from level 4, three strong from level 6.
+using K = GuardKind;
+inline constexpr Guard kGuards1[] = {{K::kAmbush, 1, 1, 0.5f, 14.0f}};
+inline constexpr Guard kGuards2[] = {{K::kAmbush, 1, 1, 0.5f, 14.0f},
+                                     {K::kDiver, 1, 0, 0.55f, 0.0f},
+                                     {K::kAmbush, 1, 2, 1.0f, 6.0f}};
+inline constexpr Guard kGuards3[] = {{K::kAmbush, 1, 0, 0.6f, 14.0f},
+                                     {K::kDiver, 1, 2, 0.5f, 0.0f},
+                                     {K::kAmbush, 1, 1, 1.0f, 6.0f},
+                                     {K::kAmbush, 1, 2, 1.0f, -6.0f}};
+inline constexpr Guard kGuards4[] = {
+    {K::kAmbush, 1, 0, 0.6f, 14.0f}, {K::kPack, 2, 1, 1.0f, 8.0f}, {K::kAmbush, 1, 2, 1.0f, 6.0f}};
+inline constexpr Guard kGuards5[] = {{K::kAmbush, 1, 0, 0.6f, 14.0f},
+                                     {K::kDiver, 1, 1, 0.5f, 0.0f},
+                                     {K::kPack, 2, 2, 1.0f, 8.0f},
+                                     {K::kAmbush, 1, 1, 1.0f, 6.0f}};
+inline constexpr Guard kGuards6[] = {{K::kAmbush, 1, 0, 0.6f, 14.0f},
+                                     {K::kDiver, 1, 1, 0.5f, 0.0f},
+                                     {K::kPack, 3, 1, 1.0f, 8.0f},
+                                     {K::kAmbush, 1, 0, 1.0f, 6.0f},
+                                     {K::kAmbush, 1, 2, 1.0f, -6.0f}};
+inline constexpr Guard kGuards7[] = {{K::kAmbush, 1, 0, 0.6f, 14.0f},
+                                     {K::kPack, 3, 2, 1.0f, 8.0f},
+                                     {K::kBrute, 1, 0, 1.0f, 10.0f},
+                                     {K::kBrute, 1, 1, 1.0f, -10.0f},
+                                     {K::kBrute, 1, 3, 1.0f, 10.0f}};
+inline constexpr Guard kGuards8[] = {
+    {K::kAmbush, 1, 0, 0.6f, 14.0f}, {K::kDiver, 1, 2, 0.5f, 0.0f},
+    {K::kPack, 3, 1, 1.0f, 8.0f},    {K::kBrute, 1, 0, 1.0f, 10.0f},
+    {K::kBrute, 1, 2, 1.0f, -10.0f}, {K::kBrute, 1, 3, 1.0f, 10.0f}};
+inline constexpr Guard kGuards9[] = {
+    {K::kAmbush, 1, 0, 0.6f, 14.0f}, {K::kPack, 3, 3, 1.0f, 8.0f},
+    {K::kBrute, 1, 0, 1.0f, 10.0f},  {K::kBrute, 1, 1, 1.0f, -10.0f},
+    {K::kBrute, 1, 2, 1.0f, 10.0f},  {K::kBrute, 1, 4, 1.0f, -10.0f}};
+
 }  // namespace level_detail
 
 // The map, for reading the records: lakes in the west (-120, 90), the south-east (140, -110)
@@ -236,6 +312,11 @@ inline constexpr Village kVillages9[] = {
 // valley along z = -100 in the west; a ridge running north-south over x = 60 to 140 east of
 // the centre; a high corner in the north-west; forest in the north-east corner and along the
 // east side; open plains in the middle and the south-east; rocky hills in the south.
+//
+// Every level's targets have four grounds each, one for each way its hunt can run, among the
+// corners, the middles of the edges and the middle of the map, none within 150 units of the
+// start, none by a village or in a lake. Each way sends the hunter to a different first target
+// (or the same target in another place), and the legs after it cross the map.
 //
 // Every level spreads its targets over the map, each in a ground that suits its species
 // (ankylosaurs in valleys, dimetrodons on lake shores, pterosaurs over ridges, triceratops on
@@ -251,14 +332,12 @@ inline constexpr Village kVillages9[] = {
 inline constexpr auto kLevels = [] {
   using namespace level_detail;
   return Finish(std::array{
-    // 0: two Anky, each grazing its own low ground, in the corners either side of the start;
-    // the eastern one is a little nearer, so the hunt goes along the north side first and then
-    // across the whole map.
+    // Level 0.
     LevelInfo{
         .objective = "Attack the 2 Anky and Kill them",
         .time_limit = 180.0f,
-        .targets = {{{F::kAnky, 0, G(200, 200, 10)},
-                     {F::kAnky1, 1, G(-200, -200, 10)}}},
+        .targets = {{{F::kAnky, 0, G(-45, 105, 12), {G(-170, 0, 12), G(-170, 0, 12), G(-165, -165, 12)}},
+                     {F::kAnky1, 1, G(-170, 0, 12), {G(-45, 105, 12), G(-165, -165, 12), G(-170, 0, 12)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 10.0f,
         .carcass = {{0, 0, 0}, true, -1, E::kLevelWon},
@@ -266,134 +345,132 @@ inline constexpr auto kLevels = [] {
         .moves_to_start_point = false,
         .herds = kHerds0,
         .villages = kVillages0},
-    // 1: three Comps among the rocks of the other three corners.
+    // Level 1.
     LevelInfo{
         .objective = "Attack the 3 Comps that are visible on the map and Kill them All",
         .time_limit = 180.0f,
-        .targets = {{{F::kComp, 2, G(-192, 192)},
-                     {F::kComp1, 3, G(192, 192)},
-                     {F::kComp2, 4, G(192, -192)}}},
+        .targets = {{{F::kComp, 2, G(0, -170, 16), {G(10, -10, 16), G(95, -45, 16), G(-170, 0, 16)}},
+                     {F::kComp1, 3, G(10, -10, 16), {G(0, -170, 16), G(170, -170, 16), G(-45, 105, 16)}},
+                     {F::kComp2, 4, G(100, 95, 16), {G(-45, 105, 16), G(0, -170, 16), G(100, 95, 16)}}}},
         .life_per_hit = 0.25f,
         .prey_speed = 10.0f,
         .carcass = {{1, 1, 1}, true, -1, E::kLevelWon},
         .start = {-200.0f, -200.0f},
-        .herds = kHerds1},
-    // 2: three Dimes: on the far shores of the western and the south-eastern lakes, and on the
-    // low ground of the north-eastern corner past the third lake.
+        .herds = kHerds1,
+        .guards = kGuards1},
+    // Level 2.
     LevelInfo{
         .objective = "Attack the All Dimes that are visible on the map and Kill them All",
         .time_limit = 180.0f,
-        .targets = {{{F::kDime, 5, G(-156, 126, 10)},
-                     {F::kDime1, 6, G(200, 200, 10)},
-                     {F::kDime2, 7, G(157, -151, 10)}}},
+        .targets = {{{F::kDime, 5, G(0, -170, 12), {G(10, -10, 12), G(95, -45, 12), G(-170, 0, 12)}},
+                     {F::kDime1, 6, G(10, -10, 12), {G(0, -170, 12), G(170, -170, 12), G(-165, 170, 12)}},
+                     {F::kDime2, 7, G(100, 95, 12), {G(170, -170, 12), G(0, -170, 12), G(100, 95, 12)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 10.0f,
         .carcass = {{2, 2, 2}, true, -1, E::kLevelWon},
         .start = {-198.0f, -198.0f},
         .herds = kHerds2,
-        .villages = kVillages2},
-    // 3: three Dilos at the forest edges of the other three corners.
+        .villages = kVillages2,
+        .guards = kGuards2},
+    // Level 3.
     LevelInfo{
         .objective = "Attack the All Dile that are visible on the map and Kill them All",
         .time_limit = 180.0f,
-        .targets = {{{F::kDilo, 8, G(-192, -192)},
-                     {F::kDilo1, 9, G(-192, 192)},
-                     {F::kDilo2, 10, G(192, 192)}}},
+        .targets = {{{F::kDilo, 8, G(95, -45, 16), {G(0, -170, 16), G(100, 95, 16), G(0, -170, 16)}},
+                     {F::kDilo1, 9, G(0, -170, 16), {G(95, -45, 16), G(0, 168, 16), G(-95, -95, 16)}},
+                     {F::kDilo2, 10, G(-95, -95, 16), {G(-165, -165, 16), G(95, -45, 16), G(-170, 0, 16)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 12.0f,
         .carcass = {{3, 4, -1}, false, -1, E::kEatingCarcass},
         .start = {200.0f, -200.0f},
-        .herds = kHerds3},
-    // 4: a pack of two Raptors in the north-eastern woods, Pterous over the north-western
-    // heights and the south-western hills.
+        .herds = kHerds3,
+        .guards = kGuards3},
+    // Level 4.
     LevelInfo{
         .objective = "Attack the All Raptors and Pterous that are visible on the map and Kill them All",
         .time_limit = 240.0f,
-        .targets = {{{F::kRaptor, 11, G(192, 192)},
-                     {F::kPtera, 12, G(-192, 192)},
-                     {F::kRaptor1, 13, G(192, 192)},
-                     {F::kPtera1, 14, G(-192, -192)}}},
+        .targets = {{{F::kRaptor, 11, G(95, -45, 16), {G(0, -170, 16), G(100, 95, 16), G(170, 0, 16)}},
+                     {F::kPtera, 12, G(0, -170, 16), {G(95, -45, 16), G(-95, -95, 16), G(10, -10, 16)}},
+                     {F::kRaptor1, 13, G(95, -45, 16), {G(0, -170, 16), G(100, 95, 16), G(170, 0, 16)}},
+                     {F::kPtera1, 14, G(-95, -95, 16), {G(-165, -165, 16), G(95, -45, 16), G(-45, 105, 16)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 12.0f,
         .carcass = {{5, 6, -1}, false, -1, E::kEatingCarcass},
         .start = {205.0f, -180.0f},
         .herds = kHerds4,
-        .villages = kVillages4},
-    // 5: the Anky in the western valley and the north-eastern low ground, a Comp among the
-    // north-western rocks.
+        .villages = kVillages4,
+        .guards = kGuards4},
+    // Level 5.
     LevelInfo{
         .objective = "Attack the 2 Anky and 1 Comps that are visible on the map and Kill them All",
         .time_limit = 180.0f,
-        .targets = {{{F::kAnky, 15, G(-192, -105)},
-                     {F::kAnky1, 16, G(192, 192)},
-                     {F::kComp2, 17, G(-192, 192)}}},
+        .targets = {{{F::kAnky, 15, G(95, -45, 16), {G(-95, -95, 16), G(100, 95, 16), G(0, -170, 16)}},
+                     {F::kAnky1, 16, G(-95, -95, 16), {G(95, -45, 16), G(0, 168, 16), G(-95, -95, 16)}},
+                     {F::kComp2, 17, G(-170, 0, 16), {G(-45, 105, 16), G(95, -45, 16), G(-170, 0, 16)}}}},
         .life_per_hit = 0.25f,
         .prey_speed = 10.0f,
         .carcass = {{7, 7, 7}, true, 4, E::kLevelWon},
         .start = {180.0f, -205.0f},
-        .herds = kHerds5},
-    // 6: Dimes basking on the south-eastern hills, the north-western rocks and the shore of the
-    // north-eastern lake.
+        .herds = kHerds5,
+        .guards = kGuards5},
+    // Level 6.
     LevelInfo{
         .objective = "Attack the All Dimes that are visible on the map and Kill them All",
         .time_limit = 210.0f,
-        .targets = {{{F::kDime, 18, G(192, -192)},
-                     {F::kDime1, 19, G(-192, 192)},
-                     {F::kDime2, 20, G(60, 188, 10)}}},
+        .targets = {{{F::kDime, 18, G(0, -170, 14), {G(170, -170, 14), G(10, -10, 14), G(10, -10, 14)}},
+                     {F::kDime1, 19, G(170, -170, 14), {G(0, -170, 14), G(-45, 105, 14), G(170, -170, 14)}},
+                     {F::kDime2, 20, G(10, -10, 14), {G(100, 95, 14), G(0, -170, 14), G(-45, 105, 14)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 10.0f,
         .carcass = {{8, 9, -1}, false, -1, E::kEatingCarcass},
         .start = {-205.0f, -180.0f},
         .herds = kHerds6,
-        .villages = kVillages6},
-    // 7: from the middle of the map: Oviks on the rocky south-west and south-east, Pterous over
-    // the north-eastern woods and the north-western heights.
+        .villages = kVillages6,
+        .guards = kGuards6},
+    // Level 7.
     LevelInfo{
         .objective = "Attack the All Ovik and Pterous that are visible on the map and Kill them All",
         .time_limit = 240.0f,
-        .targets = {{{F::kOvi, 21, G(-192, -192)},
-                     {F::kPtera, 22, G(192, 192)},
-                     {F::kOvi1, 23, G(192, -192)},
-                     {F::kPtera1, 24, G(-192, 192)}}},
+        .targets = {{{F::kOvi, 21, G(0, 168, 16), {G(165, 165, 16), G(-165, 170, 16), G(165, 165, 16)}},
+                     {F::kPtera, 22, G(165, 165, 16), {G(0, 168, 16), G(-165, -165, 16), G(-165, 170, 16)}},
+                     {F::kOvi1, 23, G(-165, 170, 16), {G(170, -170, 16), G(0, 168, 16), G(170, -170, 16)}},
+                     {F::kPtera1, 24, G(170, -170, 16), {G(-165, -165, 16), G(165, 165, 16), G(0, 168, 16)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 12.0f,
         .carcass = {{10, 11, -1}, false, -1, E::kEatingCarcass},
         .start = {0.0f, 0.0f},
-        .herds = kHerds7},
-    // 8: Raptors in the north-east and south-west woods, Trics on the central and the
-    // south-eastern plains.
+        .herds = kHerds7,
+        .guards = kGuards7},
+    // Level 8.
     LevelInfo{
         .objective = "Attack the All Raptors and Trics that are visible on the map and Kill them All",
         .time_limit = 240.0f,
-        .targets = {{{F::kRaptor, 25, G(192, 192)},
-                     {F::kTric, 26, G(-10, -10)},
-                     {F::kRaptor1, 27, G(-192, -192)},
-                     {F::kTric1, 28, G(192, -192)}}},
+        .targets = {{{F::kRaptor, 25, G(-45, 105, 16), {G(10, -10, 16), G(100, 95, 16), G(10, -10, 16)}},
+                     {F::kTric, 26, G(10, -10, 16), {G(-45, 105, 16), G(10, -10, 16), G(100, 95, 16)}},
+                     {F::kRaptor1, 27, G(100, 95, 16), {G(-95, -95, 16), G(-45, 105, 16), G(170, -170, 16)}},
+                     {F::kTric1, 28, G(170, -170, 16), {G(0, -170, 16), G(0, -170, 16), G(-45, 105, 16)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 12.0f,
         .carcass = {{12, 13, -1}, false, -1, E::kEatingCarcass},
         .start = {-185.0f, 205.0f},
-        .herds = kHerds8},
-    // 9: the longest hunt, from the west edge: Pterous over the north-western heights and the
-    // north-eastern ridge, Dimes basking on the rocky rise south of the middle and on the
-    // south-eastern and south-western hills. The nearest ground is always the next leg, and
-    // the legs run corner to corner: down across the middle, over to the south-east, up the
-    // east side and back across the whole map. "Enemy2" is the second Dime, "Enemy4" the
-    // third.
+        .herds = kHerds8,
+        .guards = kGuards8},
+    // Level 9.
     LevelInfo{
         .objective = "Attack the All Dimes and Pterous that are visible on the map and Kill them All",
         .time_limit = 300.0f,
-        .targets = {{{F::kDime, 29, G(10, -85, 10)},
-                     {F::kPtera, 30, G(-200, 200, 10)},
-                     {F::kDime1, 31, G(195, -200, 10)},
-                     {F::kPtera1, 32, G(200, 200, 10)},
-                     {F::kDime2, 33, G(-200, -200, 10)}}},
+        .targets = {{{F::kDime, 29, G(-165, 170, 12), {G(100, 95, 12), G(10, -10, 12), G(100, 95, 12)}},
+                     {F::kPtera, 30, G(100, 95, 12), {G(-165, 170, 12), G(0, -170, 12), G(95, -45, 12)}},
+                     {F::kDime1, 31, G(95, -45, 12), {G(10, -10, 12), G(-165, 170, 12), G(0, -170, 12)}},
+                     {F::kPtera1, 32, G(0, -170, 12), {G(0, -170, 12), G(170, -170, 12), G(-165, 170, 12)}},
+                     {F::kDime2, 33, G(-165, -165, 12), {G(170, -170, 12), G(170, 0, 12), G(170, -170, 12)}}}},
         .life_per_hit = 0.25f,
         .prey_speed = 12.0f,
         .carcass = {{14, 15, 16}, false, -1, E::kEatingCarcass1},
         .start = {-200.0f, 20.0f},
         .herds = kHerds9,
-        .villages = kVillages9},
+        .villages = kVillages9,
+        .guards = kGuards9},
   });
 }();
 // clang-format on

@@ -20,6 +20,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/minimap.h"
 #include "engine/ui/image.h"
+#include "game/creatures/creature_body.h"
+#include "game/creatures/hunted_creature.h"
 #include "game/level/level_catalogue.h"
 #include "game/player/player_collision.h"
 #include "game/player/player_contact.h"
@@ -55,6 +57,134 @@ TargetKind KindOf(std::string_view class_name) {
   kind.member = game::FindHuntedMember(class_name);
   if (kind.member != nullptr) kind.look = HuntedLookOf(kind.member->species);
   return kind;
+}
+
+// Seconds from one strike of a guard to the next.
+constexpr float kGuardStrike = 0.6f;
+// A target lets a character go once it is this far off, and walks home.
+constexpr int kTargetGiveUp = 60;
+
+// How each kind of guard looks and behaves. A pack's members are the three classes that hunt
+// as one (a killing bite stops the others too); an ambusher notices only a character close by
+// (it lies hidden) but springs fast; a diver sees far from the sky and flies fast. None of them
+// can be outrun by standing still, and all of them give up a chase in the end.
+struct GuardLook {
+  std::string_view class_names[3];
+  const char* name;
+  StyleId style;
+  glm::vec4 skin;
+  glm::vec4 accent;
+  float model_scale;
+  float radius;
+  float height;
+  float speed;
+  float notice;  // its run radius: it notices a running character this near
+  int give_up;   // its give-up distance
+  float spread;  // the ground its members stand in
+};
+
+const GuardLook& GuardLookOf(game::GuardKind kind) {
+  static const GuardLook kPack{{"HyenaCollision", "HyenaCollision1", "HyenaCollision2"},
+                               "PackHunter",
+                               StyleId::kDilo,
+                               {0.22f, 0.2f, 0.18f, 1.0f},
+                               {0.75f, 0.12f, 0.08f, 1.0f},
+                               1.1f,
+                               0.7f,
+                               2.0f,
+                               14.0f,
+                               24.0f,
+                               42,
+                               7.0f};
+  static const GuardLook kAmbush{{"LionessCollision", "LionessCollision", "LionessCollision"},
+                                 "Ambusher",
+                                 StyleId::kRex,
+                                 {0.3f, 0.28f, 0.16f, 1.0f},
+                                 {0.12f, 0.1f, 0.06f, 1.0f},
+                                 0.9f,
+                                 0.9f,
+                                 2.4f,
+                                 17.0f,
+                                 13.0f,
+                                 34,
+                                 4.0f};
+  static const GuardLook kBrute{{"BearCollision", "BearCollision", "BearCollision"},
+                                "Brute",
+                                StyleId::kRex,
+                                {0.2f, 0.17f, 0.12f, 1.0f},
+                                {0.5f, 0.1f, 0.05f, 1.0f},
+                                1.0f,
+                                1.0f,
+                                2.6f,
+                                15.0f,
+                                13.0f,
+                                32,
+                                4.0f};
+  static const GuardLook kDiver{{"PteraCollision", "PteraCollision1", "PteraCollision"},
+                                "Diver",
+                                StyleId::kPtera,
+                                {0.28f, 0.26f, 0.3f, 1.0f},
+                                {0.8f, 0.15f, 0.1f, 1.0f},
+                                1.3f,
+                                0.6f,
+                                1.8f,
+                                21.0f,
+                                30.0f,
+                                55,
+                                4.0f};
+  switch (kind) {
+    case game::GuardKind::kPack:
+      return kPack;
+    case game::GuardKind::kAmbush:
+      return kAmbush;
+    case game::GuardKind::kBrute:
+      return kBrute;
+    case game::GuardKind::kDiver:
+      return kDiver;
+  }
+  return kAmbush;
+}
+
+// The guards of level `level` as its hunt runs in `variant`, tagged "Guard": no target, no
+// health bar, no mark on the minimap.
+void BuildGuards(MainSceneParts& parts, int level, int variant, engine::SceneObject& content,
+                 GroundPlacer& placer, engine::SceneObject* camera_rotate) {
+  const game::LevelInfo& record = game::LevelOf(level);
+  for (const game::Guard& guard : record.guards) {
+    const GuardLook& look = GuardLookOf(guard.kind);
+    const glm::vec2 at = PointOnRoute(record, variant, guard.leg, guard.along, guard.aside);
+    const int count = std::clamp(guard.count, 1, 3);
+    for (int i = 0; i < count; ++i) {
+      const Placement place = placer.Place(game::Ground{at, look.spread});
+      HuntedCreatureSetup setup;
+      setup.class_name = look.class_names[i];
+      setup.name = look.name;
+      setup.tag = "Guard";
+      setup.position = OnGround(place.at.x, place.at.y);
+      setup.yaw_degrees = place.yaw_degrees;
+      setup.parent = &content;
+      setup.players = parts.players;
+      setup.camera_rotate = camera_rotate;
+      setup.radius = look.radius;
+      setup.height = look.height;
+      setup.speed = look.speed;
+      setup.build_model = [&look](engine::SceneObject& creature) {
+        engine::SceneObject& model = creature.AddChild("Model");
+        model.local().scale = glm::vec3(look.model_scale);
+        CreatureStyle style = StyleOf(look.style);
+        style.skin = look.skin;
+        style.accent = look.accent;
+        BuildCreatureModel(model, style);
+      };
+      const BuiltCreature built = BuildHuntedCreature(parts.scene, setup);
+      if (built.creature == nullptr) continue;
+      built.creature->EnemyDistanceRun = look.notice;
+      // A guard strikes faster than a target (its bites still come at most every 0.5 s).
+      if (auto* body = built.object->Get<game::CreatureBody>()) body->strike_period = kGuardStrike;
+      built.creature->range1 = look.give_up;
+      if (built.health_bar != nullptr) built.health_bar->SetActive(false);
+    }
+  }
 }
 
 }  // namespace
@@ -115,9 +245,11 @@ void BuildCreatures(MainSceneParts& parts) {
     engine::SceneObject& content = *parts.levels.child(static_cast<size_t>(level));
     GroundPlacer placer(run_seed * 16u + static_cast<uint64_t>(level), parts.world.lakes,
                         parts.scenery);
+    // The seed picks the way the hunt runs: every target's ground, and so the route.
+    const int variant = GroundVariant(run_seed, level);
     for (int k = 0; k < record.target_count; ++k) {
       const game::LevelTarget& target = record.targets[static_cast<size_t>(k)];
-      const Placement place = placer.Place(target.ground);
+      const Placement place = placer.Place(game::GroundIn(target, variant));
       const glm::vec2 at = place.at;
       const float yaw = place.yaw_degrees;
       if (level == 0 && k == 0) level0_anky = at;
@@ -134,10 +266,13 @@ void BuildCreatures(MainSceneParts& parts) {
       setup.speed = record.prey_speed;
       const BuiltCreature built = BuildLevelCreature(parts.scene, std::move(setup), bar_covers);
       if (built.object == nullptr) continue;
+      // A target chases far, but not for ever.
+      built.creature->range1 = kTargetGiveUp;
       for (game::PlayerCollision* collision : parts.player_collisions) {
         collision->Animals[static_cast<size_t>(target.slot)] = built.object;
       }
     }
+    BuildGuards(parts, level, variant, content, placer, parts.rotate_cameras[selected]);
   }
 
   // The level's sound cues (they only listen).

@@ -23,6 +23,20 @@ using game::Ground;
 using game::Herd;
 using game::Village;
 
+// Which way level `level_no`'s hunt runs on a run whose seed gave `run_seed`: the variant
+// (0 to kGroundVariants - 1) that picks every target's ground (game::GroundIn).
+int GroundVariant(uint64_t run_seed, int level_no);
+
+// The hunt of a level as it runs in `variant`: the targets' ground centres in the order the
+// nearest-first way takes them from the start point (the order a hunter following the minimap
+// goes), as target indices.
+std::vector<int> RouteOrder(const game::LevelInfo& level, int variant);
+
+// A point on leg `leg` of that route (leg 0 from the start to the first ground), `along` of
+// the way, `aside` units to its left; a leg past the end reads as the last one.
+glm::vec2 PointOnRoute(const game::LevelInfo& level, int variant, int leg, float along,
+                       float aside);
+
 // Where an animal stands: a point on the map and the way it faces.
 struct Placement {
   glm::vec2 at{0.0f};
