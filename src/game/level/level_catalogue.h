@@ -298,7 +298,7 @@ inline constexpr Guard kGuards7[] = {{K::kAmbush, 1, 0, 0.6f, 14.0f},
                                      {K::kBrute, 1, 3, 1.0f, 10.0f}};
 inline constexpr Guard kGuards8[] = {
     {K::kAmbush, 1, 0, 0.6f, 14.0f}, {K::kDiver, 1, 2, 0.5f, 0.0f},
-    {K::kPack, 3, 1, 1.0f, 8.0f},    {K::kBrute, 1, 0, 1.0f, 10.0f},
+    {K::kPack, 3, 3, 1.0f, 8.0f},    {K::kBrute, 1, 0, 1.0f, 10.0f},
     {K::kBrute, 1, 2, 1.0f, -10.0f}, {K::kBrute, 1, 3, 1.0f, 10.0f}};
 inline constexpr Guard kGuards9[] = {
     {K::kAmbush, 1, 0, 0.6f, 14.0f}, {K::kPack, 3, 3, 1.0f, 8.0f},
@@ -447,7 +447,7 @@ inline constexpr auto kLevels = [] {
         .time_limit = 240.0f,
         .targets = {{{F::kRaptor, 25, G(-45, 105, 16), {G(10, -10, 16), G(100, 95, 16), G(10, -10, 16)}},
                      {F::kTric, 26, G(10, -10, 16), {G(-45, 105, 16), G(10, -10, 16), G(100, 95, 16)}},
-                     {F::kRaptor1, 27, G(100, 95, 16), {G(-95, -95, 16), G(-45, 105, 16), G(170, -170, 16)}},
+                     {F::kRaptor1, 27, G(100, 95, 16), {G(-95, -95, 16), G(0, 168, 16), G(170, -170, 16)}},
                      {F::kTric1, 28, G(170, -170, 16), {G(0, -170, 16), G(0, -170, 16), G(-45, 105, 16)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 12.0f,

@@ -168,6 +168,8 @@ void BuildGuards(MainSceneParts& parts, int level, int variant, engine::SceneObj
       setup.radius = look.radius;
       setup.height = look.height;
       setup.speed = look.speed;
+      // Guards come at the character from every side: they are shouldered aside, never a wall.
+      setup.give = 1.0f;
       setup.build_model = [&look](engine::SceneObject& creature) {
         engine::SceneObject& model = creature.AddChild("Model");
         model.local().scale = glm::vec3(look.model_scale);
