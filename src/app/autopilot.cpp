@@ -324,18 +324,7 @@ void Autopilot::Hunt(engine::Engine& engine) {
   }
   // The nearest target the map shows, else the way the arrow points.
   const glm::vec3 me = character->position();
-  // How much of the hunt is fighting: the time within a creature's run radius of a live target.
-  {
-    const double t = engine.clock().scaled_time();
-    float nearest = std::numeric_limits<float>::max();
-    for (const auto& seen : finder->on_map()) {
-      if (const engine::SceneObject* o = seen.get()) {
-        nearest = std::min(nearest, glm::length(Flat(o->position() - me)));
-      }
-    }
-    if (last_hunt_time_ >= 0.0 && nearest < kNearTarget) near_seconds_ += t - last_hunt_time_;
-    last_hunt_time_ = t;
-  }
+  CountNearTime(engine, me);
   engine::SceneObject* target = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const auto& seen : finder->on_map()) {
@@ -398,21 +387,7 @@ void Autopilot::Hunt(engine::Engine& engine) {
   } else {
     stuck_since_ = -1.0;
   }
-  // A fight that goes nowhere (the creature backed against the map's edge or up a slope, out
-  // of reach): back off for a moment and come at it again from another side.
-  {
-    const game::HuntedCreature* creature = target_creature_.get();
-    const engine::Image* life = creature != nullptr ? creature->life_image() : nullptr;
-    const float now_life = life != nullptr ? life->fill_amount() : -1.0f;
-    if (target == nullptr || best > kAttackReach || now_life != fight_life_) {
-      fight_life_ = now_life;
-      fight_since_ = now;
-    } else if (now - fight_since_ > kStalledFight && backing_until_ < now) {
-      backing_until_ = now + kBackOff;
-      fight_since_ = now + kBackOff;
-      Say(engine, "backing off to come again");
-    }
-  }
+  WatchStalledFight(engine, target != nullptr && best <= kAttackReach);
   if (backing_until_ > now) {
     HoldAttack(false);
     Push(Turned(-way, glm::radians(50.0f) * detour_sign_));
@@ -428,6 +403,33 @@ void Autopilot::Hunt(engine::Engine& engine) {
   if (detour_until_ > now) direction = glm::vec2(-direction.y, direction.x) * detour_sign_;
   Push(direction);
   HoldAttack(target != nullptr && best < kAttackReach);
+}
+
+void Autopilot::CountNearTime(engine::Engine& engine, const glm::vec3& me) {
+  const double t = engine.clock().scaled_time();
+  float nearest = std::numeric_limits<float>::max();
+  for (const auto& seen : level_->finder->on_map()) {
+    if (const engine::SceneObject* o = seen.get()) {
+      nearest = std::min(nearest, glm::length(Flat(o->position() - me)));
+    }
+  }
+  if (last_hunt_time_ >= 0.0 && nearest < kNearTarget) near_seconds_ += t - last_hunt_time_;
+  last_hunt_time_ = t;
+}
+
+void Autopilot::WatchStalledFight(engine::Engine& engine, bool in_reach) {
+  const double now = engine.clock().unscaled_time();
+  const game::HuntedCreature* creature = target_creature_.get();
+  const engine::Image* life = creature != nullptr ? creature->life_image() : nullptr;
+  const float now_life = life != nullptr ? life->fill_amount() : -1.0f;
+  if (!in_reach || now_life != fight_life_) {
+    fight_life_ = now_life;
+    fight_since_ = now;
+  } else if (now - fight_since_ > kStalledFight && backing_until_ < now) {
+    backing_until_ = now + kBackOff;
+    fight_since_ = now + kBackOff;
+    Say(engine, "backing off to come again");
+  }
 }
 
 bool Autopilot::WatchGuards(engine::Engine& engine, const glm::vec3& me,

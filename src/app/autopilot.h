@@ -124,6 +124,11 @@ class Autopilot : public engine::EngineModule {
   // while one is near, so that it is noticed later.
   bool WatchGuards(engine::Engine& engine, const glm::vec3& me, const engine::SceneObject* target);
   void Push(glm::vec2 axes);
+  // Adds the frame's time to the time spent within a run radius of a live target the map shows.
+  void CountNearTime(engine::Engine& engine, const glm::vec3& me);
+  // A fight that goes nowhere (the creature backed against the map's edge or up a slope, out
+  // of reach): it backs off for a moment and comes at it again from another side.
+  void WatchStalledFight(engine::Engine& engine, bool in_reach);
 
   engine::LocalAdNetwork& ads_;
   std::FILE* out_;
