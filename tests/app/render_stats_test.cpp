@@ -27,13 +27,11 @@ TEST(RenderStats, ALevelInPlayDrawsItsInterfaceInOneCallOnAQuarterOfTheScreen) {
                                          "offline",     "--render-stats",
                                          "--pref",      "Level=0",
                                          "--pref",      "settings.controls_seen=1"};
-  const GameRun run = RunGame(args,
-                              "until-active Instruction 30\n"
-                              "click StartOk\n"
-                              "wait 1\n"
-                              "dump\n"
-                              "quit\n",
-                              data.str());
+  // Sixteen frames in a row: the minimap's picture, which low quality keeps while the map
+  // moves less than a texel, is drawn again in one of them at least.
+  std::string script = "until-active Instruction 30\nclick StartOk\nwait 1\n";
+  for (int i = 0; i < 16; ++i) script += "dump\nwait 0.0166\n";
+  const GameRun run = RunGame(args, script + "quit\n", data.str());
   if (run.exit_status != 0 && run.stderr_text.find("GL") != std::string::npos) {
     SKIP_OR_FAIL_WITHOUT_GL(run.stderr_text);
   }
@@ -48,13 +46,17 @@ TEST(RenderStats, ALevelInPlayDrawsItsInterfaceInOneCallOnAQuarterOfTheScreen) {
   EXPECT_EQ(passes["interface"]["draws"].integer(), 1);
   EXPECT_GT(passes["interface"]["triangles"].integer(), 50);
   EXPECT_GT(passes["scene"]["triangles"].integer(), 1000);
-  EXPECT_GT(passes["minimap"]["draws"].integer(), 0);
   EXPECT_EQ(passes["shadow"]["draws"].integer(), 0);
   EXPECT_EQ((*render)["shadow_casters"].integer(), 0);
   const double hud = (*render)["hud_pixels"].number;
   EXPECT_GT(hud, 0.05 * 1280 * 720);
   EXPECT_LE(hud, 0.25 * 1280 * 720);
   EXPECT_GE(passes["interface"]["pixels"].number, hud);
+  bool map_drawn = false;
+  for (const auto& event : run.Events("render")) {
+    map_drawn = map_drawn || event["passes"]["minimap"]["draws"].integer() > 0;
+  }
+  EXPECT_TRUE(map_drawn);
 }
 
 }  // namespace

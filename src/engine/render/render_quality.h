@@ -5,8 +5,9 @@
 //   medium  smaller shadow map, 85 % resolution, a shorter view (320 m), models past 80 m
 //           simplified;
 //   low     for software GL and weak GPUs: no shadows, half resolution, a short view (120 m),
-//           models past 25 m simplified and the minimap drawn from simplified meshes, no
-//           footprints or falling leaves. On
+//           models past 25 m simplified and the minimap drawn from simplified meshes, its
+//           picture kept while it moves less than a texel (up to 15 frames), no footprints or
+//           falling leaves. On
 //           llvmpipe with two threads a level frame at 1280x720 costs about 0.46 of high
 //           (bench_render_frame, BM_LowQualityLevelFrame).
 //
@@ -43,18 +44,22 @@ struct QualitySettings {
   float simplify_distance = 0.0f;
   // The finer effects (footprints, falling leaves) are drawn; sparks, dust and splashes always.
   bool fine_effects = true;
+  // The minimap's picture is kept for up to this many frames while its view stays within a
+  // texel of the one it was drawn from (the markers are placed on the picture as it was
+  // drawn), so a map that scrolls slowly is drawn a few times a second. 1: every frame.
+  int map_frames = 1;
 };
 
 constexpr QualitySettings SettingsOf(RenderQuality quality) {
   switch (quality) {
     case RenderQuality::kLow:
-      return {false, 1024, 0.5f, 120.0f, 25.0f, false};
+      return {false, 1024, 0.5f, 120.0f, 25.0f, false, 15};
     case RenderQuality::kMedium:
-      return {true, 1024, 0.85f, 320.0f, 80.0f, true};
+      return {true, 1024, 0.85f, 320.0f, 80.0f, true, 1};
     case RenderQuality::kHigh:
       break;
   }
-  return {true, 2048, 1.0f, 0.0f, 0.0f, true};
+  return {true, 2048, 1.0f, 0.0f, 0.0f, true, 1};
 }
 
 // "low", "medium", "high".

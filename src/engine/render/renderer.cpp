@@ -167,6 +167,7 @@ struct FrameViews {
   std::vector<Pass> passes;      // one per screen camera
   ViewSetup minimap_view;
   Pass minimap_pass;
+  bool keep_map = false;  // the minimap texture's picture is shown again, not drawn
   glm::ivec2 minimap_pixels{0};
   MinimapView minimap_info;
   bool shadows = false;
@@ -242,6 +243,17 @@ struct Renderer::Impl {
   QualitySettings quality = SettingsOf(kDefaultQuality);
   RenderQuality level = kDefaultQuality;
   ColorTarget minimap_target;
+  // What the minimap texture holds: the view it was drawn from, when, and the frame it was
+  // last shown in (see QualitySettings::map_frames).
+  struct MapPicture {
+    Ref<Camera> camera;  // empty once that camera has gone, so a new scene's map is drawn
+    glm::mat4 view_projection{1.0f};
+    glm::ivec2 pixels{0};
+    uint64_t drawn = 0;
+    uint64_t shown = 0;
+  };
+  MapPicture map_picture;
+  bool KeepMapPicture() const;
   ColorTarget scene_target;  // the views at a resolution scale below 1
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   uint64_t frame = 0;
@@ -261,18 +273,23 @@ struct Renderer::Impl {
   std::vector<GpuMesh*> slot_gpu;
   std::vector<InstanceData> instances;
   std::vector<std::vector<uint32_t>> groups;
-  std::vector<int> slot_far;     // per slot: its simplified mesh's slot, -1 none, kNotYetFar
-  std::vector<glm::mat4> bones;  // this frame's joint matrices, all skinned items
+  // Per slot: the slot of its stand-in far away, and on the minimap; -1 none, kNotYetFar.
+  std::vector<int> slot_far;
+  std::vector<int> slot_map;
+  std::vector<glm::mat4> bones;          // this frame's joint matrices, all skinned items
   std::vector<glm::mat4> joint_scratch;  // one skinned renderer's joints in its object's space
 
-  // Simplified stand-ins of the meshes seen far away, while their meshes live.
+  // Simplified stand-ins of the meshes seen far away and on the minimap, while their meshes
+  // live. nullptr: the mesh is drawn as it is.
   struct FarMesh {
     std::weak_ptr<const Mesh> owner;
-    MeshRef simplified;  // nullptr: the mesh is drawn as it is
+    MeshRef simplified;
+    MeshRef on_map;
   };
   std::unordered_map<const Mesh*, FarMesh> far_meshes;
   static constexpr int kNotYetFar = -2;
-  int FarSlot(int slot);
+  const FarMesh& FarMeshOf(const MeshRef& mesh);
+  int FarSlot(int slot, bool on_map);
   void AddCopies(const MeshRenderer& r, const glm::mat4& model, float max_scale, const Item& item);
 
   // The steps of a frame, in order (see renderer.h).
@@ -289,6 +306,7 @@ struct Renderer::Impl {
   void DrawCameras();
   void DrawView(const ViewSetup& v, const Pass& pass, bool with_shadows, bool with_fog,
                 RenderPass counted);
+  void DrawSky(const ViewSetup& v, bool with_fog, RenderPass counted);
   // Draws `batches`, calling use(surface) before each to put its program in use (the shadow
   // and skinned passes have one program each: they pass nothing).
   void DrawBatches(const std::vector<Batch>& batches, RenderPass counted,
@@ -773,6 +791,7 @@ void Renderer::Impl::CollectInstances(Scene* scene) {
   CollectParticles(*scene);
   for (const MeshRef& mesh : slot_meshes) slot_gpu.push_back(Upload(mesh));
   slot_far.assign(slot_meshes.size(), kNotYetFar);
+  slot_map.assign(slot_meshes.size(), kNotYetFar);
 }
 
 // The live particles of every kind: one item each, in their kind's batch; they cast no shadow
@@ -878,38 +897,56 @@ void Renderer::Impl::AddCopies(const MeshRenderer& r, const glm::mat4& model, fl
   }
 }
 
-// The slot of the simplified stand-in of `slot`'s mesh (made the first time it is seen far
-// away), or -1 when the mesh is drawn as it is.
-int Renderer::Impl::FarSlot(int slot) {
-  const size_t index = static_cast<size_t>(slot);
-  if (slot_far[index] != kNotYetFar) return slot_far[index];
-  const MeshRef mesh = slot_meshes[index];
+// The stand-ins of `mesh`, made the first time it is seen far away or on the minimap.
+const Renderer::Impl::FarMesh& Renderer::Impl::FarMeshOf(const MeshRef& mesh) {
   auto it = far_meshes.find(mesh.get());
-  if (it == far_meshes.end() || it->second.owner.lock() != mesh) {
-    // A mesh that brings its own stand-in is drawn far away with it; a skinned one without
-    // stays as it is (simplifying would lose its skin).
-    if (mesh->far_stand_in || mesh->skinned()) {
-      MeshRef stand_in = mesh->far_stand_in;
-      if (stand_in && stand_in->skinned() != mesh->skinned()) stand_in = nullptr;
-      it = far_meshes.insert_or_assign(mesh.get(), FarMesh{mesh, stand_in}).first;
-    }
+  if (it != far_meshes.end() && it->second.owner.lock() == mesh) return it->second;
+  FarMesh far{mesh, nullptr, nullptr};
+  // Models are seen far away as a few cells across. The ground keeps cells of a few metres far
+  // away (its own grid), where hills and the things standing on them must still meet; the
+  // minimap, which shows a tile over a couple of hundred pixels from high above, draws it in
+  // cells about ten of its pixels wide.
+  constexpr float kLargeModel = 50.0f;
+  constexpr int kGroundCells = 64;
+  constexpr int kGroundCellsOnMap = 24;
+  if (mesh->far_stand_in || mesh->skinned()) {
+    // A mesh that brings its own stand-in is drawn with it; a skinned one without stays as it
+    // is (simplifying would lose its skin).
+    far.simplified = mesh->far_stand_in;
+    if (far.simplified && far.simplified->skinned() != mesh->skinned()) far.simplified = nullptr;
+    far.on_map = far.simplified;
+  } else if (mesh->bounding_radius() > kLargeModel) {
+    far.simplified = SimplifyMesh(*mesh, kGroundCells);
+    far.on_map = SimplifyMesh(*mesh, kGroundCellsOnMap);
+  } else {
+    far.simplified = SimplifyMesh(*mesh, 8);
+    far.on_map = far.simplified;
   }
-  if (it == far_meshes.end() || it->second.owner.lock() != mesh) {
-    // Models are seen far away as a few cells across; the ground, which the minimap shows
-    // from above, keeps cells of a few metres.
-    constexpr float kLargeModel = 50.0f;
-    const int cells = mesh->bounding_radius() > kLargeModel ? 64 : 8;
-    it = far_meshes.insert_or_assign(mesh.get(), FarMesh{mesh, SimplifyMesh(*mesh, cells)}).first;
-  }
-  slot_far[index] = -1;
-  if (it->second.simplified) {
-    slot_far[index] = static_cast<int>(slot_meshes.size());
-    slot_meshes.push_back(it->second.simplified);
-    slot_gpu.push_back(Upload(it->second.simplified));
+  return far_meshes.insert_or_assign(mesh.get(), std::move(far)).first->second;
+}
+
+// The slot of the stand-in that draws `slot`'s mesh far away (or on the minimap), or -1 when
+// the mesh is drawn as it is.
+int Renderer::Impl::FarSlot(int slot, bool on_map) {
+  const size_t index = static_cast<size_t>(slot);
+  std::vector<int>& known = on_map ? slot_map : slot_far;
+  if (known[index] != kNotYetFar) return known[index];
+  const MeshRef mesh = slot_meshes[index];
+  const FarMesh& far = FarMeshOf(mesh);
+  const MeshRef stand_in = on_map ? far.on_map : far.simplified;
+  known[index] = -1;
+  if (!stand_in) return -1;
+  // One slot per mesh, however many meshes share the stand-in.
+  auto [it, added] = slots.emplace(stand_in.get(), static_cast<int>(slot_meshes.size()));
+  if (added) {
+    slot_meshes.push_back(stand_in);
+    slot_gpu.push_back(Upload(stand_in));
     slot_far.push_back(-1);
+    slot_map.push_back(-1);
     groups.resize(slot_meshes.size());
   }
-  return slot_far[index];
+  (on_map ? slot_map : slot_far)[index] = it->second;
+  return it->second;
 }
 
 // The views (screen cameras, the minimap's, the sun's) and the batches each one draws.
@@ -954,8 +991,11 @@ void Renderer::Impl::BuildPasses() {
     v.viewport = {0, 0, pixels.x, pixels.y};
     v.projection = CameraProjection(camera, static_cast<float>(pixels.x) / pixels.y);
     v.view_projection = v.projection * v.view;
-    now.minimap_pass = BuildPass(Frustum::FromMatrix(v.view_projection), PassKind::kMinimap,
-                                 v.position, DetailOf(camera, pixels.y));
+    now.keep_map = KeepMapPicture();
+    if (!now.keep_map) {
+      now.minimap_pass = BuildPass(Frustum::FromMatrix(v.view_projection), PassKind::kMinimap,
+                                   v.position, DetailOf(camera, pixels.y));
+    }
   }
 
   // The shadow map follows the camera with the biggest viewport.
@@ -1019,7 +1059,8 @@ Pass Renderer::Impl::BuildPass(const Frustum& frustum, PassKind kind, glm::vec3 
       const bool seen_far = kind == PassKind::kMinimap ||
                             (!detail.orthographic && distance > quality.simplify_distance);
       if (far && seen_far) {
-        if (const int far_slot = FarSlot(slot); far_slot >= 0) slot = far_slot;
+        const int far_slot = FarSlot(slot, kind == PassKind::kMinimap);
+        if (far_slot >= 0) slot = far_slot;
       }
       groups[static_cast<size_t>(slot)].push_back(i);
     }
@@ -1103,11 +1144,10 @@ void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches, RenderPass c
   }
 }
 
-// One view into the bound framebuffer: sky (or clear colour), opaque batches, then the
-// translucent ones back to front.
+// One view into the bound framebuffer: the opaque batches, the sky where they left the depth
+// clear (or the clear colour under everything), then the translucent batches back to front.
 void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_shadows,
                               bool with_fog, RenderPass counted) {
-  const Sun& sun = now.sun;
   const Camera& cam = *v.camera;
   glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
   glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
@@ -1115,34 +1155,11 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
   glDepthMask(GL_TRUE);
   if (cam.clear_sky) {
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    GlProgram& sky_program = SkyProgram();
-    sky_program.Use();
-    sky_program.Set("u_inverse_view_projection", glm::inverse(v.view_projection));
-    sky_program.Set("u_zenith", sun.zenith);
-    sky_program.Set("u_horizon", sun.horizon);
-    sky_program.Set("u_ground", sun.ground);
-    sky_program.Set("u_sun_direction", sun.towards);
-    sky_program.Set("u_sun_color", sun.color);
-    sky_program.Set("u_sun_size", sun.sun_size);
-    sky_program.Set("u_clouds", with_fog ? sun.cloud_cover : 0.0f);
-    sky_program.Set("u_cloud_color", sun.cloud_color);
-    sky_program.Set("u_time", time);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, pattern_texture);
-    glBindVertexArray(empty_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.draw_calls;
-    ++stats.pass(counted).draws;
-    ++stats.pass(counted).triangles;
-    glEnable(GL_DEPTH_TEST);
   } else {
     glClearColor(cam.clear_color.x, cam.clear_color.y, cam.clear_color.z, cam.clear_color.w);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   ++stats.cameras;
-  if (pass.opaque.empty() && pass.skinned.empty() && pass.translucent.empty()) return;
   const GlProgram* in_use = nullptr;
   auto use = [&](int surface) {
     GlProgram& p = SceneProgram(surface);
@@ -1171,6 +1188,10 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
     in_use = skinned_program.get();
     DrawBatches(pass.skinned, counted);
   }
+  if (cam.clear_sky) {
+    DrawSky(v, with_fog, counted);
+    in_use = nullptr;
+  }
   if (!pass.translucent.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1181,6 +1202,36 @@ void Renderer::Impl::DrawView(const ViewSetup& v, const Pass& pass, bool with_sh
   }
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+}
+
+// The sky behind what the opaque batches drew: at the far plane, depth-tested, so that only
+// the pixels nothing covers run its shader (on software GL the ground hides most of it).
+void Renderer::Impl::DrawSky(const ViewSetup& v, bool with_fog, RenderPass counted) {
+  const Sun& sun = now.sun;
+  GlProgram& sky_program = SkyProgram();
+  sky_program.Use();
+  sky_program.Set("u_inverse_view_projection", glm::inverse(v.view_projection));
+  sky_program.Set("u_zenith", sun.zenith);
+  sky_program.Set("u_horizon", sun.horizon);
+  sky_program.Set("u_ground", sun.ground);
+  sky_program.Set("u_sun_direction", sun.towards);
+  sky_program.Set("u_sun_color", sun.color);
+  sky_program.Set("u_sun_size", sun.sun_size);
+  sky_program.Set("u_clouds", with_fog ? sun.cloud_cover : 0.0f);
+  sky_program.Set("u_cloud_color", sun.cloud_color);
+  sky_program.Set("u_time", time);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, pattern_texture);
+  glBindVertexArray(empty_vao);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  ++stats.draw_calls;
+  ++stats.pass(counted).draws;
+  ++stats.pass(counted).triangles;
 }
 
 void Renderer::Impl::SetSceneUniforms(GlProgram& p, const ViewSetup& v, bool with_shadows,
@@ -1208,13 +1259,42 @@ void Renderer::Impl::SetSceneUniforms(GlProgram& p, const ViewSetup& v, bool wit
 void Renderer::Impl::DrawMinimap() {
   now.minimap_info.overlay = now.overlay;
   if (now.minimap_camera == nullptr || now.overlay_layout == nullptr) return;
-  minimap_target.Ensure(now.minimap_pixels);
-  glBindFramebuffer(GL_FRAMEBUFFER, minimap_target.fbo);
-  BeginPixelCount(RenderPass::kMinimap);
-  DrawView(now.minimap_view, now.minimap_pass, false, false, RenderPass::kMinimap);
-  EndPixelCount();
+  map_picture.shown = frame;
   now.minimap_info.has_texture = true;
-  now.minimap_info.view_projection = now.minimap_view.view_projection;
+  if (now.keep_map) {
+    stats.pass(RenderPass::kMinimap).pixels = 0;
+  } else {
+    minimap_target.Ensure(now.minimap_pixels);
+    glBindFramebuffer(GL_FRAMEBUFFER, minimap_target.fbo);
+    BeginPixelCount(RenderPass::kMinimap);
+    DrawView(now.minimap_view, now.minimap_pass, false, false, RenderPass::kMinimap);
+    EndPixelCount();
+    map_picture = {now.minimap_camera, now.minimap_view.view_projection, now.minimap_pixels, frame,
+                   frame};
+  }
+  now.minimap_info.view_projection = map_picture.view_projection;
+}
+
+// The minimap texture still shows this frame's map: drawn at most map_frames - 1 frames ago,
+// shown in every frame since, by the same camera at the same size, from a view that differs
+// from this one by less than a texel anywhere on the map.
+bool Renderer::Impl::KeepMapPicture() const {
+  const MapPicture& p = map_picture;
+  if (quality.map_frames <= 1 || p.shown + 1 != frame ||
+      frame - p.drawn >= static_cast<uint64_t>(quality.map_frames) ||
+      p.camera.get() != now.minimap_camera || p.pixels != now.minimap_pixels) {
+    return false;
+  }
+  // Where the corners of this frame's map lie in the picture, in texels.
+  const glm::mat4 to_picture = p.view_projection * glm::inverse(now.minimap_view.view_projection);
+  for (const glm::vec2 corner :
+       {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+    const glm::vec4 at = to_picture * glm::vec4(corner, 0.0f, 1.0f);
+    if (at.w <= 1e-6f) return false;
+    const glm::vec2 moved = (glm::vec2(at) / at.w - corner) * 0.5f * glm::vec2(p.pixels);
+    if (std::abs(moved.x) >= 1.0f || std::abs(moved.y) >= 1.0f) return false;
+  }
+  return true;
 }
 
 // Step 3: the sun's shadow map, around the main camera's view.

@@ -8,8 +8,8 @@
 //      scene is never searched); then groups what each view sees into instanced batches;
 //   2. the minimap camera draws into the minimap texture (no shadows, no fog);
 //   3. the sun's shadow map, around the main camera's view;
-//   4. every other active camera, in order of depth, into its viewport: sky (or clear colour),
-//      the opaque batches, then the translucent ones back to front;
+//   4. every other active camera, in order of depth, into its viewport: the opaque batches,
+//      the sky behind them (or the clear colour), then the translucent ones back to front;
 //   5. the interface's layers in order (canvases, minimap, ad views, notice) in one draw call;
 //   6. the capture requests of ScreenCaptures.
 // Objects that share a MeshRef draw in one instanced call per pass; the draw calls of a frame

@@ -229,12 +229,14 @@ void main() { o_color = vec4(1.0); }
 )";
 
 // --- Sky: a full-screen triangle with the gradient and the sun -------------------------------
+// It lies on the far plane (depth 1), drawn after the opaque meshes where the depth buffer is
+// still clear.
 inline constexpr const char* kSkyVertex = R"(
 out vec2 v_ndc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

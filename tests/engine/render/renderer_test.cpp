@@ -354,6 +354,48 @@ TEST(Renderer, TheMinimapShowsItsCameraInsideTheOverlay) {
   EXPECT_EQ(render_test::SharedRenderer()->stats().cameras, 2);
 }
 
+// At low quality the minimap's picture is drawn again only once its view has moved by a texel
+// or it is 15 frames old; in between the texture shows the picture as it was, and the markers
+// are placed on it. High quality draws it every frame.
+TEST(Renderer, AtLowQualityTheMinimapIsDrawnAgainOnceItMovesATexel) {
+  REQUIRE_GL();
+  engine::SceneObject* map_camera = nullptr;
+  Stage stage([&](engine::Scene& s) {
+    BlackCamera(s);
+    AddGreenFloorSeenByAMapCamera(s);
+    map_camera = s.Find("Map Camera");
+    auto& canvas = s.Create("Canvas");
+    canvas.Add<engine::Canvas>().reference_size = {200, 200};
+    auto& overlay = canvas.AddChild("Minimap").Add<engine::MinimapOverlay>();
+    overlay.rect = RectLayout::Anchored({1, 1}, {0, 0}, {100, 100});
+    overlay.border_width = 0.0f;
+  });
+  ASSERT_NE(map_camera, nullptr);
+  engine::Renderer& renderer = *render_test::SharedRenderer();
+  renderer.set_quality(engine::RenderQuality::kLow);
+  auto map_drawn = [&] {
+    const engine::CapturedImage image = stage.Draw();
+    const glm::ivec4 inside = render_test::PixelAt(image, 150, 50);
+    EXPECT_GT(inside.y, inside.x + 60) << "the map shows the green floor in every frame";
+    return renderer.stats().pass(engine::RenderPass::kMinimap).draws > 0;
+  };
+  EXPECT_TRUE(map_drawn());
+  EXPECT_FALSE(map_drawn());  // nothing moved
+  // The map shows 40 units over 100 pixels: a texel is 0.4 units.
+  map_camera->set_position(map_camera->position() + glm::vec3(0.1f, 0.0f, 0.0f));
+  EXPECT_FALSE(map_drawn());
+  map_camera->set_position(map_camera->position() + glm::vec3(0.0f, 0.0f, 0.25f));
+  EXPECT_FALSE(map_drawn());
+  map_camera->set_position(map_camera->position() + glm::vec3(0.0f, 0.0f, 0.25f));
+  EXPECT_TRUE(map_drawn());  // 0.5 units from the picture's view
+  int frames = 1;
+  while (!map_drawn() && frames < 20) ++frames;
+  EXPECT_EQ(frames, 15);  // drawn again when the picture is 15 frames old
+  renderer.set_quality(engine::RenderQuality::kHigh);
+  EXPECT_TRUE(map_drawn());
+  EXPECT_TRUE(map_drawn());
+}
+
 // The map on its own layer of the interface stack: over the canvas's panel that lies under it,
 // under a banner placed over its top. Without a stack it is still drawn over the canvases.
 TEST(Renderer, TheMinimapLayerDrawsOverTheCanvasesAndUnderTheAds) {
