@@ -29,15 +29,15 @@ SceneObject& AddCanvas(engine::Scene& scene) {
 }
 
 void AddPaintedBackdrop(SceneObject& canvas) {
-  AddImage(canvas, "Backdrop", "rect", RectLayout::Stretch(), {0.18f, 0.24f, 0.36f, 1.0f});
-  // The sky warms towards the horizon, band over band.
-  for (int band = 0; band < 14; ++band) {
-    AddImage(canvas, "SkyBand", "rect",
-             RectLayout::Anchored({0.5f, 0.0f}, {0, 0}, {4000, 660.0f - 42.0f * band}),
-             {0.98f, 0.64f, 0.42f, 0.075f});
-  }
+  // The sky warms from night blue overhead to a glow at the horizon, over the whole screen at
+  // any shape.
+  AddImage(canvas, "Backdrop", "rect", RectLayout::Stretch(), {0.80f, 0.52f, 0.40f, 1.0f})
+      .top_color = engine::Color{0.16f, 0.21f, 0.34f, 1.0f};
+  // The sun low over the far hills, to the right of the title and clear of the words under it
+  // (upright it sits lower, beside the hills' tops).
   AddImage(canvas, "Sun", "circle", RectLayout::Anchored({0.8f, 0.0f}, {0, 330}, {130, 130}),
-           {1.0f, 0.88f, 0.6f, 1.0f});
+           {1.0f, 0.88f, 0.6f, 1.0f})
+      .portrait_rect = RectLayout::Anchored({0.78f, 0.0f}, {0, 200}, {120, 120});
   // Hills: the tops of great discs rising from below the screen, far ones hazy, near ones dark.
   struct Hill {
     float x;       // share of the width
@@ -142,12 +142,13 @@ SceneObject& AddDialog(SceneObject& canvas, const std::string& name, const std::
   backdrop.color = kPanelColour;
   AddInputShield(dialog, 16.0f);
   dialog.Add<engine::FadeIn>();
-  AddTitle(dialog, name + "Title", title,
-           RectLayout::Anchored({0.0f, 1.0f}, {40, -100}, {260, 130}), 30.0f)
+  AddTitle(dialog, name + "Title", title, RectLayout::Anchored({0.0f, 1.0f}, {40, -84}, {260, 120}),
+           30.0f)
       .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -118}, {640, 110});
   if (!message.empty()) {
+    // Three lines of it end above the buttons beside the middle of the screen.
     AddText(dialog, name + "Message", message,
-            RectLayout::Anchored({0.0f, 1.0f}, {40, -234}, {260, 66}), 21.0f,
+            RectLayout::Anchored({0.0f, 1.0f}, {40, -210}, {260, 84}), 21.0f,
             {0.85f, 0.85f, 0.80f, 1.0f})
         .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -232}, {640, 50});
   }

@@ -39,7 +39,9 @@ struct Shape {
   glm::ivec2 size;
 };
 constexpr Shape kShapes[] = {
-    {"landscape", {1280, 720}}, {"portrait", {720, 1280}}, {"wide", {1920, 800}}};
+    {"landscape", {1280, 720}},      {"portrait", {720, 1280}},        {"wide", {1920, 800}},
+    {"phone_upright", {1170, 2532}}, {"phone_sideways", {2532, 1170}}, {"ultrawide", {2560, 1080}},
+    {"four_by_three", {1024, 768}}};
 
 struct ScreenCase {
   const char* scene;
@@ -148,8 +150,10 @@ engine::ScreenRect InkRect(const engine::Text& text, const engine::LaidOutElemen
   const auto align = text.align == engine::Text::Align::kStart ? engine::UiAtlas::Align::kStart
                      : text.align == engine::Text::Align::kEnd ? engine::UiAtlas::Align::kEnd
                                                                : engine::UiAtlas::Align::kCenter;
-  const engine::UiAtlas::TextBlock block =
-      engine::UiAtlas::Get().LayOut(text.text, size, std::max(e.rect.size().x, size), align);
+  const engine::UiAtlas::TextBlock block = engine::UiAtlas::Get().LayOut(
+      text.text, size, std::max(e.rect.size().x, size), align,
+      text.face == engine::Text::Face::kDisplay ? engine::UiAtlas::Face::kDisplay
+                                                : engine::UiAtlas::Face::kBody);
   float left = e.rect.centre().x - block.size.x * 0.5f;
   if (align == engine::UiAtlas::Align::kStart) left = e.rect.min.x;
   if (align == engine::UiAtlas::Align::kEnd) left = e.rect.max.x - block.size.x;
@@ -174,6 +178,135 @@ std::string Describe(const engine::ScreenRect& r) {
          std::to_string(static_cast<int>(r.max.x)) + "," +
          std::to_string(static_cast<int>(r.max.y));
 }
+
+// Where the glyphs of a text leave ink, each glyph as the painter draws it (the display face's
+// descenders reach below its line).
+engine::ScreenRect GlyphInk(const engine::Text& text, const engine::LaidOutElement& e) {
+  const engine::UiAtlas& atlas = engine::UiAtlas::Get();
+  const float size = text.font_size * e.scale;
+  const auto align = text.align == engine::Text::Align::kStart ? engine::UiAtlas::Align::kStart
+                     : text.align == engine::Text::Align::kEnd ? engine::UiAtlas::Align::kEnd
+                                                               : engine::UiAtlas::Align::kCenter;
+  const engine::UiAtlas::TextBlock block =
+      atlas.LayOut(text.text, size, std::max(e.rect.size().x, size), align,
+                   text.face == engine::Text::Face::kDisplay ? engine::UiAtlas::Face::kDisplay
+                                                             : engine::UiAtlas::Face::kBody);
+  float left = e.rect.centre().x - block.size.x * 0.5f;
+  if (align == engine::UiAtlas::Align::kStart) left = e.rect.min.x;
+  if (align == engine::UiAtlas::Align::kEnd) left = e.rect.max.x - block.size.x;
+  const float top = e.rect.centre().y + block.size.y * 0.5f;
+  engine::ScreenRect ink{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (const engine::UiAtlas::PlacedGlyph& g : block.glyphs) {
+    if (g.ink.uv_max.x <= g.ink.uv_min.x) continue;
+    const glm::vec2 span = glm::max(g.region.uv_max - g.region.uv_min, glm::vec2(1e-6f));
+    const glm::vec2 from = (g.ink.uv_min - g.region.uv_min) / span;
+    const glm::vec2 to = (g.ink.uv_max - g.region.uv_min) / span;
+    const glm::vec2 cell_min{left + g.min.x, top + g.min.y};
+    const glm::vec2 cell_size = g.max - g.min;
+    ink.min = glm::min(ink.min, glm::vec2(cell_min.x + from.x * cell_size.x,
+                                          cell_min.y + cell_size.y - to.y * cell_size.y));
+    ink.max = glm::max(ink.max, glm::vec2(cell_min.x + to.x * cell_size.x,
+                                          cell_min.y + cell_size.y - from.y * cell_size.y));
+  }
+  return ink;
+}
+
+// Whether a laid-out element is wholly behind a later, nearly opaque image that is not its own
+// parent's (a dialog's panel over the screen under it).
+bool BehindAPanel(const engine::InterfaceLayout& layout, size_t index,
+                  const engine::ScreenRect& rect) {
+  const engine::SceneObject& o = layout.elements[index].element->object();
+  for (size_t j = index + 1; j < layout.elements.size(); ++j) {
+    const engine::LaidOutElement& front = layout.elements[j];
+    const auto* image = dynamic_cast<const engine::Image*>(front.element);
+    if (image == nullptr || image->color.w * front.alpha < 0.8f) continue;
+    if (o.IsDescendantOf(front.element->object())) continue;
+    if (Inside(rect, front.rect)) return true;
+  }
+  return false;
+}
+
+class ScreenTexts : public ShapesRig, public ::testing::WithParamInterface<ScreenCase> {};
+
+// On every screen and dialog, at every shape, no text the player reads runs into another text
+// or lies under a button that is not its own, and none leaves the screen.
+TEST_P(ScreenTexts, StandClearOfEachOtherAndOfTheButtons) {
+  const ScreenCase& c = GetParam();
+  prefs_->SetInt("TotalScore", 2000);
+  ASSERT_TRUE(e_.LoadNow(c.scene));
+  for (int i = 0; i < 240; ++i) e_.RunFrame(1.0 / 60);
+  for (const std::string& op : c.clicks) {
+    engine::Button* b = engine::FindClickableButton(*e_.scene(), op);
+    ASSERT_NE(b, nullptr) << op;
+    b->Click();
+    for (int i = 0; i < 60; ++i) e_.RunFrame(1.0 / 60);
+  }
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    const engine::InterfaceLayout layout = engine::LayOutInterface(*e_.scene(), shape.size);
+    struct Part {
+      const engine::SceneObject* object;
+      engine::ScreenRect rect;
+      bool text;
+    };
+    std::vector<Part> parts;
+    const engine::ScreenRect screen{{0.0f, 0.0f}, glm::vec2(shape.size)};
+    for (size_t i = 0; i < layout.elements.size(); ++i) {
+      const engine::LaidOutElement& e = layout.elements[i];
+      if (e.alpha <= 0.05f) continue;
+      engine::ScreenRect rect;
+      bool text = false;
+      if (const auto* t = dynamic_cast<const engine::Text*>(e.element)) {
+        if (t->text.empty() || t->color.w < 0.05f) continue;
+        rect = GlyphInk(*t, e);
+        text = true;
+      } else if (const auto* b = dynamic_cast<const engine::Button*>(e.element)) {
+        if (b->color.w < 0.05f && b->label.empty()) continue;
+        rect = e.rect;
+      } else {
+        continue;
+      }
+      if (BehindAPanel(layout, i, rect)) continue;
+      if (text) {
+        EXPECT_TRUE(Inside(rect, screen))
+            << c.scene << ": " << e.element->object().name() << " at " << Describe(rect);
+      }
+      parts.push_back({&e.element->object(), rect, text});
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        const Part& a = parts[i];
+        const Part& b = parts[j];
+        if (!a.text && !b.text) continue;
+        // A button's own label and badges stand on it.
+        if (a.object->IsDescendantOf(*b.object) || b.object->IsDescendantOf(*a.object)) continue;
+        EXPECT_FALSE(Overlap(a.rect, b.rect))
+            << c.scene << ": " << a.object->name() << " at " << Describe(a.rect) << " runs into "
+            << b.object->name() << " at " << Describe(b.rect);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenTexts,
+    ::testing::Values(
+        ScreenCase{"Splash", {}}, ScreenCase{"Loading", {}}, ScreenCase{"Mainmenu", {}},
+        ScreenCase{"Mainmenu", {"OpenSettings"}},
+        ScreenCase{"Mainmenu", {"OpenSettings", "ShowKeys"}},
+        ScreenCase{"Mainmenu", {"RateusExit"}}, ScreenCase{"Mainmenu", {"RateusExit", "RateusNo"}},
+        ScreenCase{"Mainmenu", {"AskReset"}}, ScreenCase{"InAppurchase", {}},
+        ScreenCase{"InAppurchase", {"NextPlayer"}},
+        ScreenCase{"InAppurchase", {"NextPlayer", "UnLock"}},
+        ScreenCase{"InAppurchase", {"NextPlayer", "NextPlayer", "UnLock"}},
+        ScreenCase{"InAppurchase", {"NextPlayer", "NextPlayer", "UnLock", "WatchVideo"}},
+        ScreenCase{"LevelSelection", {}}, ScreenCase{"MainScene", {}},
+        ScreenCase{"MainScene", {"StartOk"}}, ScreenCase{"MainScene", {"StartOk", "PauseManu"}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& case_info) {
+      std::string name = case_info.param.scene;
+      for (const std::string& click : case_info.param.clicks) name += "_" + click;
+      return testing_support::TestNameOf(name);
+    });
 
 class MenuTitle : public ShapesRig {};
 

@@ -1,6 +1,8 @@
 // An image with a sprite, a colour and a fill amount that is always kept within [0, 1].
 #pragma once
 
+#include <optional>
+
 #include "engine/ui/ui_element.h"
 
 namespace engine {
@@ -11,6 +13,9 @@ class Image : public UiElement {
 
   Sprite sprite;
   Fill fill_method = Fill::kNone;  // kNone draws the whole sprite whatever the amount
+  // When set, the image shades smoothly from `color` along its bottom edge to this colour along
+  // its top (a painted sky), whatever the screen's height.
+  std::optional<Color> top_color;
 
   float fill_amount() const { return fill_amount_; }
   // Clamped: a value below 0 stores 0, above 1 stores 1 (NaN stores 0).

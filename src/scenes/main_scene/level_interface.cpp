@@ -278,7 +278,7 @@ void AddHud(SceneObject& canvas, GameManager& game) {
   for (auto [object, action] : {std::pair{&pause_button, game::PlayerAction::kPause},
                                 std::pair{&cam_button, game::PlayerAction::kCamera}}) {
     auto* button = object->Get<engine::Button>();
-    button->label_size = 22.0f;
+    button->label_size = 23.0f;  // readable on a 4:3 screen too (18 px at 1024 x 768)
     captions.labelled.push_back({nullptr, button, action});
   }
 }

@@ -70,15 +70,16 @@ void BuildMainMenu(engine::Scene& scene) {
   AddTitle(canvas, "Title", "Scarnfold", RectLayout::Anchored({0.5f, 1.0f}, {0, -70}, {900, 110}),
            92.0f)
       // Upright the title stands below the settings button and the sound switch, clear of both.
-      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -160}, {680, 110});
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -120}, {680, 110});
   // The logo: the emblem beside the name.
   AddImage(canvas, "Logo", "emblem", RectLayout::Anchored({0.5f, 1.0f}, {-225, -74}, {92, 100}),
            kButtonColour)
-      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {-225, -164}, {92, 100});
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {-225, -124}, {92, 100});
+  // Upright the tagline stands under the title's descenders, above the two columns of buttons.
   AddText(canvas, "Tagline", "The hunt is on",
           RectLayout::Anchored({0.5f, 1.0f}, {0, -166}, {900, 44}), 30.0f,
           {0.92f, 0.86f, 0.70f, 1.0f})
-      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -234}, {680, 44});
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -240}, {680, 40});
 
   // The nine menu buttons: inactive and unclickable until the menu's sequence brings them up.
   struct MenuButton {
@@ -117,7 +118,7 @@ void BuildMainMenu(engine::Scene& scene) {
     // of the medium-rectangle ad in the middle, and Play stands above Reset and Exit.
     if (b.anchor.y == 0.5f) {
       button.portrait_rect =
-          RectLayout::Anchored({b.anchor.x, 1.0f}, {b.position.x, b.position.y - 390.0f}, b.size);
+          RectLayout::Anchored({b.anchor.x, 1.0f}, {b.position.x, b.position.y - 410.0f}, b.size);
     } else if (b.anchor.x == 0.5f) {
       button.portrait_rect = RectLayout::Anchored(b.anchor, {0, 150}, b.size);
     }

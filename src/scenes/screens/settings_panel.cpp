@@ -108,7 +108,7 @@ void BuildMainPage(SceneObject& page, Menu& menu) {
     }
   }
   // The controls card: the current keys at a glance.
-  menu.ControlsCard = &AddText(page, "ControlsCard", "", At({0.0f, -188.0f}, {1100, 60}), 22.0f);
+  menu.ControlsCard = &AddText(page, "ControlsCard", "", At({0.0f, -188.0f}, {1100, 60}), 23.0f);
   menu.ControlsCard->portrait_rect = At({0.0f, -235.0f}, {660, 90});
 
   // Held upright there is room: the card and the buttons stand further down.
@@ -156,7 +156,7 @@ void BuildKeysPage(SceneObject& page, Menu& menu) {
     menu.PadButtons[i] = &pad;
   }
   AddText(page, "KeysHint", "Press a key or button, then the new one. A key in use is swapped.",
-          At({0.0f, -215.0f}, {1100, 40}), 22.0f)
+          At({0.0f, -215.0f}, {1100, 40}), 23.0f)
       .portrait_rect = At({0.0f, -370.0f}, {660, 70});
   AddButton(page, "KeysBack", "Back", "button", At({0.0f, -275.0f}, {200, 70}), "HideKeys",
             [&menu] { menu.HideKeys(); })
