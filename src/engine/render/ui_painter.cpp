@@ -399,6 +399,21 @@ struct ButtonLook {
 
 }  // namespace
 
+void UiPainter::PaintImage(const LaidOutElement& e, const Image& image) {
+  const size_t first = vertices_.size();
+  SpriteIn(image.sprite.name, e.rect, WithAlpha(image.color, e.alpha), FillOf(image.fill_method),
+           image.filled() ? image.fill_amount() : 1.0f);
+  if (!image.top_color) return;
+  // The quads' corners take their height's colour; the blend between them is linear.
+  const glm::vec4 bottom = WithAlpha(image.color, e.alpha);
+  const glm::vec4 top = WithAlpha(*image.top_color, e.alpha);
+  const float height = std::max(e.rect.size().y, 1e-3f);
+  for (size_t i = first; i < vertices_.size(); ++i) {
+    const float t = std::clamp((vertices_[i].position.y - e.rect.min.y) / height, 0.0f, 1.0f);
+    vertices_[i].color = glm::mix(bottom, top, t);
+  }
+}
+
 void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap) {
   const UiElement* el = e.element;
   if (e.alpha <= 0.001f) return;
@@ -501,19 +516,7 @@ void UiPainter::PaintElement(const LaidOutElement& e, const MinimapView& minimap
     return;
   }
   if (const auto* image = dynamic_cast<const Image*>(el)) {
-    const size_t first = vertices_.size();
-    SpriteIn(image->sprite.name, e.rect, WithAlpha(image->color, e.alpha),
-             FillOf(image->fill_method), image->filled() ? image->fill_amount() : 1.0f);
-    if (image->top_color) {
-      // The quads' corners take their height's colour; the blend between them is linear.
-      const glm::vec4 bottom = WithAlpha(image->color, e.alpha);
-      const glm::vec4 top = WithAlpha(*image->top_color, e.alpha);
-      const float height = std::max(e.rect.size().y, 1e-3f);
-      for (size_t i = first; i < vertices_.size(); ++i) {
-        const float t = std::clamp((vertices_[i].position.y - e.rect.min.y) / height, 0.0f, 1.0f);
-        vertices_[i].color = glm::mix(bottom, top, t);
-      }
-    }
+    PaintImage(e, *image);
     return;
   }
   if (const auto* text = dynamic_cast<const engine::Text*>(el)) {

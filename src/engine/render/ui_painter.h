@@ -28,6 +28,7 @@
 
 namespace engine {
 
+class Image;
 class Text;
 
 class MinimapOverlay;
@@ -105,6 +106,8 @@ class UiPainter {
   void PaintCanvases(const InterfaceLayout& layout, const UiElement* focus,
                      const MinimapView& minimap);
   void PaintElement(const LaidOutElement& e, const MinimapView& minimap);
+  // An image's sprite, shaded from bottom to top when it has a top colour.
+  void PaintImage(const LaidOutElement& e, const Image& image);
   void PaintMinimap(const LaidOutElement& e, const MinimapOverlay& overlay,
                     const MinimapView& view);
   // The rim arrow towards the overlay's pointer, when it lies outside the map.
