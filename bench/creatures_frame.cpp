@@ -8,6 +8,13 @@
 // A second case has every creature hunting the character from the start (all of them
 // steering every frame), the worst a level can ask; a third times building and starting them.
 //
+// On the one map, more creatures stand closer together: 66 m apart at 40, 6.6 m at 4,000, so
+// each has more neighbours to steer round and touch. A fourth case keeps them 6.6 m apart
+// whatever their number, on a square that grows with it from the map's far corner (at 4,000 it
+// is the whole map), which parts what a creature costs at a density from what the density
+// itself costs. Below 4,000 none stands near enough to the character to notice it; at 4,000
+// the few round it chase it, as in the first case, which only counts against the 4,000.
+//
 // Each case runs five times. After the runs the program prints, from the medians, the cost
 // per creature at 400 and 4,000 over its cost at 40: of the whole frame, and above the same
 // scene without creatures (the baseline doing everything but the creatures).
@@ -67,7 +74,20 @@ class Walker : public engine::Behaviour {
   float t_ = 0.0f;
 };
 
-void BuildLevelLike(engine::Scene& s, int creatures, bool all_hunting) {
+// The square the creatures stand on: the whole map inside its ridges, or, at the density of
+// 4,000 on the whole map, as much of it as `creatures` need, in its far corner.
+struct Ground {
+  float span = 0.0f;
+  glm::vec2 centre{0.0f};
+};
+Ground GroundFor(int creatures, bool fixed_density) {
+  const float whole = scenes::OutdoorWorld::kSize - 80.0f;
+  if (!fixed_density) return {whole, glm::vec2(0.0f)};
+  const float span = whole * std::sqrt(static_cast<float>(creatures) / 4000.0f);
+  return {span, glm::vec2((whole - span) / 2.0f)};
+}
+
+void BuildLevelLike(engine::Scene& s, int creatures, bool all_hunting, Ground ground) {
   auto& game = s.Create("GameManager").Add<game::GameManager>();
   game.playerLife = &s.Create("playerLife").Add<engine::Image>();
   s.Create("PlayerButton").Add<game::PlayerButton>();
@@ -105,12 +125,12 @@ void BuildLevelLike(engine::Scene& s, int creatures, bool all_hunting) {
   // levels build them: model, poser, health bar and minimap marker.
   const std::vector<std::string_view> classes = scenes::LevelCreatureClasses();
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(creatures))));
-  const float span = scenes::OutdoorWorld::kSize - 80.0f;
   for (int i = 0; i < creatures; ++i) {
-    const float x =
-        -span / 2 + span * (static_cast<float>(i % side) + 0.5f) / static_cast<float>(side);
-    const float z =
-        -span / 2 + span * (static_cast<float>(i / side) + 0.5f) / static_cast<float>(side);
+    const float span = ground.span;
+    const float x = ground.centre.x - span / 2 +
+                    span * (static_cast<float>(i % side) + 0.5f) / static_cast<float>(side);
+    const float z = ground.centre.y - span / 2 +
+                    span * (static_cast<float>(i / side) + 0.5f) / static_cast<float>(side);
     scenes::HuntedCreatureSetup setup;
     setup.class_name = classes[static_cast<size_t>(i) % classes.size()];
     setup.position = scenes::OnGround(x, z);
@@ -122,16 +142,17 @@ void BuildLevelLike(engine::Scene& s, int creatures, bool all_hunting) {
   }
 }
 
-void RunFrames(benchmark::State& state, bool all_hunting) {
+void RunFrames(benchmark::State& state, bool all_hunting, bool fixed_density = false) {
   const int creatures = static_cast<int>(state.range(0));
+  const Ground ground = GroundFor(creatures, fixed_density);
   game::InAppurchase::count = 0;
   auto prefs = engine::PreferenceStore::OpenInMemory();
   engine::FakeAdSdk ads;
   engine::Engine e;
   e.services().prefs = prefs.get();
   e.services().ads = &ads;
-  e.registry().Register("Bench",
-                        [&](engine::Scene& s) { BuildLevelLike(s, creatures, all_hunting); });
+  e.registry().Register(
+      "Bench", [&](engine::Scene& s) { BuildLevelLike(s, creatures, all_hunting, ground); });
   e.LoadNow("Bench");
   // Ten seconds in: paths found, chasers close, everything settled.
   for (int i = 0; i < 600; ++i) e.RunFrame(kFrame);
@@ -150,6 +171,9 @@ void BM_LevelFrame(benchmark::State& state) {
 void BM_LevelFrameAllHunting(benchmark::State& state) {
   RunFrames(state, true);
 }
+void BM_LevelFrameFixedDensity(benchmark::State& state) {
+  RunFrames(state, false, true);
+}
 
 BENCHMARK(BM_LevelFrame)
     ->Arg(0)
@@ -160,6 +184,14 @@ BENCHMARK(BM_LevelFrame)
     ->MinTime(1.0)
     ->Repetitions(5);
 BENCHMARK(BM_LevelFrameAllHunting)
+    ->Arg(0)
+    ->Arg(40)
+    ->Arg(400)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(5);
+BENCHMARK(BM_LevelFrameFixedDensity)
     ->Arg(0)
     ->Arg(40)
     ->Arg(400)
@@ -179,7 +211,9 @@ void BM_CreateCreatures(benchmark::State& state) {
     engine::Engine e;
     e.services().prefs = prefs.get();
     e.services().ads = &ads;
-    e.registry().Register("Bench", [&](engine::Scene& s) { BuildLevelLike(s, creatures, true); });
+    e.registry().Register("Bench", [&](engine::Scene& s) {
+      BuildLevelLike(s, creatures, true, GroundFor(creatures, false));
+    });
     e.LoadNow("Bench");
     e.RunFrame(kFrame);  // every creature created and started
     state.PauseTiming();
@@ -234,6 +268,7 @@ int main(int argc, char** argv) {
     for (int n : {400, 4000}) {
       PrintPerCreature(medians, "frame, level-like ", "BM_LevelFrame", n, cpu);
       PrintPerCreature(medians, "frame, all hunting", "BM_LevelFrameAllHunting", n, cpu);
+      PrintPerCreature(medians, "frame, 6.6 m apart", "BM_LevelFrameFixedDensity", n, cpu);
       PrintPerCreature(medians, "creation          ", "BM_CreateCreatures", n, cpu);
     }
   }

@@ -191,3 +191,65 @@ TEST(HuntEffects, ABlowSparksAndHoldsEveryBodyForTheSameFramesAndAKillShakesTheV
 
 }  // namespace
 }  // namespace scenes
+
+namespace scenes {
+namespace {
+
+// A walking raptor on level ground with a camera 10 m away, facing it or turned away.
+struct Watched {
+  engine::Engine engine;
+  engine::SceneObject* eye = nullptr;
+  CreatureRig rig;
+  explicit Watched(bool facing) {
+    engine.registry().Register("Watch", [&](engine::Scene& s) {
+      eye = &s.Create("Eye");
+      eye->set_position({0.0f, 2.0f, -10.0f});
+      if (!facing) eye->set_rotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+      eye->Add<engine::Camera>();
+      engine::SceneObject& creature = s.Create("Creature");
+      creature.Add<engine::Animator>().SetBool("isWalk", true);
+      rig = BuildCreatureModel(creature.AddChild("Model"), StyleOf(StyleId::kRaptor));
+    });
+    engine.LoadNow("Watch");
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) engine.RunFrame(1.0 / 60.0);
+  }
+  std::vector<engine::SceneObject*> Joints() const {
+    return rig.root->parent()->Get<engine::MeshRenderer>()->joints;
+  }
+};
+
+TEST(CreaturePoser, PosesABodyOnlyWhileACameraCanSeeItAndShowsItInStepWhenItComesIntoView) {
+  Watched seen(true);
+  Watched unseen(false);
+  std::vector<glm::quat> rest;
+  for (engine::SceneObject* joint : unseen.Joints()) rest.push_back(joint->local().rotation);
+  seen.Run(40);
+  unseen.Run(40);
+  // Behind the camera the body stands as it was built; in view it walks.
+  const std::vector<engine::SceneObject*> seen_joints = seen.Joints();
+  const std::vector<engine::SceneObject*> unseen_joints = unseen.Joints();
+  ASSERT_EQ(seen_joints.size(), unseen_joints.size());
+  float moved = 0.0f;
+  for (size_t j = 0; j < rest.size(); ++j) {
+    EXPECT_EQ(unseen_joints[j]->local().rotation, rest[j]) << j;
+    moved = std::max(moved, 1.0f - std::abs(glm::dot(seen_joints[j]->local().rotation, rest[j])));
+  }
+  EXPECT_GT(moved, 1e-3f);
+  // Turned to it, the camera sees the body in the same stride as one it watched all along.
+  unseen.eye->set_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  seen.Run(2);
+  unseen.Run(2);
+  for (size_t j = 0; j < rest.size(); ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_NEAR(
+        std::abs(glm::dot(unseen_joints[j]->local().rotation, seen_joints[j]->local().rotation)),
+        1.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(unseen_joints[j]->local().position, seen_joints[j]->local().position),
+                0.0f, 1e-5f);
+  }
+}
+
+}  // namespace
+}  // namespace scenes

@@ -4,6 +4,7 @@
 // current state's name and time, an interface element its StateLook.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -44,7 +45,13 @@ class Animator : public Behaviour {
   float blend_seconds = 0.25f;
 
   // --- Parameters -----------------------------------------------------------------------------
-  void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+  void SetBool(const std::string& name, bool value) {
+    auto [it, added] = bools_.try_emplace(name, value);
+    if (added || it->second != value) {
+      it->second = value;
+      ++bools_version_;
+    }
+  }
   bool GetBool(const std::string& name) const;
   void SetTrigger(const std::string& name) {
     triggers_.insert(name);
@@ -55,6 +62,9 @@ class Animator : public Behaviour {
   // How often each trigger was set since creation (tests and tools read it).
   const std::map<std::string, int>& trigger_counts() const { return trigger_counts_; }
   const std::map<std::string, bool>& bools() const { return bools_; }
+  // Goes up whenever a bool parameter is added or changes, so a reader can keep what it worked
+  // out from them until they change.
+  uint64_t bools_version() const { return bools_version_; }
 
   // --- State ----------------------------------------------------------------------------------
   // Switches to `state` at once (an unknown name is added as a state).
@@ -84,6 +94,7 @@ class Animator : public Behaviour {
   std::vector<Transition> transitions_;
   std::map<std::string, StateLook> looks_;
   std::map<std::string, bool> bools_;
+  uint64_t bools_version_ = 0;
   std::set<std::string> triggers_;
   std::map<std::string, int> trigger_counts_;
   std::string current_;

@@ -8,6 +8,7 @@
 #include "engine/anim/skeleton_math.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera_sight.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/creatures/creature_body.h"
 #include "game/creatures/hunted_creature.h"
@@ -39,6 +40,9 @@ bool AnyTrue(const engine::Animator& a, const char* word) {
 float Eased(float t) {
   return t * t * (3.0f - 2.0f * t);
 }
+
+// How far (world units) a body's shadow may fall beyond it into a camera's view.
+constexpr float kShadowReach = 4.0f;
 
 // How far (world units) a fallen body keeps from the player's middle: the player's own girth.
 constexpr float kPlayerClearance = 0.7f;
@@ -76,6 +80,14 @@ void CreaturePoser::OnStarted() {
   if (skin_ != nullptr) {
     skin_colour_ = skin_->material.color;
     skin_emission_ = skin_->material.emission;
+    if (skin_->mesh) {
+      // The body at rest, with room for a pose's reach, a fall onto its side and the shadow it
+      // throws.
+      const glm::vec3 scale = object().lossy_scale();
+      const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+      sight_radius_ = skin_->mesh->bounding_radius() * largest * 1.5f + kShadowReach;
+      sight_ = &scene().System<engine::CameraSight>();
+    }
   }
   auto add = [this](engine::SceneObject* joint) {
     if (joint == nullptr) return;
@@ -337,7 +349,7 @@ void CreaturePoser::ToRotations(const Angles& a, std::vector<glm::quat>& out) co
   for (engine::SceneObject* foot : rig.feet) set(foot, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
-void CreaturePoser::FollowThrough(float dt) {
+void CreaturePoser::FollowTurn(float dt) {
   // How fast the creature turns, smoothed: the neck leads into a turn, and the tail swings
   // out behind it, each joint a little later than the one before.
   const float yaw = YawOf(object().forward());
@@ -354,6 +366,11 @@ void CreaturePoser::FollowThrough(float dt) {
     const float wanted = -turn_ * 0.06f * (1.0f + 0.4f * static_cast<float>(i));
     const float follow = std::max(2.0f, 9.0f - 2.0f * static_cast<float>(i));
     tail_follow_[i] += (wanted - tail_follow_[i]) * std::min(1.0f, dt * follow);
+  }
+}
+
+void CreaturePoser::FollowThrough() {
+  for (size_t i = 0; i < rig.tail.size() && i < 8; ++i) {
     const float sway = std::clamp(tail_follow_[i], -25.0f, 25.0f);
     rig.tail[i]->local().rotation = rig.tail[i]->local().rotation * AboutY(sway);
   }
@@ -405,7 +422,7 @@ void CreaturePoser::PlaceFeet() {
   pelvis_drop_ += (wanted - pelvis_drop_) * std::min(1.0f, engine().clock().delta() * 10.0f);
 }
 
-void CreaturePoser::Fall(float dt) {
+void CreaturePoser::UpdateDeath(float dt) {
   const bool dead = pose_ == Pose::kDeath;
   if (dead && death_ <= 0.0f) {
     // Away from the player: it falls to the side the player is not on.
@@ -452,6 +469,9 @@ void CreaturePoser::Fall(float dt) {
   }
   death_ = dead ? std::min(1.0f, death_ + dt * 1.4f) : std::max(0.0f, death_ - dt * 3.0f);
   if (lies_dead) death_ = 1.0f;
+}
+
+void CreaturePoser::Fall(float rise) {
   if (rig.root == nullptr) return;
   // A fall that gathers speed, then lies still: about the long axis, onto its side, the body
   // resting on its flank on the ground.
@@ -461,7 +481,6 @@ void CreaturePoser::Fall(float dt) {
   const glm::vec3 lying{lying_x_ + fall_side_ * body_height_, 0.9f * body_width_ + lying_lift_,
                         0.0f};
   const float scale = std::max(object().lossy_scale().y, 1e-3f);
-  const float rise = glm::mix(Evaluate(previous_pose_).rise, Evaluate(pose_).rise, Eased(blend_));
   const glm::quat turned = root_rest_rotation_ * AboutZ(angle) * AboutX(-14.0f * flinch);
   const glm::vec3 placed = root_rest_position_ +
                            glm::vec3(0.0f, (rise - pelvis_drop_ / scale) * (1.0f - e), 0.0f) +
@@ -488,12 +507,21 @@ void CreaturePoser::Flash(float dt) {
   flash_ = std::max(0.0f, flash_ - dt * 4.0f);
 }
 
+bool CreaturePoser::InSight() {
+  if (sight_ == nullptr || skin_ == nullptr || !skin_->mesh) return true;
+  return sight_->Sees(object().TransformPoint(skin_->mesh->bounds_centre()), sight_radius_);
+}
+
 void CreaturePoser::OnFrame() {
   const float frame = engine().clock().delta();
   // While a hit-stop holds, the body stands still (its flash still fades).
   const float dt = surroundings_ != nullptr && surroundings_->animation_held() ? 0.0f : frame;
-  Pose wanted = animator_ ? PoseFromParameters(*animator_) : Pose::kIdle;
-  if (lies_dead) wanted = Pose::kDeath;
+  // The parameters change far less often than every frame.
+  if (animator_ != nullptr && animator_->bools_version() != parameters_version_) {
+    parameters_version_ = animator_->bools_version();
+    asked_pose_ = PoseFromParameters(*animator_);
+  }
+  const Pose wanted = lies_dead ? Pose::kDeath : asked_pose_;
   if (wanted != pose_) {
     // Blend from what shows most now.
     previous_pose_ = blend_ >= 0.5f ? pose_ : previous_pose_;
@@ -501,14 +529,23 @@ void CreaturePoser::OnFrame() {
     blend_ = 0.0f;
   }
   blend_ = std::min(1.0f, blend_ + (blend_seconds > 0.0f ? dt / blend_seconds : 1.0f));
+  // The gait, the turn and the fall go on in or out of sight, so a body that comes into view
+  // shows where its motion has got to; its joints are only set while a camera can see it.
   UpdateGait(dt);
-  ToRotations(Evaluate(previous_pose_), from_);
-  ToRotations(Evaluate(pose_), to_);
-  engine::BlendPoses(from_, to_, Eased(blend_), blended_);
-  for (size_t j = 0; j < joints_.size(); ++j) joints_[j]->local().rotation = blended_[j];
-  FollowThrough(dt);
-  Fall(dt);
-  PlaceFeet();
+  FollowTurn(dt);
+  UpdateDeath(dt);
+  if (InSight()) {
+    const Angles from = Evaluate(previous_pose_);
+    const Angles to = Evaluate(pose_);
+    ToRotations(from, from_);
+    ToRotations(to, to_);
+    const float mix = Eased(blend_);
+    engine::BlendPoses(from_, to_, mix, blended_);
+    for (size_t j = 0; j < joints_.size(); ++j) joints_[j]->local().rotation = blended_[j];
+    FollowThrough();
+    Fall(glm::mix(from.rise, to.rise, mix));
+    PlaceFeet();
+  }
   Flash(frame);
 }
 

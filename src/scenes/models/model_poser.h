@@ -10,6 +10,7 @@
 // the look always follows the game's own state, and changes nothing the game reads.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,7 @@
 
 namespace engine {
 class Animator;
+class CameraSight;
 class MeshRenderer;
 }  // namespace engine
 namespace game {
@@ -84,13 +86,21 @@ class CreaturePoser : public engine::Behaviour {
   Angles Evaluate(Pose pose) const;
   void HeadPose(Pose pose, size_t legs, float breath, Angles& a) const;
   void ToRotations(const Angles& a, std::vector<glm::quat>& out) const;
+  // Whether a screen camera could show the body (with its shadow) this frame.
+  bool InSight();
   void UpdateGait(float dt);
   void PlaceFeet();
-  void FollowThrough(float dt);
-  void Fall(float dt);
+  void FollowTurn(float dt);  // the smoothed turn the tail and neck follow
+  void FollowThrough();       // sets the tail and neck to it
+  void UpdateDeath(float dt);
+  void Fall(float rise);  // sets the body falling or lying on its side
   void Flash(float dt);
 
   engine::Animator* animator_ = nullptr;
+  uint64_t parameters_version_ = UINT64_MAX;  // the animator's bools the pose was read from
+  Pose asked_pose_ = Pose::kIdle;
+  engine::CameraSight* sight_ = nullptr;  // none: always posed
+  float sight_radius_ = 0.0f;
   const game::CreatureBody* body_ = nullptr;      // a hunted creature's strikes, if it has them
   const game::HuntedCreature* hunted_ = nullptr;  // its hits, to flash and flinch at
   Surroundings* surroundings_ = nullptr;
