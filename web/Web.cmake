@@ -14,8 +14,16 @@ set_source_files_properties(
   TARGET_DIRECTORY app engine_render
   PROPERTIES COMPILE_OPTIONS "${web_catching}")
 
+# The wasm optimizer folds every function that has one caller into it, whatever its size: the
+# navigation mesh's whole build (each of Recast's steps, called once per tile) became one
+# function that runs once per level. The browser's engine moves a function to its optimized
+# code only at its next call, so that build ran unoptimized from start to end, and huge
+# functions cost its optimizing compiler the most. Only small single-caller functions are
+# folded in.
+set(web_inlining -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
+
 set(web_common_link
-  -O3 ${web_catching} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -O3 ${web_catching} ${web_inlining} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString)
 
 target_link_options(scarnfold PRIVATE ${web_common_link} -sENVIRONMENT=web -lidbfs.js
