@@ -157,6 +157,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* scarnfold_where(const char* what) {
   return answer.c_str();
 }
 
+// The notice drawn over the scene now (a share's answer), or "" when none is up.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* scarnfold_notice() {
+  static std::string answer;
+  answer = app::g_page == nullptr ? std::string() : app::g_page->runtime.platform().notice();
+  return answer.c_str();
+}
+
 #else
 
 namespace app {

@@ -8,6 +8,7 @@
 //   window.scarnfold.trace()            the trace so far, JSON lines (with ?trace=1)
 //   window.scarnfold.audioState()       the sound's AudioContext state ('running' once touched)
 //   window.scarnfold.where('click StartOk')  where a control is on the page, for a real touch
+//   window.scarnfold.notice()           the notice shown over the game now ('' when none)
 //
 // The address takes the game's options as ?arg=--scene&arg=MainScene (each arg one word).
 var Module = typeof Module !== 'undefined' ? Module : {};
@@ -85,6 +86,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     },
     // Where a control is, in CSS pixels ("X Y", or ""): see scarnfold_where in the game.
     where: function (what) { return Module.ccall('scarnfold_where', 'string', ['string'], [what]); },
+    notice: function () { return Module.ccall('scarnfold_notice', 'string', [], []); },
     audioState: function () {
       var sdl = Module['SDL2'];
       return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';

@@ -2,8 +2,10 @@
 // window (1280x720): from the splash to a level, a touch tap on the mission card's OK, a
 // joystick drag that moves the character, sound running after the first touch, Share writing
 // to the real clipboard, a hidden tab pausing the level, and the progress still there after a
-// reload. A screenshot of each
-// step goes into the output folder.
+// reload. A screenshot of each step goes into the output folder. Then, as a phone: Share
+// through a share sheet (the browser's navigator.share, answered as a phone's sheet answers:
+// shared, cancelled, failed) with the notice following the answer; and the game played
+// offline from its service worker's cache after one visit.
 //
 //   node web/tests/page_test.mjs PAGE_FOLDER OUTPUT_FOLDER
 import fs from 'node:fs';
@@ -103,13 +105,13 @@ async function testShape(browser, server, shape) {
   }, `${tag}: Share writes the share text to the clipboard`);
   check(clip.startsWith('Let me recommend you this application ') && clip.endsWith(' Scarnfold.'),
         `${tag}: the clipboard holds the share text`);
-  await page.waitForTimeout(300);
-  const notice = await run(page, []);
-  check(JSON.stringify(notice.texts || {}).includes('Copied to the clipboard') ||
+  const said = await page.evaluate(() => window.scarnfold.notice());
+  check(said === 'Copied to the clipboard: share it anywhere' &&
           (await traceEvents(page)).some((e) => e.ev === 'share'),
-        `${tag}: the share was traced`);
+        `${tag}: the share was traced and its notice says it was copied ("${said}")`);
+  const menu = await run(page, []);
   await shot('3-shared');
-  check(!(notice.active || []).includes('ExitButton'), `${tag}: no Exit in a page`);
+  check(!(menu.active || []).includes('ExitButton'), `${tag}: no Exit in a page`);
 
   // From the menu to a level.
   const inLevel = await run(page, [
@@ -195,10 +197,123 @@ async function testShape(browser, server, shape) {
   await context.close();
 }
 
+// A phone's share sheet: navigator.share as the page sees it on a phone, answering as the
+// test sets (window.shareSheetAnswer: 'share', 'cancel' or 'fail'), and the clipboard
+// refusing when window.clipboardAnswer is 'fail'. What was offered is kept in
+// window.shareSheetOffers.
+function fakeShareSheet() {
+  window.shareSheetAnswer = 'share';
+  window.clipboardAnswer = 'write';
+  window.shareSheetOffers = [];
+  Object.defineProperty(Navigator.prototype, 'share', {
+    configurable: true,
+    value: function (data) {
+      window.shareSheetOffers.push(data);
+      if (window.shareSheetAnswer === 'share') return Promise.resolve();
+      const name = window.shareSheetAnswer === 'cancel' ? 'AbortError' : 'NotAllowedError';
+      return Promise.reject(new DOMException('the share sheet answered ' + name, name));
+    },
+  });
+  const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+  navigator.clipboard.writeText = function (text) {
+    if (window.clipboardAnswer === 'fail') {
+      return Promise.reject(new DOMException('no clipboard', 'NotAllowedError'));
+    }
+    return write(text);
+  };
+}
+
+async function testShareSheet(browser, server) {
+  const shape = shapes[0];
+  const context = await browser.newContext({
+    viewport: shape.viewport, deviceScaleFactor: shape.deviceScaleFactor, isMobile: true,
+    hasTouch: true, permissions: ['clipboard-read', 'clipboard-write'],
+  });
+  await context.addInitScript(fakeShareSheet);
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`[share sheet page error] ${e.message}`));
+  const cdp = await context.newCDPSession(page);
+  await page.goto(server.url + query + '&arg=--scene&arg=Mainmenu');
+  await page.evaluate(() => window.scarnfold.started);
+  await run(page, ['wait 2.5']);
+  const notice = () => page.evaluate(() => window.scarnfold.notice());
+  // Each answer's notice differs from the one before, so a stale notice cannot pass.
+  const cases = [
+    { answer: 'share', clipboard: 'write', says: 'Shared', clip: false },
+    { answer: 'cancel', clipboard: 'write', says: 'Not shared', clip: false },
+    { answer: 'fail', clipboard: 'write', says: 'Copied to the clipboard: share it anywhere',
+      clip: true },
+    { answer: 'fail', clipboard: 'fail', says: 'Could not share or copy the text', clip: false },
+  ];
+  for (const c of cases) {
+    // The clipboard starts each case holding something else.
+    await page.evaluate(async ([sheet, clipboard]) => {
+      window.clipboardAnswer = 'write';
+      await navigator.clipboard.writeText('(nothing)');
+      window.shareSheetAnswer = sheet;
+      window.clipboardAnswer = clipboard;
+    }, [c.answer, c.clipboard]);
+    const offers = await page.evaluate(() => window.shareSheetOffers.length);
+    const share = await where(page, 'click Share');
+    if (share) await touch(cdp, [{ x: share.x, y: share.y }], 80);
+    let said = '';
+    await waitFor(page, async () => (said = await notice()) === c.says,
+                  `share sheet ${c.answer}, clipboard ${c.clipboard}: the notice says "${c.says}"`);
+    const offer = await page.evaluate((n) => (window.shareSheetOffers.length === n + 1
+      ? window.shareSheetOffers[n] : null), offers);
+    const clip = await page.evaluate(() => navigator.clipboard.readText().catch(() => ''));
+    check(said === c.says && offer !== null &&
+            offer.text.startsWith('Let me recommend you this application ') &&
+            (clip !== '(nothing)') === c.clip,
+          `share sheet ${c.answer}, clipboard ${c.clipboard}: offered the share text once, the` +
+            ` notice says "${c.says}"${c.clip ? ', the clipboard holds the text' : ''}`);
+    if (c.answer === 'share') await page.screenshot({ path: path.join(outFolder, 'phone-9-share-sheet.png') });
+  }
+  await context.close();
+}
+
+// One visit installs the service worker; then, with the network gone, a reload starts the
+// game from its cache and it plays: the menu, the shop, the level selection, a level.
+async function testOffline(browser, server) {
+  const shape = shapes[0];
+  const context = await browser.newContext({
+    viewport: shape.viewport, deviceScaleFactor: shape.deviceScaleFactor, isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`[offline page error] ${e.message}`));
+  await page.goto(server.url + query);
+  await page.evaluate(() => window.scarnfold.started);
+  const controlled = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    }
+    return navigator.serviceWorker.controller !== null;
+  });
+  check(controlled, 'offline: the service worker controls the page after one visit');
+  await context.setOffline(true);
+  const network = await page.evaluate(() => fetch('build-id.txt?' + Date.now(), { cache: 'no-store' })
+    .then(() => 'reached', () => 'gone'));
+  check(network === 'gone', `offline: the network is gone (a file outside the cache: ${network})`);
+  await page.reload();
+  await page.evaluate(() => window.scarnfold.started);
+  const played = await run(page, [
+    'until-scene Mainmenu 40', 'wait 2.5', 'click Play', 'until-scene InAppurchase 10', 'wait 1.5',
+    'click Play', 'until-scene LevelSelection 10', 'wait 1.5', 'click PlayLevel 0',
+    'until-scene MainScene 30', 'until-active Instruction 20', 'click StartOk', 'wait 1']);
+  check(played.scene === 'MainScene' && !(played.active || []).includes('Instruction'),
+        'offline: reloaded with no network, the game starts and plays a level');
+  await page.screenshot({ path: path.join(outFolder, 'phone-10-offline.png') });
+  await context.close();
+}
+
 const server = await serve(pageFolder);
 const browser = await launch();
 try {
   for (const shape of shapes) await testShape(browser, server, shape);
+  await testShareSheet(browser, server);
+  await testOffline(browser, server);
 } finally {
   await browser.close();
   server.close();
