@@ -332,8 +332,10 @@ struct Renderer::Impl {
     auto& program = scene_programs[surface][low_detail() ? 1 : 0];
     if (!program) {
       const std::string defines = Defines(surface, low_detail());
-      program = std::make_unique<GlProgram>("scene", (defines + shaders::kSceneVertex).c_str(),
-                                            (defines + shaders::kSceneFragment).c_str(), gles);
+      const std::string fragment = defines + shaders::kLighting + shaders::kSceneFragment;
+      const std::string vertex =
+          defines + shaders::kMeshInputs + shaders::kSurfaceVertex + shaders::kSceneVertex;
+      program = std::make_unique<GlProgram>("scene", vertex.c_str(), fragment.c_str(), gles);
       program->Use();
       program->Set("u_patterns", 0);
       program->Set("u_shadow_map", 1);
@@ -553,11 +555,13 @@ Renderer::Renderer(const DiskCache* cache) : impl_(std::make_unique<Impl>()) {
   d.gles = std::strstr(version, "OpenGL ES") != nullptr;
   d.shadow_program = std::make_unique<GlProgram>("shadow", shaders::kShadowVertex,
                                                  shaders::kShadowFragment, d.gles);
-  const std::string skinned_vertex = std::string(shaders::kSkinning) + shaders::kSkinnedVertex;
+  const std::string skinned_vertex = std::string(shaders::kMeshInputs) + shaders::kSkinning +
+                                     shaders::kSurfaceVertex + shaders::kSkinnedVertex;
+  const std::string skinned_fragment = std::string(shaders::kLighting) + shaders::kSkinnedFragment;
   d.skinned_program = std::make_unique<GlProgram>("skinned", skinned_vertex.c_str(),
-                                                  shaders::kSkinnedFragment, d.gles);
+                                                  skinned_fragment.c_str(), d.gles);
   const std::string skinned_shadow =
-      std::string(shaders::kSkinning) + shaders::kSkinnedShadowVertex;
+      std::string(shaders::kMeshInputs) + shaders::kSkinning + shaders::kSkinnedShadowVertex;
   d.skinned_shadow_program = std::make_unique<GlProgram>("skinned shadow", skinned_shadow.c_str(),
                                                          shaders::kShadowFragment, d.gles);
   d.ui_program =

@@ -11,7 +11,10 @@ namespace engine::shaders {
 // level: the ground and the water then read one texture a pixel, the sky its clouds once.
 // Each variant is its own program (rather than a branch) because software GL runs both sides
 // of a branch that differs between neighbouring pixels.
-inline constexpr const char* kSceneVertex = R"(
+// --- A mesh's vertex and its instance's data, as the renderer binds them: in front of every
+// vertex shader of meshes but the plain shadow one (a skinned instance's i_extra.z is its first
+// joint's texel, see skinned_shaders.h).
+inline constexpr const char* kMeshInputs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -22,9 +25,13 @@ layout(location = 6) in vec4 i_model3;
 layout(location = 7) in vec4 i_color;
 layout(location = 8) in vec4 i_params;  // pattern layer (-1: none), scale, strength, specular
 layout(location = 9) in vec4 i_extra;   // emission, receives shadows, surface kind, sway
+)";
+
+// --- The vertex stage's outputs, shared by the scene's and the skinned meshes' vertex shaders
+// (the renderer puts it in front of both; kLighting reads them).
+inline constexpr const char* kSurfaceVertex = R"(
 uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
-uniform float u_time;
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_local;
@@ -34,6 +41,29 @@ out vec4 v_color;
 out vec4 v_params;
 out vec4 v_extra;
 out vec4 v_light;
+// A vertex at `world` whose mesh-to-world transform is `m` (rotation and scale), from the
+// mesh's `position`, `normal` and `uv`, with its instance's colour, params and extra.
+void PassOn(vec4 world, mat3 m, vec3 position, vec3 normal, vec2 uv, vec4 color, vec4 params,
+            vec4 extra) {
+  v_world = world.xyz;
+  // The inverse transpose of a rotation times a scale: divide by the squared axis lengths.
+  vec3 axis_squared = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  v_normal = m * (normal / max(axis_squared, vec3(1e-8)));
+  // Patterns are laid in the mesh's own space (a creature's in the pose it was modelled in).
+  v_local = position;
+  v_local_normal = normal;
+  v_uv = uv;
+  v_color = color;
+  v_params = params;
+  v_extra = extra;
+  v_light = u_light_matrix * world;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+// After kMeshInputs and kSurfaceVertex.
+inline constexpr const char* kSceneVertex = R"(
+uniform float u_time;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -45,31 +75,23 @@ void main() {
     world.xz += bend * vec2(sin(phase), cos(phase * 0.8)) * 0.5;
   }
 #endif
-  v_world = world.xyz;
-  // The inverse transpose of a rotation times a scale: divide by the squared axis lengths.
-  mat3 m = mat3(model);
-  vec3 axis_squared = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  v_normal = m * (a_normal / max(axis_squared, vec3(1e-8)));
-  v_local = a_position;
-  v_local_normal = a_normal;
-  v_uv = a_uv;
-  v_color = i_color;
-  v_params = i_params;
-  v_extra = i_extra;
-  v_light = u_light_matrix * world;
-  gl_Position = u_view_projection * world;
+  PassOn(world, mat3(model), a_position, a_normal, a_uv, i_color, i_params, i_extra);
 }
 )";
 
-inline constexpr const char* kSceneFragment = R"(
+// --- Lighting: what the scene's and the skinned meshes' fragment shaders share ------------
+// The renderer puts it in front of both: their inputs from the vertex stage, the sun
+// with its shadow map, the hemisphere ambient, the specular highlight, the triplanar patterns
+// and the fog, so a change here reaches the ground, the models and the creatures alike.
+inline constexpr const char* kLighting = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_local;
 in vec3 v_local_normal;
 in vec2 v_uv;
 in vec4 v_color;
-in vec4 v_params;
-in vec4 v_extra;
+in vec4 v_params;  // pattern layer (-1: none), scale, strength, specular
+in vec4 v_extra;   // emission, receives shadows, surface kind (or first joint), sway
 in vec4 v_light;
 uniform highp sampler2DArray u_patterns;
 uniform highp sampler2DShadow u_shadow_map;
@@ -79,16 +101,13 @@ uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform vec3 u_camera_position;
 uniform vec3 u_fog_color;
-uniform vec3 u_sky_zenith;
 uniform float u_fog_density;
 uniform float u_fog_end;  // everything is fog by here (0: no end)
 uniform float u_shadow_strength;
 uniform float u_shadow_texel;
-uniform float u_time;
 uniform int u_use_shadows;
-layout(location = 0) out vec4 o_color;
 
-#if SURFACE == 0
+// The pattern `layer` laid on the mesh in its own space, from the three axes' planes.
 float PatternValue(float layer) {
   vec3 w = abs(normalize(v_local_normal));
   w = w * w * w;
@@ -99,7 +118,6 @@ float PatternValue(float layer) {
   float c = texture(u_patterns, vec3(p.xy, layer)).r;
   return a * w.x + b * w.y + c * w.z;
 }
-#endif
 
 float SunVisibility() {
   vec3 s = v_light.xyz / v_light.w * 0.5 + 0.5;
@@ -112,6 +130,40 @@ float SunVisibility() {
   sum += texture(u_shadow_map, vec3(s.xy + vec2(0.5, 0.5) * u_shadow_texel, s.z - bias));
   return sum * 0.25;
 }
+
+// `albedo` lit by the sun (shadowed where the instance receives shadows), the sky and the
+// ground's ambient, with a highlight of strength v_params.w; emission (v_extra.x) leads
+// towards the instance's own colour.
+vec3 Lit(vec3 albedo, vec3 n, vec3 to_eye) {
+  float ndl = max(dot(n, u_sun_direction), 0.0);
+  float sun = 1.0;
+  if (u_use_shadows == 1 && v_extra.y > 0.5 && ndl > 0.0) {
+    sun = mix(1.0, SunVisibility(), u_shadow_strength);
+  }
+  vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+  vec3 h = normalize(u_sun_direction + to_eye);
+  float spec = pow(max(dot(n, h), 0.0), 32.0) * v_params.w * sun * (ndl > 0.0 ? 1.0 : 0.0);
+  return albedo * (ambient + u_sun_color * ndl * sun) + u_sun_color * spec * 0.6;
+}
+
+vec3 Emitting(vec3 color) {
+  return mix(color, v_color.rgb, clamp(v_extra.x, 0.0, 1.0));
+}
+
+// `color` veiled by the fog at this fragment's distance; a short view ends wholly in fog.
+vec3 Fogged(vec3 color) {
+  float d = length(u_camera_position - v_world);
+  float fog = 1.0 - exp(-u_fog_density * d);
+  if (u_fog_end > 0.0) fog = max(fog, smoothstep(u_fog_end * 0.7, u_fog_end, d));
+  return mix(color, u_fog_color, clamp(fog, 0.0, 1.0));
+}
+)";
+
+// After kLighting.
+inline constexpr const char* kSceneFragment = R"(
+uniform vec3 u_sky_zenith;
+uniform float u_time;
+layout(location = 0) out vec4 o_color;
 
 // The ground: grass on the flats (the instance colour), earth in patches and on the
 // steepening slopes, rock on the steep ones, sand along the shores. The broad mottling is one
@@ -172,40 +224,25 @@ vec4 WaterColor(vec3 to_eye) {
 void main() {
   vec3 n = normalize(v_normal);
   vec3 to_eye = normalize(u_camera_position - v_world);
-  vec3 albedo = v_color.rgb;
-  float alpha = v_color.a;
   vec3 color;
+  float alpha = v_color.a;
 #if SURFACE == 2
   vec4 w = WaterColor(to_eye);
   color = w.rgb;
   alpha = w.a;
 #else
 #if SURFACE == 1
-  albedo = GroundAlbedo(n);
+  vec3 albedo = GroundAlbedo(n);
 #else
+  vec3 albedo = v_color.rgb;
   if (v_params.x >= 0.0) {
     float t = PatternValue(v_params.x);
     albedo *= mix(1.0, 0.45 + 1.1 * t, v_params.z);
   }
 #endif
-  {
-    float ndl = max(dot(n, u_sun_direction), 0.0);
-    float sun = 1.0;
-    if (u_use_shadows == 1 && v_extra.y > 0.5 && ndl > 0.0) {
-      sun = mix(1.0, SunVisibility(), u_shadow_strength);
-    }
-    vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
-    vec3 h = normalize(u_sun_direction + to_eye);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * v_params.w * sun * (ndl > 0.0 ? 1.0 : 0.0);
-    color = albedo * (ambient + u_sun_color * ndl * sun) + u_sun_color * spec * 0.6;
-    color = mix(color, v_color.rgb, clamp(v_extra.x, 0.0, 1.0));
-  }
+  color = Emitting(Lit(albedo, n, to_eye));
 #endif
-  float d = length(u_camera_position - v_world);
-  float fog = 1.0 - exp(-u_fog_density * d);
-  if (u_fog_end > 0.0) fog = max(fog, smoothstep(u_fog_end * 0.7, u_fog_end, d));
-  color = mix(color, u_fog_color, clamp(fog, 0.0, 1.0));
-  o_color = vec4(color, alpha);
+  o_color = vec4(Fogged(color), alpha);
 }
 )";
 

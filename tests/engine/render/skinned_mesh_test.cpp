@@ -1,5 +1,6 @@
 // Skinned meshes on the GPU: in the pose they were modelled in they draw exactly as the plain
-// mesh does, and turning a joint moves the vertices bound to it (and only those).
+// mesh does, turning a joint moves the vertices bound to it (and only those), and the fog
+// veils them as it veils the plain mesh.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "support/gl_required.h"
 #include "support/render_rig.h"
 
@@ -43,12 +45,14 @@ struct ColumnStage {
   engine::MeshRenderer* plain = nullptr;
   engine::MeshRenderer* skinned = nullptr;
   engine::SceneObject* upper = nullptr;
+  engine::Camera* camera = nullptr;
 
   ColumnStage() {
     engine.registry().Register("Columns", [this](engine::Scene& s) {
       auto& cam_object = s.Create("Camera");
       cam_object.set_position({0, 1.5f, -20});
       auto& cam = cam_object.Add<engine::Camera>();
+      camera = &cam;
       cam.orthographic = true;
       cam.orthographic_half_height = 4.0f;
       cam.clear_sky = false;
@@ -107,6 +111,27 @@ TEST(SkinnedMesh, DrawsInItsRestPoseExactlyAsThePlainMeshAndBendsWithItsJoints) 
   EXPECT_LT(RedPixels(bent, 72, 88, 52, 80), 20);  // nothing left standing above it
   EXPECT_LT(RedPixels(rest, 20, 68, 80, 100), 5);
   EXPECT_GT(RedPixels(bent, 20, 68, 80, 100), 300);  // lying to one side at the joint's height
+}
+
+// The creatures' shader shares the scene's fog: at low quality, whose short view ends in fog,
+// a skinned column 100 units away (in the last third of the 120-unit view) is veiled exactly as
+// the plain one.
+TEST(SkinnedMesh, IsVeiledByTheFogAsThePlainMeshIs) {
+  REQUIRE_GL();
+  ColumnStage stage;
+  stage.camera->orthographic = false;
+  stage.camera->field_of_view = 5.0f;
+  stage.camera->object().set_position({0.0f, 1.5f, -100.0f});
+  engine::Renderer& renderer = *render_test::SharedRenderer();
+  renderer.set_quality(engine::RenderQuality::kLow);
+  const glm::ivec4 plain = render_test::PixelAt(stage.Draw(false), kSize.x / 2, kSize.y / 2);
+  const engine::CapturedImage skinned_image = stage.Draw(true);
+  renderer.set_quality(engine::kDefaultQuality);
+  render_test::KeepPicture(skinned_image, "skinned-fog");
+  const glm::ivec4 skinned = render_test::PixelAt(skinned_image, kSize.x / 2, kSize.y / 2);
+  EXPECT_LT(plain.x, 235) << "the plain column is not pure red: the fog veils it";
+  EXPECT_GT(plain.y + plain.z, 60);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(skinned[c], plain[c], 3) << "channel " << c;
 }
 
 }  // namespace
