@@ -317,13 +317,15 @@ void Autopilot::Hunt(engine::Engine& engine) {
     if (open > 0) Say(engine, std::to_string(open) + " target(s) left");
   }
 
+  const glm::vec3 me = character->position();
   if (style_ == Style::kCareful && engine.clock().unscaled_time() < look_until_) {
+    // It stands looking at the map only while nothing gives chase.
+    if (WatchGuards(engine, me, nullptr)) return;
     Push({});
     HoldAttack(false);
     return;
   }
   // The nearest target the map shows, else the way the arrow points.
-  const glm::vec3 me = character->position();
   CountNearTime(engine, me);
   engine::SceneObject* target = nullptr;
   float best = std::numeric_limits<float>::max();
@@ -471,7 +473,9 @@ bool Autopilot::WatchGuards(engine::Engine& engine, const glm::vec3& me,
   const bool finishing = target != nullptr && hunted_life != nullptr &&
                          hunted_life->fill_amount() <= kFinishLife &&
                          glm::length(Flat(target->position() - me)) < kAttackReach * 2.0f;
-  if (chaser != nullptr && !finishing && flights_from_target_ < kMostFlights) {
+  // A brute is never fought beside: one bite of it is five of a target's.
+  const bool brute = chaser != nullptr && chaser->object().name() == "Brute";
+  if (chaser != nullptr && (brute || (!finishing && flights_from_target_ < kMostFlights))) {
     // Faster than any guard: it runs straight away until the guard gives up.
     if (!fleeing_) ++flights_from_target_;
     if (!fleeing_) Say(engine, "running from " + chaser->object().name());

@@ -78,9 +78,12 @@ Scarnfold, a dinosaur hunt. With no options it opens a window at the splash scre
   --ad-latency S     seconds until a requested ad has loaded (default 1)
   --seed N           random seed
   --autopilot [careful|reckless]
-                     the built-in player plays the level scene through the same input as a person:
-                     careful (the default) as a good player would, reckless straight at the
-                     nearest target, attacking and never backing off
+                     the built-in player plays through the same input as a person. With no
+                     script it presses on from any screen to the highest open level and plays
+                     level after level (a lost one again) until the last is won or --seconds
+                     are up; with a script, the script leads it through the screens. careful
+                     (the default) hunts as a good player would; reckless runs straight at the
+                     nearest target and attacks, never backing off from anything
   --shots N          with a window or --offscreen: save N screenshots into the data folder
                      (spread over --seconds; with --autopilot, of its hunt)
   --quality Q        graphics quality for this run, over the stored setting: low (for

@@ -120,6 +120,28 @@ INSTANTIATE_TEST_SUITE_P(HuntingGrounds, EveryLevel, ::testing::Range(0, game::k
                            return "Level" + std::to_string(case_info.param);
                          });
 
+TEST(HuntingGrounds, AnEscortStandsByItsTargetWhereverTheSeedPutIt) {
+  for (int level : {7, 8, 9}) {
+    const game::LevelInfo& record = game::LevelOf(level);
+    int escorts = 0;
+    for (const game::Guard& guard : record.guards) escorts += guard.escort ? guard.count : 0;
+    ASSERT_GT(escorts, 0) << "level " << level;
+    for (uint64_t seed : {1u, 7u}) {
+      SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+      LevelScene run(level, seed);
+      const std::vector<glm::vec3> targets = run.Targets();
+      // A guard beside a target: within its ground's spread and the animals' spacing.
+      int beside = 0;
+      for (const SceneObject* guard : run.scene().FindAllWithTag("Guard")) {
+        bool near = false;
+        for (const glm::vec3& at : targets) near = near || Plan(guard->position(), at) < 10.0f;
+        beside += near ? 1 : 0;
+      }
+      EXPECT_GE(beside, escorts);
+    }
+  }
+}
+
 TEST(HuntingGrounds, TwoSeedsAreTwoHuntsAndOneSeedIsAlwaysTheSameHunt) {
   for (int level : {0, 4, 9}) {
     SCOPED_TRACE("level " + std::to_string(level));

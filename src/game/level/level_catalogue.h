@@ -91,6 +91,9 @@ struct Guard {
   int leg = 0;
   float along = 0.5f;
   float aside = 0.0f;
+  // An escort stands by the leg's target itself, wherever the run placed it in its ground
+  // (`along` and `aside` unused), so it joins every fight with that target.
+  bool escort = false;
 };
 
 // What follows the eat action in a level.
@@ -292,18 +295,18 @@ inline constexpr Guard kGuards6[] = {{K::kAmbush, 1, 0, 0.6f, 14.0f},
                                      {K::kAmbush, 1, 0, 1.0f, 6.0f},
                                      {K::kAmbush, 1, 2, 1.0f, -6.0f}};
 inline constexpr Guard kGuards7[] = {{K::kAmbush, 1, 0, 0.6f, 14.0f},
-                                     {K::kPack, 3, 2, 1.0f, 8.0f},
-                                     {K::kBrute, 1, 0, 1.0f, 10.0f},
-                                     {K::kBrute, 1, 1, 1.0f, -10.0f},
-                                     {K::kBrute, 1, 3, 1.0f, 10.0f}};
+                                     {K::kPack, 3, 2, 1.0f, 0.0f, true},
+                                     {K::kBrute, 1, 0, 1.0f, 0.0f, true},
+                                     {K::kBrute, 1, 1, 1.0f, 0.0f, true},
+                                     {K::kBrute, 1, 3, 1.0f, 0.0f, true}};
 inline constexpr Guard kGuards8[] = {
-    {K::kAmbush, 1, 0, 0.6f, 14.0f}, {K::kDiver, 1, 2, 0.5f, 0.0f},
-    {K::kPack, 3, 3, 1.0f, 8.0f},    {K::kBrute, 1, 0, 1.0f, 10.0f},
-    {K::kBrute, 1, 2, 1.0f, -10.0f}, {K::kBrute, 1, 3, 1.0f, 10.0f}};
+    {K::kAmbush, 1, 0, 0.6f, 14.0f},     {K::kDiver, 1, 2, 0.5f, 0.0f},
+    {K::kPack, 3, 3, 1.0f, 8.0f},        {K::kBrute, 1, 0, 1.0f, 0.0f, true},
+    {K::kBrute, 1, 2, 1.0f, 0.0f, true}, {K::kBrute, 1, 3, 1.0f, 0.0f, true}};
 inline constexpr Guard kGuards9[] = {
-    {K::kAmbush, 1, 0, 0.6f, 14.0f}, {K::kPack, 3, 3, 1.0f, 8.0f},
-    {K::kBrute, 1, 0, 1.0f, 10.0f},  {K::kBrute, 1, 1, 1.0f, -10.0f},
-    {K::kBrute, 1, 2, 1.0f, 10.0f},  {K::kBrute, 1, 4, 1.0f, -10.0f}};
+    {K::kAmbush, 1, 0, 0.6f, 14.0f},     {K::kPack, 3, 3, 1.0f, 8.0f},
+    {K::kBrute, 1, 0, 1.0f, 0.0f, true}, {K::kBrute, 1, 1, 1.0f, 0.0f, true},
+    {K::kBrute, 1, 2, 1.0f, 0.0f, true}, {K::kBrute, 1, 4, 1.0f, 0.0f, true}};
 
 }  // namespace level_detail
 

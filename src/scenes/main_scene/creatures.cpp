@@ -117,7 +117,7 @@ const GuardLook& GuardLookOf(game::GuardKind kind) {
                                 1.0f,
                                 2.6f,
                                 15.0f,
-                                13.0f,
+                                20.0f,
                                 32,
                                 4.0f};
   static const GuardLook kDiver{{"PteraCollision", "PteraCollision1", "PteraCollision"},
@@ -147,12 +147,20 @@ const GuardLook& GuardLookOf(game::GuardKind kind) {
 
 // The guards of level `level` as its hunt runs in `variant`, tagged "Guard": no target, no
 // health bar, no mark on the minimap.
+// `placed`: where each target (by index) stands.
 void BuildGuards(MainSceneParts& parts, int level, int variant, engine::SceneObject& content,
-                 GroundPlacer& placer, engine::SceneObject* camera_rotate) {
+                 GroundPlacer& placer, engine::SceneObject* camera_rotate,
+                 const std::vector<glm::vec2>& placed) {
   const game::LevelInfo& record = game::LevelOf(level);
+  const std::vector<int> route = RouteOrder(record, variant);
   for (const game::Guard& guard : record.guards) {
     const GuardLook& look = GuardLookOf(guard.kind);
-    const glm::vec2 at = PointOnRoute(record, variant, guard.leg, guard.along, guard.aside);
+    glm::vec2 at = PointOnRoute(record, variant, guard.leg, guard.along, guard.aside);
+    if (guard.escort && !route.empty()) {
+      const int stop =
+          route[static_cast<size_t>(std::clamp(guard.leg, 0, static_cast<int>(route.size()) - 1))];
+      if (static_cast<size_t>(stop) < placed.size()) at = placed[static_cast<size_t>(stop)];
+    }
     const int count = std::clamp(guard.count, 1, 3);
     for (int i = 0; i < count; ++i) {
       const Placement place = placer.Place(game::Ground{at, look.spread});
@@ -249,10 +257,12 @@ void BuildCreatures(MainSceneParts& parts) {
                         parts.scenery);
     // The seed picks the way the hunt runs: every target's ground, and so the route.
     const int variant = GroundVariant(run_seed, level);
+    std::vector<glm::vec2> placed;
     for (int k = 0; k < record.target_count; ++k) {
       const game::LevelTarget& target = record.targets[static_cast<size_t>(k)];
       const Placement place = placer.Place(game::GroundIn(target, variant));
       const glm::vec2 at = place.at;
+      placed.push_back(at);
       const float yaw = place.yaw_degrees;
       if (level == 0 && k == 0) level0_anky = at;
       HuntedCreatureSetup setup;
@@ -274,7 +284,7 @@ void BuildCreatures(MainSceneParts& parts) {
         collision->Animals[static_cast<size_t>(target.slot)] = built.object;
       }
     }
-    BuildGuards(parts, level, variant, content, placer, parts.rotate_cameras[selected]);
+    BuildGuards(parts, level, variant, content, placer, parts.rotate_cameras[selected], placed);
   }
 
   // The level's sound cues (they only listen).

@@ -106,7 +106,9 @@ std::vector<game::PlayerCollision*> AddCharacters(engine::Scene& scene, GameMana
     lens.orthographic_half_height = kMinimapHalfHeight;
     lens.clear_sky = false;
     lens.clear_color = {0.12f, 0.16f, 0.12f, 1.0f};
-    map_camera.Add<game::MinimapCam>().player = &player;
+    // The map turns with the model, which faces the way the character runs (the root never
+    // turns): the player's marker at the map's centre then points the way it goes.
+    map_camera.Add<game::MinimapCam>().player = player.FindChild("Model");
   }
   return collisions;
 }
