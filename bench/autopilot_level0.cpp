@@ -43,7 +43,7 @@ void BM_AutopilotLevel0(benchmark::State& state) {
   if (!speeds.empty()) state.counters["game_s_per_wall_s_median"] = speeds[speeds.size() / 2];
   state.counters["wins"] = wins;
 }
-BENCHMARK(BM_AutopilotLevel0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AutopilotLevel0)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 }  // namespace
 

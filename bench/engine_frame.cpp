@@ -4,8 +4,12 @@
 // the other steps are left to the defaults, which the engine stops calling after one frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "bench_support.h"
 
 #include "engine/core/engine.h"
 
@@ -51,7 +55,7 @@ void BM_EngineFrame(benchmark::State& state) {
   for (auto _ : state) e.RunFrame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Repetitions(5);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -66,8 +70,22 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Repetitions(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bench::MedianReporter medians;
+  bench::RunAll(&argc, argv, medians);
+  for (const char* n : {"1000", "10000"}) {
+    const std::string ours = std::string("BM_EngineFrame/") + n;
+    const std::string plain = std::string("BM_PlainVirtualLoop/") + n;
+    if (!medians.Has(ours) || !medians.Has(plain)) continue;
+    std::printf(
+        "%s idle behaviours: engine frame %.1f us, plain loop %.1f us, ratio %.2f "
+        "(medians of %zu)\n",
+        n, medians.MedianNs(ours) / 1e3, medians.MedianNs(plain) / 1e3,
+        medians.MedianNs(ours) / medians.MedianNs(plain), medians.Repetitions(ours));
+  }
+  return 0;
+}

@@ -99,7 +99,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
   state.counters["ms_frame_targets_only"] = targets_only / n;
   state.counters["ratio"] = with_wildlife / targets_only;
 }
-BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 void BM_AutopilotShareOfFrame(benchmark::State& state) {
   const int level = BusiestLevel();
@@ -130,7 +130,7 @@ void BM_AutopilotShareOfFrame(benchmark::State& state) {
   state.counters["frame_us"] = frame_us / static_cast<double>(frames);
   state.counters["autopilot_share_percent"] = 100.0 * pilot_us / (pilot_us + frame_us);
 }
-BENCHMARK(BM_AutopilotShareOfFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutopilotShareOfFrame)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 
 }  // namespace
 

@@ -53,7 +53,13 @@ void BM_NavBuild(benchmark::State& state) {
   state.counters["tiles"] = nav.last_build().tiles;
   state.counters["polygons"] = nav.last_build().polygons;
 }
-BENCHMARK(BM_NavBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_NavBuild)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 void BM_NavBuildCached(benchmark::State& state) {
   engine::NavigationSystem::ClearCache();
@@ -73,7 +79,7 @@ void BM_NavBuildCached(benchmark::State& state) {
   state.counters["from_cache"] =
       e.scene()->System<engine::NavigationSystem>().last_build().from_cache ? 1 : 0;
 }
-BENCHMARK(BM_NavBuildCached)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NavBuildCached)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 }  // namespace
 

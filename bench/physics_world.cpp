@@ -20,11 +20,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation_system.h"
@@ -161,7 +164,7 @@ void BM_OurFrame(benchmark::State& state) {
   state.counters["per_agent"] = benchmark::Counter(
       double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OurFrame)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurFrame)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // The same filter rules as our world, so both do the same broadphase and narrowphase work.
 struct SameFilter : btOverlapFilterCallback {
@@ -389,9 +392,40 @@ void BM_BareFrame(benchmark::State& state) {
 void BM_BareGlueFrame(benchmark::State& state) {
   BareFrame(state, true);
 }
-BENCHMARK(BM_BareFrame)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareGlueFrame)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareFrame)
+    ->Arg(40)
+    ->Arg(400)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5);
+BENCHMARK(BM_BareGlueFrame)
+    ->Arg(40)
+    ->Arg(400)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bench::MedianReporter medians;
+  bench::RunAll(&argc, argv, medians);
+  auto at = [&](const char* family, int n) {
+    return medians.MedianNs(std::string(family) + "/" + std::to_string(n));
+  };
+  for (int n : {40, 400, 4000}) {
+    if (at("BM_OurFrame", n) <= 0.0 || at("BM_BareFrame", n) <= 0.0) continue;
+    std::printf(
+        "%d creatures: ours %.1f us, bare %.1f us (ratio %.2f), bare with glue %.1f us "
+        "(ratio %.2f); medians\n",
+        n, at("BM_OurFrame", n) / 1e3, at("BM_BareFrame", n) / 1e3,
+        at("BM_OurFrame", n) / at("BM_BareFrame", n), at("BM_BareGlueFrame", n) / 1e3,
+        at("BM_BareGlueFrame", n) > 0.0 ? at("BM_OurFrame", n) / at("BM_BareGlueFrame", n) : 0.0);
+  }
+  for (int n : {400, 4000}) {
+    if (at("BM_OurFrame", 40) <= 0.0 || at("BM_OurFrame", n) <= 0.0) continue;
+    std::printf("ours per creature at %d over 40: %.2f\n", n,
+                (at("BM_OurFrame", n) / n) / (at("BM_OurFrame", 40) / 40));
+  }
+  return 0;
+}
