@@ -131,8 +131,16 @@ build_library() {
   mkdir -p "$prefix/include" "$prefix/lib"
   case "$name" in
     libsdl2)
+      # SDL's configure spends minutes on its checks of the C library, one compile and link
+      # each; their answers for this SDL, emcc and flags are known (web/sdl2-configure-checks.cmake).
+      local checks=()
+      if grep -qxF "# --- made for: libsdl2 $version, emcc $emcc_version, $lib_cflags" \
+        "$root/web/sdl2-configure-checks.cmake"; then
+        checks=(-C "$root/web/sdl2-configure-checks.cmake")
+      fi
       # No threads (a page has no shared memory without special headers), static only.
-      emcmake cmake -S "$src" -B "$prefix/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      emcmake cmake "${checks[@]}" -S "$src" -B "$prefix/build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS="$lib_cflags" -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_STATIC=ON \
         -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_THREADS=OFF >"$prefix/configure.log" 2>&1
       cmake --build "$prefix/build" -j "$jobs" >"$prefix/build.log" 2>&1

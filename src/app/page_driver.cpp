@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/joystick.h"
+#include "game/screens/scene_names.h"
 
 namespace app {
 
@@ -155,6 +156,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* scarnfold_where(const char* what) {
   const glm::vec2 p = *at * css / pixels;
   answer = std::to_string(p.x) + " " + std::to_string(css.y - p.y);
   return answer.c_str();
+}
+
+// 1 while a level is up (the page then keeps its own buttons off the hunt's screen), else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int scarnfold_in_level() {
+  if (app::g_page == nullptr) return 0;
+  const engine::Scene* scene = app::g_page->runtime.engine().scene();
+  return scene != nullptr && scene->name() == game::kLevelScene ? 1 : 0;
 }
 
 // The notice drawn over the scene now (a share's answer), or "" when none is up.

@@ -9,6 +9,7 @@
 //   window.scarnfold.audioState()       the sound's AudioContext state ('running' once touched)
 //   window.scarnfold.where('click StartOk')  where a control is on the page, for a real touch
 //   window.scarnfold.notice()           the notice shown over the game now ('' when none)
+//   window.scarnfold.inLevel()          true while a level is up
 //
 // The address takes the game's options as ?arg=--scene&arg=MainScene (each arg one word).
 var Module = typeof Module !== 'undefined' ? Module : {};
@@ -86,6 +87,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     },
     // Where a control is, in CSS pixels ("X Y", or ""): see scarnfold_where in the game.
     where: function (what) { return Module.ccall('scarnfold_where', 'string', ['string'], [what]); },
+    inLevel: function () { return Module.ccall('scarnfold_in_level', 'number', [], []) === 1; },
     notice: function () { return Module.ccall('scarnfold_notice', 'string', [], []); },
     audioState: function () {
       var sdl = Module['SDL2'];

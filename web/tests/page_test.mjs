@@ -90,6 +90,8 @@ async function testShape(browser, server, shape) {
   // The menu: Share with a real touch (the first touch, which also starts the sound).
   await run(page, ['until-scene Mainmenu 40', 'wait 2.5']);
   await shot('2-menu');
+  const fullscreenButton = () => page.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).display);
+  check(await fullscreenButton() === 'block', `${tag}: the menu shows the Full screen button`);
   // Headless Chromium lets any page start its sound (a phone's browser waits for a touch), so
   // the state before the touch is only reported.
   console.log(`info ${tag}: sound before the first touch: ${await page.evaluate(() => window.scarnfold.audioState())}`);
@@ -119,6 +121,8 @@ async function testShape(browser, server, shape) {
     'until-scene LevelSelection 10', 'wait 1.5', 'click PlayLevel 0', 'until-scene MainScene 30',
     'until-active Instruction 20', 'wait 0.5']);
   check(inLevel.scene === 'MainScene', `${tag}: splash to a level`);
+  await page.waitForTimeout(300);
+  check(await fullscreenButton() === 'none', `${tag}: a level keeps the Full screen button off its screen`);
   await shot('4-mission-card');
 
   // A touch tap on the mission card's OK.

@@ -5,12 +5,13 @@ one run (CI runs it: tools/web_ci.sh). Prints a table and writes build-web/speed
   speed.py --native build/scarnfold --node build-web/scarnfold-node.js --page build-web/page \\
            --page-speed build-web/page-speed.json
 
-- size: the wasm gzipped (at most 2 MB), and what the embedded font weighs of it;
+- size: the wasm gzipped (at most 2 MB), and what the two embedded fonts weigh of it;
 - CPU: the CPU time (user + system, of the process and its threads) of the autopilot's 60 s
   run, headless, under node against native; the least of five runs each, taken in turn; also
   the same without the start-up (a 0.1 s run), which is mostly compiling the wasm;
-- first frame: native offscreen (the process, from its start to its first frame and exit)
-  against the page (navigation to first frame, from page_speed.mjs), both at 1280x720;
+- first frame: native offscreen (from starting the process to its first frame finished, as
+  its first_frame event tells on the same monotonic clock) against the page (navigation to
+  the first frame shown, from page_speed.mjs), both at 1280x720 at the splash screen;
 - frames per second at 1280x720, low quality: the page in headless Chromium (software WebGL)
   against native offscreen on llvmpipe (frames of 4 s of game time over the wall time they
   took beyond a 2 s run)."""
@@ -27,7 +28,9 @@ import tempfile
 import time
 from pathlib import Path
 
-FONT = Path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+# The fonts the game embeds: the text face and the titles' display face.
+FONTS = [Path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+         Path("/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf")]
 AUTOPILOT = ["--headless", "--seed", "3", "--scene", "MainScene", "--autopilot"]
 
 
@@ -48,6 +51,22 @@ def timed(command, data):
     return children_cpu() - cpu, time.monotonic() - wall
 
 
+def first_frame_seconds(command, data):
+    """Seconds from starting the process to its first frame finished, in a fresh data folder."""
+    if data.exists():
+        shutil.rmtree(data)
+    data.mkdir(parents=True)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    begun = time.monotonic()  # CLOCK_MONOTONIC, the game's steady clock
+    out = subprocess.run(command + ["--data-dir", str(data), "--render-stats", "--trace", "-"],
+                         capture_output=True, text=True, env=env, check=True, timeout=300).stdout
+    for line in out.splitlines():
+        event = json.loads(line)
+        if event.get("ev") == "first_frame":
+            return event["finished_clock"] - begun
+    raise RuntimeError("the native run traced no first frame")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--native", required=True)
@@ -65,7 +84,7 @@ def main():
         wasm = (Path(o.page) / "scarnfold.wasm").read_bytes()
         result["wasm_bytes"] = len(wasm)
         result["wasm_gzip_bytes"] = len(gzip.compress(wasm, 9))
-        result["font_gzip_bytes"] = len(gzip.compress(FONT.read_bytes(), 9))
+        result["font_gzip_bytes"] = sum(len(gzip.compress(f.read_bytes(), 9)) for f in FONTS)
         result["code_and_data_gzip_bytes"] = result["wasm_gzip_bytes"] - result["font_gzip_bytes"]
 
         runs = {"native": [], "node": [], "native_start": [], "node_start": []}
@@ -81,7 +100,7 @@ def main():
                                              (best["native"] - best["native_start"]))
 
         offscreen = native + ["--offscreen", "--window", "1280x720", "--ads", "offline"]
-        firsts = [timed(offscreen + ["--seconds", "0.016"], data)[1] for _ in range(3)]
+        firsts = [first_frame_seconds(offscreen + ["--seconds", "0.016"], data) for _ in range(3)]
         result["first_frame_native_ms"] = statistics.median(firsts) * 1000
         result["first_frame_page_ms"] = page["first_frame_ms"]
         result["first_frame_ratio"] = result["first_frame_page_ms"] / result["first_frame_native_ms"]
@@ -96,7 +115,7 @@ def main():
     Path(o.out).write_text(json.dumps(result, indent=2) + "\n")
     mb = 1024 * 1024
     print(f"size:  wasm {result['wasm_bytes'] / mb:.2f} MB, gzipped {result['wasm_gzip_bytes'] / mb:.2f}"
-          f" MB (limit 2 MB): the font {result['font_gzip_bytes'] / mb:.2f} MB, the rest (code and"
+          f" MB (limit 2 MB): the two fonts {result['font_gzip_bytes'] / mb:.2f} MB, the rest (code and"
           f" data) {result['code_and_data_gzip_bytes'] / mb:.2f} MB")
     print(f"CPU:   autopilot 60 s: native {best['native']:.2f} s, node {best['node']:.2f} s:"
           f" {result['cpu_ratio']:.2f}x (limit 2x); without the start-up"
