@@ -13,16 +13,22 @@
 //        that frame was submitted and when the GPU had finished it (software GL may still be
 //        drawing at the swap); headless, the whole process (start, load, one frame, shutdown).
 //        Counters level_submitted_s, level_finished_s, splash_submitted_s, level_process_s...
-//   BM_LevelFrameAgainstBaseline  only when SCARNFOLD_BASELINE_BINARY names another build of
-//        the game (say, the main branch's): the frame of level 0 in play offscreen at 1280x720
-//        and low quality, pinned to one core, for this build and that one in turn; the frame
-//        is the difference between a run that plays 600 frames and one that plays 60, over the
-//        540 frames between. Counters frame_ms, baseline_frame_ms, ratio.
+//   BM_LevelFrameAgainstBaseline/Q/R  only when SCARNFOLD_BASELINE_BINARY names another build
+//        of the game (say, the main branch's, or the one before a change): the frame of level 0
+//        in play offscreen at 1280x720, at low (Q 0) or high (Q 2) quality, the player standing
+//        (R 0) or running (R 1), pinned to one core, for this build and that one in turn; the
+//        frame is the difference between a run that plays 600 frames and one that plays 60,
+//        over the 540 frames between. Counters frame_ms and baseline_frame_ms (medians), ratio
+//        (of the medians), pair_ratio (the median of each pair's ratio), the same from the
+//        processes' CPU time (frame_cpu_ms, baseline_frame_cpu_ms, cpu_ratio, cpu_pair_ratio:
+//        the figures to trust on a loaded machine), and this build's draw_calls, scene_draws
+//        and triangles in the last frame (from --render-stats).
 //
 // The binary is the one built beside this benchmark. Offscreen needs SDL_VIDEODRIVER=offscreen
 // (set here when unset).
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +57,9 @@ double Median(std::vector<double> v) {
 struct Run {
   int status = -1;
   double wall_seconds = 0.0;
+  // The process's own CPU time (its threads, llvmpipe's included): what a machine shared with
+  // other work does not inflate as it does the wall time.
+  double cpu_seconds = 0.0;
   double game_seconds = 0.0;        // of the trace's last event
   double submitted_seconds = -1.0;  // from the start to the first frame's submission
   double finished_seconds = -1.0;   // ... and to its end on the GPU
@@ -89,8 +98,11 @@ Run RunBinary(const std::string& binary, std::vector<std::string> args, const fs
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
   run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   const double started = std::chrono::duration<double>(start.time_since_epoch()).count();
   std::ifstream in(trace);
@@ -205,29 +217,74 @@ BENCHMARK(BM_LevelLoadOnOneCore)
     ->UseRealTime();
 
 // Level 0 in play, as a player starts it (the first-mission card already seen, ads offline),
-// played for `frames` frames after the instruction panel's OK.
-Run PlayFrames(const std::string& binary, int frames) {
+// played at `quality` for `frames` frames after the instruction panel's OK, standing or running
+// straight ahead with the joystick held (the same run in every build: the game is
+// deterministic); `last` ends the script before its quit.
+std::vector<std::string> LevelArgs(const std::string& quality) {
+  return {"--offscreen",
+          "--scene",
+          "MainScene",
+          "--window",
+          "1280x720",
+          "--quality",
+          quality,
+          "--ads",
+          "offline",
+          "--pref",
+          "Level=0",
+          "--pref",
+          "settings.controls_seen=1"};
+}
+std::string PlayScript(int frames, bool running, const std::string& last = "") {
+  return "until-active Instruction 30\nclick StartOk\n" +
+         std::string(running ? "stick 0 1\n" : "") + "wait " + std::to_string(frames / 60.0) +
+         "\n" + last + "quit\n";
+}
+Run PlayFrames(const std::string& binary, int frames, const std::string& quality, bool running) {
   bench::TempFolder data("scarnfold-bench-frame");
-  const std::vector<std::string> args = {"--offscreen",
-                                         "--scene",
-                                         "MainScene",
-                                         "--window",
-                                         "1280x720",
-                                         "--quality",
-                                         "low",
-                                         "--ads",
-                                         "offline",
-                                         "--pref",
-                                         "Level=0",
-                                         "--pref",
-                                         "settings.controls_seen=1"};
-  const std::string script = "until-active Instruction 30\nclick StartOk\nwait " +
-                             std::to_string(frames / 60.0) + "\nquit\n";
-  return RunBinary(binary, args, data.path(), script);
+  return RunBinary(binary, LevelArgs(quality), data.path(), PlayScript(frames, running));
+}
+
+// What a frame of this build draws at `quality` after `frames` frames of the same play: the
+// draw calls of all its passes and of the 3D scene, from the trace's render event.
+struct FrameDraws {
+  int draw_calls = -1;
+  int scene_draws = -1;
+  double triangles = -1.0;
+};
+FrameDraws DrawsOf(const std::string& binary, int frames, const std::string& quality,
+                   bool running) {
+  bench::TempFolder data("scarnfold-bench-draws");
+  FrameDraws draws;
+  std::vector<std::string> args = LevelArgs(quality);
+  args.emplace_back("--render-stats");
+  const std::string script = PlayScript(frames, running, "dump\n");
+  const fs::path trace = data.path() / "trace.jsonl";
+  if (RunBinary(binary, args, data.path(), script).status != 0) return draws;
+  std::ifstream in(trace);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.find("\"ev\":\"render\"") == std::string::npos) continue;
+    draws.draw_calls = 0;
+    draws.triangles = 0.0;
+    for (const char* pass : {"\"minimap\":", "\"shadow\":", "\"scene\":", "\"interface\":"}) {
+      const size_t at = line.find(pass);
+      if (at == std::string::npos) continue;
+      const std::string rest = line.substr(at);
+      const int n = static_cast<int>(NumberAfter(rest, "draws"));
+      draws.draw_calls += n;
+      draws.triangles += NumberAfter(rest, "triangles");
+      if (std::string(pass) == "\"scene\":") draws.scene_draws = n;
+    }
+  }
+  return draws;
 }
 
 void BM_LevelFrameAgainstBaseline(benchmark::State& state) {
   const char* baseline = std::getenv("SCARNFOLD_BASELINE_BINARY");
+  const std::string quality = state.range(0) == 0 ? "low" : "high";
+  const bool running = state.range(1) == 1;
+  state.SetLabel(quality + (running ? ", running" : ", standing"));
   if (baseline == nullptr || *baseline == '\0') {
     state.SkipWithError("set SCARNFOLD_BASELINE_BINARY to the build to compare with");
     return;
@@ -236,25 +293,42 @@ void BM_LevelFrameAgainstBaseline(benchmark::State& state) {
   const OneCore pinned;
   constexpr int kShort = 60;
   constexpr int kLong = 600;
-  std::vector<double> ours, theirs;
+  std::vector<double> ours, theirs, ratios, ours_cpu, theirs_cpu, cpu_ratios;
   for (auto _ : state) {
     // In turn, so that a change in the machine's load falls on both alike.
     for (const bool mine : {true, false}) {
       const std::string binary = mine ? std::string(SCARNFOLD_BINARY) : std::string(baseline);
-      const Run a = PlayFrames(binary, kShort);
-      const Run b = PlayFrames(binary, kLong);
+      const Run a = PlayFrames(binary, kShort, quality, running);
+      const Run b = PlayFrames(binary, kLong, quality, running);
       if (a.status != 0 || b.status != 0) {
         state.SkipWithError("a run failed");
         return;
       }
-      (mine ? ours : theirs).push_back((b.wall_seconds - a.wall_seconds) * 1e3 / (kLong - kShort));
+      constexpr double kFrames = kLong - kShort;
+      (mine ? ours : theirs).push_back((b.wall_seconds - a.wall_seconds) * 1e3 / kFrames);
+      (mine ? ours_cpu : theirs_cpu).push_back((b.cpu_seconds - a.cpu_seconds) * 1e3 / kFrames);
     }
+    ratios.push_back(ours.back() / theirs.back());
+    cpu_ratios.push_back(ours_cpu.back() / theirs_cpu.back());
   }
+  state.counters["core"] = pinned.core;
   state.counters["frame_ms"] = Median(ours);
   state.counters["baseline_frame_ms"] = Median(theirs);
   state.counters["ratio"] = Median(ours) / Median(theirs);
+  state.counters["pair_ratio"] = Median(ratios);  // the median of each pair's own ratio
+  state.counters["frame_cpu_ms"] = Median(ours_cpu);
+  state.counters["baseline_frame_cpu_ms"] = Median(theirs_cpu);
+  state.counters["cpu_ratio"] = Median(ours_cpu) / Median(theirs_cpu);
+  state.counters["cpu_pair_ratio"] = Median(cpu_ratios);
+  // This build's draw calls in the last frame of the long run (a baseline that predates
+  // --render-stats cannot say its own).
+  const FrameDraws draws = DrawsOf(SCARNFOLD_BINARY, kLong, quality, running);
+  state.counters["draw_calls"] = draws.draw_calls;
+  state.counters["scene_draws"] = draws.scene_draws;
+  state.counters["triangles"] = draws.triangles;
 }
 BENCHMARK(BM_LevelFrameAgainstBaseline)
+    ->ArgsProduct({{0, 2}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

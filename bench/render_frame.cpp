@@ -6,9 +6,12 @@
 //   BM_LevelSceneFrame     the same with the game running: a whole frame, simulation included
 //   BM_RenderShowcase      the renderer's showcase: 40 creatures, 80 trees, 50 rocks, the HUD
 //   BM_LowQualityLevelFrame  "MainScene" drawn at the low and the high quality level in turn,
-//                          frame by frame in the same run: low_ms, high_ms and low_over_high
-//                          (run it pinned to two cores with LP_NUM_THREADS=2 for the software
-//                          GL figure; at most 0.5 is the aim)
+//                          frame by frame in the same run: low_ms and high_ms (the medians
+//                          of the frames), low_over_high (the median of each pair's ratio), and
+//                          each level's draw calls and triangles (run it pinned to two cores
+//                          with LP_NUM_THREADS=2 for the software GL figure; at most 0.5 is the
+//                          aim). Against another build: bench_process_runs'
+//                          BM_LevelFrameAgainstBaseline
 //   BM_CreaturesLowAndHigh forty of the game's skinned creatures, moving, at the low and the high
 //                          level in turn: low_ms, high_ms and each level's draw calls and
 //                          triangles
@@ -18,10 +21,12 @@
 // x_clear_swap, the frame time over the baseline's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -43,6 +48,13 @@
 namespace {
 
 constexpr glm::ivec2 kScreen(1280, 720);
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 
 struct Gpu {
   std::unique_ptr<engine::GameWindow> window;
@@ -255,20 +267,18 @@ void BM_LowQualityLevelFrame(benchmark::State& state) {
   // Each level once first: its targets and far meshes are made on its first frame.
   frame_at(engine::RenderQuality::kLow);
   frame_at(engine::RenderQuality::kHigh);
-  double low = 0.0;
-  double high = 0.0;
-  int frames = 0;
+  std::vector<double> low, high, ratios;
   engine::RenderStats low_stats;
   for (auto _ : state) {
-    low += frame_at(engine::RenderQuality::kLow);
+    low.push_back(frame_at(engine::RenderQuality::kLow));
     low_stats = gpu.renderer->stats();
-    high += frame_at(engine::RenderQuality::kHigh);
-    ++frames;
+    high.push_back(frame_at(engine::RenderQuality::kHigh));
+    ratios.push_back(low.back() / high.back());
   }
   gpu.renderer->set_quality(engine::kDefaultQuality);
-  state.counters["low_ms"] = 1000.0 * low / frames;
-  state.counters["high_ms"] = 1000.0 * high / frames;
-  state.counters["low_over_high"] = low / high;
+  state.counters["low_ms"] = 1000.0 * Median(low);
+  state.counters["high_ms"] = 1000.0 * Median(high);
+  state.counters["low_over_high"] = Median(ratios);
   state.counters["low_triangles"] = static_cast<double>(low_stats.triangles);
   state.counters["high_triangles"] = static_cast<double>(gpu.renderer->stats().triangles);
   state.counters["low_draw_calls"] = low_stats.draw_calls;

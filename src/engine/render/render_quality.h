@@ -7,9 +7,9 @@
 //   low     for software GL and weak GPUs: no shadows, half resolution, a short view (120 m),
 //           models past 25 m simplified and the minimap drawn from simplified meshes, its
 //           picture kept while it moves less than a texel (up to 15 frames), no footprints or
-//           falling leaves. On
-//           llvmpipe with two threads a level frame at 1280x720 costs about 0.46 of high
-//           (bench_render_frame, BM_LowQualityLevelFrame).
+//           falling leaves. On llvmpipe with two threads a level frame at 1280x720 costs
+//           about a quarter of high (bench_render_frame, BM_LowQualityLevelFrame), and against
+//           an older build bench_process_runs' BM_LevelFrameAgainstBaseline says how much.
 //
 // The level of a run: `--quality` when given, else the stored setting `kQualitySettingKey`,
 // else high. A stored value that is not a level reads as high, so odd saved data never

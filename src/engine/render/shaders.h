@@ -351,12 +351,17 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shape;
 out vec4 v_extra;
+out vec2 v_fill_edge;
 void main() {
   v_local = a_local;
   v_uv = a_uv;
   v_color = a_color;
   v_shape = a_shape;
   v_extra = a_extra;
+  // A radial fill's edge, the direction its sweep ends in (clockwise from straight up), so
+  // that each pixel compares directions instead of taking an angle.
+  float turn = a_extra.z * 6.2831853;
+  v_fill_edge = vec2(sin(turn), cos(turn));
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -367,6 +372,7 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_shape;
 in vec4 v_extra;
+in vec2 v_fill_edge;
 uniform sampler2D u_atlas;
 uniform sampler2D u_texture;
 layout(location = 0) out vec4 o_color;
@@ -377,10 +383,15 @@ float FillMask() {
   if (method == 1) return v_local.x <= amount ? 1.0 : 0.0;
   if (method == 2) return v_local.y <= amount ? 1.0 : 0.0;
   if (method == 3) {
+    // Swept clockwise from straight up by `amount` of a turn: the pixel's direction d lies
+    // within the sweep when it is on the right half and not past the edge (for a sweep of at
+    // most half a turn), or on the right half or not past the edge (for more).
     vec2 d = v_local - 0.5;
-    float a = atan(d.x, d.y) / 6.2831853;
-    if (a < 0.0) a += 1.0;
-    return a <= amount ? 1.0 : 0.0;
+    bool right = d.x > 0.0 || (d.x == 0.0 && d.y >= 0.0);
+    bool before_edge = d.x * v_fill_edge.y - d.y * v_fill_edge.x <= 0.0;
+    if (amount >= 1.0) return 1.0;
+    bool inside = amount <= 0.5 ? right && before_edge : right || before_edge;
+    return inside ? 1.0 : 0.0;
   }
   return 1.0;
 }

@@ -69,6 +69,39 @@ TEST(Renderer, ALifeBarVisiblyShrinksWithItsFillAmount) {
   EXPECT_EQ(render_test::PixelAt(low, 20, 20), glm::ivec4(0, 0, 0, 255));  // above the bar
 }
 
+// A radial fill sweeps clockwise from straight up: a quarter turn fills the upper right
+// quarter, three quarters all but the upper left, half the right half.
+TEST(Renderer, ARadialFillSweepsClockwiseFromStraightUp) {
+  REQUIRE_GL();
+  engine::Image* dial = nullptr;
+  Stage stage([&](engine::Scene& s) {
+    BlackCamera(s);
+    auto& canvas = s.Create("Canvas");
+    canvas.Add<engine::Canvas>().reference_size = {200, 200};
+    dial = &canvas.AddChild("Dial").Add<engine::Image>();
+    dial->rect = RectLayout::Stretch();
+    dial->sprite = {"rect"};
+    dial->color = {1, 1, 1, 1};
+    dial->fill_method = engine::Image::Fill::kRadial;
+  });
+  struct Case {
+    float amount;
+    bool upper_right, lower_right, lower_left, upper_left;
+  };
+  for (const Case& c :
+       {Case{0.25f, true, false, false, false}, Case{0.5f, true, true, false, false},
+        Case{0.75f, true, true, true, false}, Case{1.0f, true, true, true, true},
+        Case{0.0f, false, false, false, false}}) {
+    dial->set_fill_amount(c.amount);
+    const engine::CapturedImage image = stage.Draw();
+    auto lit = [&](int x, int y) { return render_test::PixelAt(image, x, y).x > 128; };
+    EXPECT_EQ(lit(150, 50), c.upper_right) << c.amount;
+    EXPECT_EQ(lit(150, 150), c.lower_right) << c.amount;
+    EXPECT_EQ(lit(50, 150), c.lower_left) << c.amount;
+    EXPECT_EQ(lit(50, 50), c.upper_left) << c.amount;
+  }
+}
+
 TEST(Renderer, CamerasDrawInOrderOfDepthIntoTheirViewports) {
   REQUIRE_GL();
   engine::Camera* left = nullptr;
