@@ -43,6 +43,8 @@ std::to_chars_result ShortestToChars(char* first, char* last, T value) {
     const int most = std::is_same_v<T, float> ? 9 : 17;
     for (int digits = fewest; digits <= most; ++digits) {
       std::snprintf(sci, sizeof sci, "%.*e", digits - 1, exact);
+      // The most digits (17 for a double, 9 for a float) always read back as the value.
+      if (digits == most) break;
       const bool same = std::is_same_v<T, float> ? std::strtof(sci, nullptr) == value
                                                  : std::strtod(sci, nullptr) == exact;
       if (same) break;
