@@ -354,9 +354,18 @@ struct Renderer::Impl {
     return *program;
   }
   void DrawInterface(const RenderFrame& request);
+  // The frame's buffers and bone texture are written only once the GPU has finished the last
+  // frame. Written while it was still drawing, software GL (llvmpipe) kept copies: the level at
+  // high quality grew from about 200 MB to 1.0-1.5 GB of the process's own memory within its
+  // first seconds and held it. Desktop GL only: WebGL cannot wait on a fence, and GL ES drivers
+  // have not shown it.
+  void WaitForLastFrame();
+  void MarkFrameEnd();
+  GLsync last_frame = nullptr;
   void FulfilCaptures(Scene* scene, const std::function<bool(CapturedImage*)>& read_screen);
 
   ~Impl() {
+    if (last_frame != nullptr) glDeleteSync(last_frame);
     for (auto& [mesh, gpu] : meshes) Release(gpu);
     GLuint textures[] = {atlas_texture, pattern_texture, white_texture, shadow_texture,
                          bone_texture};
@@ -694,6 +703,7 @@ void Renderer::Render(const RenderFrame& frame) {
   d.FindViews(frame.scene, frame.interface);
   d.CollectInstances(frame.scene);
   d.BuildPasses();
+  d.WaitForLastFrame();
   d.UploadInstances();
   d.UploadBones();
 
@@ -705,6 +715,7 @@ void Renderer::Render(const RenderFrame& frame) {
   d.DrawCameras();
   d.DrawInterface(frame);
   glBindVertexArray(0);
+  d.MarkFrameEnd();
 
   if (d.frame % 120 == 0) d.ForgetUnusedMeshes();
   d.stats.cpu_ms =
@@ -1101,6 +1112,19 @@ void Renderer::Impl::UploadInstances() {
                     static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                     instances.data());
   }
+}
+
+void Renderer::Impl::WaitForLastFrame() {
+  if (last_frame == nullptr) return;
+  constexpr GLuint64 kLongestWaitNs = 1'000'000'000;  // a GPU that hangs does not stop the game
+  glClientWaitSync(last_frame, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNs);
+  glDeleteSync(last_frame);
+  last_frame = nullptr;
+}
+
+void Renderer::Impl::MarkFrameEnd() {
+  if (gles) return;
+  last_frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Renderer::Impl::BeginPixelCount(RenderPass pass) {
