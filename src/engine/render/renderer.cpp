@@ -1116,7 +1116,7 @@ void Renderer::Impl::UploadInstances() {
 
 void Renderer::Impl::WaitForLastFrame() {
   if (last_frame == nullptr) return;
-  constexpr GLuint64 kLongestWaitNs = 1'000'000'000;  // a GPU that hangs does not stop the game
+  constexpr GLuint64 kLongestWaitNs = 1000000000;  // a GPU that hangs does not stop the game
   glClientWaitSync(last_frame, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNs);
   glDeleteSync(last_frame);
   last_frame = nullptr;
