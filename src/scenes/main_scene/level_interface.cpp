@@ -53,10 +53,11 @@ SceneObject& AddPanel(SceneObject& canvas, const std::string& name, const std::s
   backdrop.color = kHudPanelColour;
   AddInputShield(panel, 16.0f);
   panel.Add<engine::FadeIn>();
-  // Upright, the middle of the screen is free above the ad and the buttons.
+  // Upright, the top of the screen is free above the ad and the buttons, under the banner; on
+  // a taller phone the panel's words keep to the top with it, the buttons to the bottom.
   AddTitle(panel, name + "Title", title, RectLayout::Anchored({0.0f, 1.0f}, {40, -28}, {260, 84}),
            40.0f, kWhite)
-      .portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 320}, {600, 80});
+      .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -280}, {600, 80});
   panel.SetActive(false);
   return panel;
 }
@@ -69,7 +70,9 @@ RectLayout RowSlot(int index, int count) {
   const bool on_left = index < left;
   const int in_column = on_left ? left : count - left;
   const int row = on_left ? index : index - left;
-  const float y = (in_column - 1) * 60.0f - row * 120.0f;
+  // Two to a column stand a little under the middle, leaving room for the title's column of
+  // words above them.
+  const float y = (in_column - 1) * 60.0f - row * 120.0f - (in_column > 1 ? 30.0f : 0.0f);
   return on_left ? RectLayout::Anchored({0.0f, 0.5f}, {40.0f, y}, size)
                  : RectLayout::Anchored({1.0f, 0.5f}, {-40.0f, y}, size);
 }
@@ -167,7 +170,7 @@ void AddEndCause(SceneObject& panel, GameManager& game) {
   engine::Text& text =
       AddText(panel, panel.name() + "Cause", "",
               RectLayout::Anchored({0.0f, 1.0f}, {40, -114}, {270, 54}), 24.0f, kCauseColour);
-  text.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 222}, {640, 44});
+  text.portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -396}, {640, 44});
   auto& label = panel.Add<EndCauseLabel>();
   label.game = &game;
   label.label = &text;
@@ -201,7 +204,7 @@ void AddVillageWarning(SceneObject& instruction, GameManager& game) {
       AddText(instruction, "VillageWarning", kVillageWarningText,
               RectLayout::Anchored({0.5f, 0.0f}, {0, 100}, {900, 70}), 26.0f, kCauseColour);
   // Under the first mission's controls card (landscape), or above it (upright).
-  text.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, -150}, {620, 110});
+  text.portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -735}, {620, 110});
   auto& warn = instruction.Add<VillageWarning>();
   warn.game = &game;
   warn.warning = &text.object();
@@ -351,7 +354,7 @@ void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object)
   SceneObject& instruction = AddPanel(canvas, "Instruction", "Mission");
   game.Ins_text = &AddText(instruction, "Ins_text", "",
                            RectLayout::Anchored({0.5f, 0.5f}, {0, 30}, {620, 300}), 40.0f, kWhite);
-  game.Ins_text->portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 60}, {600, 480});
+  game.Ins_text->portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -340}, {600, 480});
   AddRowButton(instruction, "OkButton", "OK", 0, 1, "StartOk", [&game] { game.StartOk(); });
   game.Instruction = &instruction;
   AddVillageWarning(instruction, game);
@@ -385,7 +388,7 @@ void AddPanels(SceneObject& canvas, GameManager& game, SceneObject& game_object)
         AddText(success, "SuccessCoins", "",
                 RectLayout::Anchored({0.0f, 1.0f}, {40, -170}, {270, 78}), 24.0f,
                 {1.0f, 0.85f, 0.3f, 1.0f});
-    coins.portrait_rect = RectLayout::Anchored({0.5f, 0.5f}, {0, 270}, {600, 44});
+    coins.portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -348}, {600, 44});
     auto& label = success.Add<SuccessCoinsLabel>();
     label.game = &game;
     label.label = &coins;
