@@ -1,10 +1,12 @@
 // The creatures' bodies in motion: feet set on sloping ground, a dead creature lying on its
-// side on the ground (its sail flat, nothing standing up), a hit-stop holding every body for
+// side on the ground (its sail flat, nothing standing up) and never onto the player, a carcass
+// shoved aside by a player walking into it, a hit-stop holding every body for
 // the same frames, and the effects a landed blow and a kill give.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -123,23 +125,78 @@ TEST(CreaturePoser, ADeadCreatureLiesOnItsSideOnTheGround) {
   EXPECT_LT(height_over_ground(true), standing * 0.75f);
 }
 
-TEST(CreaturePoser, AFallenBodyLeavesThePlayerByItsFlankOutsideIt) {
-  Hillside hill(StyleId::kAnky, {0.0f, 0.0f});
-  // The player, right against its left flank by its front leg (it faces +z, its left is -x).
+// How near the fallen body's skin comes to a point on the ground (across the ground).
+float NearestSkin(const Hillside& hill, glm::vec3 p) {
+  const auto* skin = hill.rig.root->parent()->Get<engine::MeshRenderer>();
+  float nearest = 1e9f;
+  for (const glm::vec3& v : PosedVertices(*skin)) {
+    nearest = std::min(nearest, glm::length(glm::vec2(v.x - p.x, v.z - p.z)));
+  }
+  return nearest;
+}
+
+// The player's capsule is 0.55 wide each side of its middle.
+constexpr float kPlayerGirth = 0.55f;
+
+struct StandingPlayer {
+  const char* where;
+  StyleId style;
+  glm::vec2 at;  // in the creature's own axes (it faces +z, its left is -x), metres
+};
+
+class FallingBody : public ::testing::TestWithParam<StandingPlayer> {};
+
+// Wherever the player stands when the blow lands (by a flank, under the belly, by the tail or
+// the neck), the body comes down clear of the player, not over it.
+TEST_P(FallingBody, ComesDownClearOfThePlayer) {
+  const StandingPlayer& c = GetParam();
+  Hillside hill(c.style, {0.0f, 0.0f});
   engine::SceneObject& player = hill.engine.scene()->Create("Player");
   player.set_tag("Player");
-  player.set_position({-0.6f, Slope(-0.6f, 0.9f), 0.9f});
+  player.set_position({c.at.x, Slope(c.at.x, c.at.y), c.at.y});
   hill.Run(0.2f);
   hill.animator->SetBool("isIdle", false);
   hill.animator->SetBool("isDeath", true);
   hill.Run(2.0f);
-  const auto* skin = hill.rig.root->parent()->Get<engine::MeshRenderer>();
+  EXPECT_GT(NearestSkin(hill, player.position()), kPlayerGirth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kills, FallingBody,
+    ::testing::Values(StandingPlayer{"AnkyLeftFlank", StyleId::kAnky, {-0.6f, 0.9f}},
+                      StandingPlayer{"AnkyUnderItsBelly", StyleId::kAnky, {0.05f, 0.2f}},
+                      StandingPlayer{"AnkyByItsHindLegs", StyleId::kAnky, {0.0f, -1.0f}},
+                      StandingPlayer{"TricByItsHindLegs", StyleId::kTric, {-0.5f, -1.0f}},
+                      StandingPlayer{"DimeByItsHindLegs", StyleId::kDime, {0.5f, -0.5f}},
+                      StandingPlayer{"RaptorByItsTail", StyleId::kRaptor, {0.0f, -3.5f}},
+                      StandingPlayer{"RaptorByItsNeck", StyleId::kRaptor, {-0.5f, 1.2f}},
+                      StandingPlayer{"RexByItsTail", StyleId::kRex, {0.0f, -4.0f}},
+                      StandingPlayer{"RexUnderItsHead", StyleId::kRex, {-0.3f, 2.4f}},
+                      StandingPlayer{"SpinoByItsTail", StyleId::kSpino, {0.0f, -3.0f}}),
+    [](const auto& param_info) { return std::string(param_info.param.where); });
+
+// Once it lies, a player who walks into the carcass shoves it aside, as it shoulders a living
+// body, and never stands inside it.
+TEST(CreaturePoser, APlayerWhoWalksIntoACarcassShovesItAside) {
+  Hillside hill(StyleId::kAnky, {0.0f, 0.0f});
+  engine::SceneObject& player = hill.engine.scene()->Create("Player");
+  player.set_tag("Player");
+  player.set_position({7.0f, Slope(7.0f, 0.5f), 0.5f});
+  hill.Run(0.2f);
+  hill.animator->SetBool("isIdle", false);
+  hill.animator->SetBool("isDeath", true);
+  hill.Run(2.0f);  // it falls away from the player, to its left (-x)
   float nearest = 1e9f;
-  for (const glm::vec3& v : PosedVertices(*skin)) {
-    const glm::vec3 p = player.position();
-    nearest = std::min(nearest, glm::length(glm::vec2(v.x - p.x, v.z - p.z)));
+  for (int frame = 0; frame < 180; ++frame) {
+    glm::vec3 p = player.position() + glm::vec3(-5.0f / 60.0f, 0.0f, 0.0f);  // 5 m/s at it
+    p.y = Slope(p.x, p.z);
+    player.set_position(p);
+    hill.engine.RunFrame(1.0 / 60.0);
+    nearest = std::min(nearest, NearestSkin(hill, player.position()));
   }
-  EXPECT_GT(nearest, 0.35f);  // clear of the player's middle by more than half its girth
+  EXPECT_LT(player.position().x, -6.0f) << "the player went on through where it lay";
+  EXPECT_GT(nearest, 0.2f) << "the player stood inside the carcass";
+  EXPECT_NEAR(hill.poser->death(), 1.0f, 1e-6f);
 }
 
 TEST(HuntEffects, ABlowSparksAndHoldsEveryBodyForTheSameFramesAndAKillShakesTheView) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -44,8 +45,9 @@ float Eased(float t) {
 // How far (world units) a body's shadow may fall beyond it into a camera's view.
 constexpr float kShadowReach = 4.0f;
 
-// How far (world units) a fallen body keeps from the player's middle: the player's own girth.
-constexpr float kPlayerClearance = 0.7f;
+// How far (world units) a fallen body's box keeps from the player's middle: the player's own
+// girth, and the legs, which splay past the resting body's box as it dies.
+constexpr float kPlayerClearance = 0.9f;
 
 float YawOf(glm::vec3 forward) {
   return glm::degrees(std::atan2(forward.x, forward.z));
@@ -87,6 +89,8 @@ void CreaturePoser::OnStarted() {
       const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
       sight_radius_ = skin_->mesh->bounding_radius() * largest * 1.5f + kShadowReach;
       sight_ = &scene().System<engine::CameraSight>();
+      rest_min_ = skin_->mesh->bounds_min;
+      rest_max_ = skin_->mesh->bounds_max;
     }
   }
   auto add = [this](engine::SceneObject* joint) {
@@ -422,50 +426,103 @@ void CreaturePoser::PlaceFeet() {
   pelvis_drop_ += (wanted - pelvis_drop_) * std::min(1.0f, engine().clock().delta() * 10.0f);
 }
 
+CreaturePoser::Footprint CreaturePoser::LyingFootprint(float lying_x) const {
+  // The rest mesh's box turned onto its side about the root and moved to where it comes to
+  // lie, in the model's own units (the slope's tilt left out: it is small).
+  const glm::vec3 lying{lying_x + fall_side_ * body_height_, 0.9f * body_width_, 0.0f};
+  const glm::quat turned = root_rest_rotation_ * AboutZ(fall_side_ * 90.0f);
+  const glm::quat to_root = glm::inverse(root_rest_rotation_);
+  Footprint f{glm::vec3(1e9f), glm::vec3(-1e9f)};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 p{corner & 1 ? rest_max_.x : rest_min_.x,
+                      corner & 2 ? rest_max_.y : rest_min_.y,
+                      corner & 4 ? rest_max_.z : rest_min_.z};
+    const glm::vec3 at =
+        root_rest_position_ + lying + turned * (to_root * (p - root_rest_position_));
+    f.min = glm::min(f.min, at);
+    f.max = glm::max(f.max, at);
+  }
+  return f;
+}
+
+void CreaturePoser::FallAwayFromThePlayer() {
+  // Away from the player: it falls to the side the player is not on, and where its body would
+  // come down on the player (within the player's girth) it is knocked further over, clear of
+  // it.
+  fall_side_ = 1.0f;
+  lying_x_ = -0.45f * body_height_;
+  engine::SceneObject* player = scene().FindWithTag("Player");
+  if (player == nullptr) return;
+  const glm::vec3 at = object().InverseTransformPoint(player->position());
+  if (at.x < 0.0f) fall_side_ = -1.0f;
+  lying_x_ *= fall_side_;
+  const float scale = std::max(object().lossy_scale().x, 1e-3f);
+  const float clearance = kPlayerClearance / scale;
+  const Footprint f = LyingFootprint(lying_x_);
+  if (at.z < f.min.z - clearance || at.z > f.max.z + clearance) return;  // ahead or behind
+  if (fall_side_ > 0.0f) {
+    lying_x_ -= std::max(0.0f, f.max.x + clearance - at.x);
+  } else {
+    lying_x_ += std::max(0.0f, at.x - (f.min.x - clearance));
+  }
+}
+
+void CreaturePoser::ShoveAsideFromThePlayer() {
+  // A player who walks into a carcass shoulders it aside, as it does a living body: it slides
+  // over the ground out of the player's way, along whichever of its sides or ends the player
+  // reached into least, so the player never stands inside it.
+  engine::SceneObject* player = scene().FindWithTag("Player");
+  if (player == nullptr) return;
+  const glm::vec3 at = object().InverseTransformPoint(player->position());
+  const float scale = std::max(object().lossy_scale().x, 1e-3f);
+  const float girth = kPlayerClearance / scale;
+  const Footprint f = LyingFootprint(lying_x_);
+  const float min_z = f.min.z + lying_z_;
+  const float max_z = f.max.z + lying_z_;
+  const float into[4] = {at.x - (f.min.x - girth), (f.max.x + girth) - at.x, at.z - (min_z - girth),
+                         (max_z + girth) - at.z};
+  if (*std::min_element(std::begin(into), std::end(into)) <= 0.0f) return;  // outside it
+  const size_t side =
+      static_cast<size_t>(std::min_element(std::begin(into), std::end(into)) - std::begin(into));
+  // Reached into from its -x side it slides towards +x, and so on.
+  if (side == 0) lying_x_ += into[0];
+  if (side == 1) lying_x_ -= into[1];
+  if (side == 2) lying_z_ += into[2];
+  if (side == 3) lying_z_ -= into[3];
+  LieOnTheGround();
+}
+
+void CreaturePoser::LieOnTheGround() {
+  // Where it lies, the ground may be higher or lower than under its feet.
+  lying_lift_ = 0.0f;
+  lying_tilt_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  if (surroundings_ == nullptr || surroundings_->ground == nullptr) return;
+  const auto ground = surroundings_->ground;
+  const float scale = std::max(object().lossy_scale().y, 1e-3f);
+  const glm::vec3 here = object().position();
+  const glm::vec3 there = object().TransformPoint({lying_x_, 0, lying_z_});
+  lying_lift_ = (ground(there.x, there.z) - ground(here.x, here.z)) / scale;
+  // It lies along the ground's slope there: the turn from straight up to the ground's
+  // normal, in the model's own axes.
+  constexpr float kReach = 0.5f;
+  const glm::vec3 normal = glm::normalize(glm::vec3(
+      ground(there.x - kReach, there.z) - ground(there.x + kReach, there.z), 2.0f * kReach,
+      ground(there.x, there.z - kReach) - ground(there.x, there.z + kReach)));
+  const glm::vec3 local = glm::normalize(glm::inverse(object().rotation()) * normal);
+  const glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), local);
+  if (glm::length(axis) > 1e-5f) {
+    lying_tilt_ = glm::angleAxis(std::acos(std::clamp(local.y, -1.0f, 1.0f)), glm::normalize(axis));
+  }
+}
+
 void CreaturePoser::UpdateDeath(float dt) {
   const bool dead = pose_ == Pose::kDeath;
   if (dead && death_ <= 0.0f) {
-    // Away from the player: it falls to the side the player is not on.
-    // Away from the player: it falls to the side the player is not on, and where the player
-    // stands by its flank it is knocked clear, so the player is not left standing inside it.
-    fall_side_ = 1.0f;
-    lying_x_ = -0.45f * body_height_;
-    if (engine::SceneObject* player = scene().FindWithTag("Player")) {
-      const glm::vec3 at = object().InverseTransformPoint(player->position());
-      if (at.x < 0.0f) fall_side_ = -1.0f;
-      const float scale = std::max(object().lossy_scale().x, 1e-3f);
-      const float reach = body_height_ + kPlayerClearance / scale;  // its feet, and the player
-      const float length = body_width_ * 4.0f;                      // about its body's length
-      if (std::abs(at.z) < length) {
-        lying_x_ = -fall_side_ * std::max(0.45f * body_height_, reach - std::abs(at.x));
-      } else {
-        lying_x_ *= fall_side_;
-      }
-    } else {
-      lying_x_ *= fall_side_;
-    }
-    // Where it will lie, the ground may be higher or lower than under its feet.
-    lying_lift_ = 0.0f;
-    lying_tilt_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    if (surroundings_ != nullptr && surroundings_->ground != nullptr) {
-      const auto ground = surroundings_->ground;
-      const float scale = std::max(object().lossy_scale().y, 1e-3f);
-      const glm::vec3 here = object().position();
-      const glm::vec3 there = object().TransformPoint({lying_x_, 0, 0});
-      lying_lift_ = (ground(there.x, there.z) - ground(here.x, here.z)) / scale;
-      // It lies along the ground's slope there: the turn from straight up to the ground's
-      // normal, in the model's own axes.
-      constexpr float kReach = 0.5f;
-      const glm::vec3 normal = glm::normalize(glm::vec3(
-          ground(there.x - kReach, there.z) - ground(there.x + kReach, there.z), 2.0f * kReach,
-          ground(there.x, there.z - kReach) - ground(there.x, there.z + kReach)));
-      const glm::vec3 local = glm::normalize(glm::inverse(object().rotation()) * normal);
-      const glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), local);
-      if (glm::length(axis) > 1e-5f) {
-        lying_tilt_ =
-            glm::angleAxis(std::acos(std::clamp(local.y, -1.0f, 1.0f)), glm::normalize(axis));
-      }
-    }
+    FallAwayFromThePlayer();
+    lying_z_ = 0.0f;
+    LieOnTheGround();
+  } else if (dead && death_ > 0.5f) {
+    ShoveAsideFromThePlayer();
   }
   death_ = dead ? std::min(1.0f, death_ + dt * 1.4f) : std::max(0.0f, death_ - dt * 3.0f);
   if (lies_dead) death_ = 1.0f;
@@ -479,7 +536,7 @@ void CreaturePoser::Fall(float rise) {
   const float flinch = flash_ * flash_;
   const float angle = fall_side_ * 90.0f * e;
   const glm::vec3 lying{lying_x_ + fall_side_ * body_height_, 0.9f * body_width_ + lying_lift_,
-                        0.0f};
+                        lying_z_};
   const float scale = std::max(object().lossy_scale().y, 1e-3f);
   const glm::quat turned = root_rest_rotation_ * AboutZ(angle) * AboutX(-14.0f * flinch);
   const glm::vec3 placed = root_rest_position_ +
@@ -488,7 +545,7 @@ void CreaturePoser::Fall(float rise) {
   // Tilted onto the slope about the middle of the lying body.
   const glm::quat tilt = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), lying_tilt_, e);
   const glm::vec3 centre =
-      root_rest_position_ + glm::vec3(lying_x_, 0.9f * body_width_ + lying_lift_, 0.0f);
+      root_rest_position_ + glm::vec3(lying_x_, 0.9f * body_width_ + lying_lift_, lying_z_);
   rig.root->local().rotation = tilt * turned;
   rig.root->local().position = centre + tilt * (placed - centre);
 }

@@ -3,7 +3,8 @@
 // set of joint rotations; a change of pose blends the skeleton from the old set to the new over
 // a quarter of a second. On top of that the feet are set on the ground by inverse kinematics (on
 // slopes too), the tail and the neck follow through the creature's turns, a hit flashes the skin,
-// and a dead creature falls onto its side, away from whoever killed it, and lies on the ground.
+// and a dead creature falls onto its side, away from whoever killed it and never onto the player,
+// and lies on the ground; a player who walks into a carcass shoves it aside.
 //
 // It reads the Animator on the creature object (the model's parent), the parameters the
 // game's movement and distance checks write ("isWalk", "isRun", "isAttack", "isDeath", ...), so
@@ -92,6 +93,15 @@ class CreaturePoser : public engine::Behaviour {
   void PlaceFeet();
   void FollowTurn(float dt);  // the smoothed turn the tail and neck follow
   void FollowThrough();       // sets the tail and neck to it
+  // The box the lying body covers on the ground, in the model's units.
+  struct Footprint {
+    glm::vec3 min;
+    glm::vec3 max;
+  };
+  Footprint LyingFootprint(float lying_x) const;
+  void FallAwayFromThePlayer();
+  void ShoveAsideFromThePlayer();
+  void LieOnTheGround();  // the lift and tilt of the ground where the body lies
   void UpdateDeath(float dt);
   void Fall(float rise);  // sets the body falling or lying on its side
   void Flash(float dt);
@@ -145,6 +155,10 @@ class CreaturePoser : public engine::Behaviour {
   float lying_x_ = 0.0f;       // model units from its feet to where its body comes to lie
   float lying_lift_ = 0.0f;    // model units the carcass rises or sinks to meet the ground
   glm::quat lying_tilt_{1.0f, 0.0f, 0.0f, 0.0f};  // the carcass lies along the slope
+  float lying_z_ = 0.0f;  // model units the carcass was shoved along its length
+  // The rest mesh's bounds (model units).
+  glm::vec3 rest_min_{-0.5f, 0.0f, -1.0f};
+  glm::vec3 rest_max_{0.5f, 1.0f, 1.0f};
 };
 
 }  // namespace scenes
