@@ -218,8 +218,9 @@ BENCHMARK(BM_LevelLoadOnOneCore)
 
 // Level 0 in play, as a player starts it (the first-mission card already seen, ads offline),
 // played at `quality` for `frames` frames after the instruction panel's OK, standing or running
-// straight ahead with the joystick held (the same run in every build: the game is
-// deterministic); `last` ends the script before its quit.
+// with the joystick held to the right, along the level (ahead lies the map's edge, a few
+// metres from the start). The same run in every build: the game is deterministic. `last` ends
+// the script before its quit.
 std::vector<std::string> LevelArgs(const std::string& quality) {
   return {"--offscreen",
           "--scene",
@@ -237,7 +238,7 @@ std::vector<std::string> LevelArgs(const std::string& quality) {
 }
 std::string PlayScript(int frames, bool running, const std::string& last = "") {
   return "until-active Instruction 30\nclick StartOk\n" +
-         std::string(running ? "stick 0 1\n" : "") + "wait " + std::to_string(frames / 60.0) +
+         std::string(running ? "stick 1 0\n" : "") + "wait " + std::to_string(frames / 60.0) +
          "\n" + last + "quit\n";
 }
 Run PlayFrames(const std::string& binary, int frames, const std::string& quality, bool running) {
