@@ -19,12 +19,12 @@ Exit status: 0 when every picture was taken, 1 otherwise.
 
 import argparse
 import concurrent.futures
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from offscreen_game import OffscreenGame
 
 SIZES = ["1280x720", "720x1280", "1170x2532", "2532x1170", "2560x1080", "1024x768"]
 TO_LEVEL = "until-active Instruction 10\nwait 0.6\n"
@@ -69,49 +69,13 @@ JOURNEYS = [
 ]
 
 
-class Game:
-    """The binary, driven through standard input, its trace read from standard output."""
-
-    def __init__(self, binary, args, data_dir):
-        # Software GL draws with a few threads only: the machine is shared.
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", LP_NUM_THREADS="2")
-        self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(
-            [binary, "--offscreen", "--script", "-", "--trace", "-", "--data-dir", data_dir,
-             "--ads", "offline"] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-            stderr=self.stderr, env=env, text=True)
-        self.events = []
-
-    def send(self, lines):
-        self.process.stdin.write(lines)
-        self.process.stdin.flush()
-
-    def until(self, ev):
-        for line in self.process.stdout:
-            if not line.strip().startswith("{"):
-                continue
-            e = json.loads(line)
-            self.events.append(e)
-            if e.get("ev") in (ev, "error"):
-                return e
-        return None
-
-    def end(self):
-        try:
-            self.send("quit\n")
-            self.process.stdin.close()
-        except BrokenPipeError:
-            pass
-        for _ in self.process.stdout:
-            pass
-        return self.process.wait(timeout=60)
-
 
 def run_journey(binary, out, journey, size):
     name, args, stops = journey
     lines = []
     with tempfile.TemporaryDirectory(prefix="front-end-pic-") as tmp:
-        game = Game(binary, ["--window", size] + args, os.path.join(tmp, "data"))
+        game = OffscreenGame(binary, ["--window", size, "--ads", "offline"] + args,
+                             os.path.join(tmp, "data"))
         for stop, commands in stops:
             seen = len(game.events)
             game.send(commands + "key T tap\nwait 0.3\ndump\n")

@@ -24,12 +24,12 @@ Exit status: 0 when every journey ended cleanly and every picture was as expecte
 
 import argparse
 import concurrent.futures
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from offscreen_game import OffscreenGame
 
 SIZES = ["1280x720", "720x1280", "1920x800"]
 ADS = ["online", "offline"]
@@ -126,49 +126,6 @@ JOURNEYS = [
 ]
 
 
-class Game:
-    """The binary, driven through standard input, its trace read from standard output."""
-
-    def __init__(self, binary, args, data_dir):
-        # Software GL draws with a few threads only: the machine is shared.
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", LP_NUM_THREADS="2")
-        self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(
-            [binary, "--offscreen", "--script", "-", "--trace", "-", "--data-dir", data_dir] +
-            args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr, env=env,
-            text=True)
-        self.events = []
-
-    def send(self, lines):
-        self.process.stdin.write(lines)
-        self.process.stdin.flush()
-
-    def until(self, ev):
-        """Reads the trace up to the next event `ev` (None when the run ends first)."""
-        for line in self.process.stdout:
-            if not line.strip().startswith("{"):
-                continue
-            e = json.loads(line)
-            self.events.append(e)
-            if e.get("ev") == ev:
-                return e
-            if e.get("ev") == "error":
-                return None
-        return None
-
-    def end(self):
-        try:
-            self.send("quit\n")
-            self.process.stdin.close()
-        except BrokenPipeError:
-            pass
-        for line in self.process.stdout:
-            if line.strip().startswith("{"):
-                self.events.append(json.loads(line))
-        status = self.process.wait(timeout=60)
-        self.stderr.seek(0)
-        return status, self.stderr.read().decode(errors="replace")[-400:]
-
 
 def mrec_on_screen(events):
     """Shown by its last show (creation leaves it hidden) and filled by a loaded ad (the view
@@ -190,8 +147,8 @@ def mrec_on_screen(events):
 def run_journey(binary, out, journey, size, ads):
     results = []
     with tempfile.TemporaryDirectory(prefix="mrec-pic-") as tmp:
-        game = Game(binary, ["--window", size, "--ads", ads] + journey.args,
-                    os.path.join(tmp, "data"))
+        game = OffscreenGame(binary, ["--window", size, "--ads", ads] + journey.args,
+                             os.path.join(tmp, "data"))
         alive = True
         for stop in journey.stops:
             if ads not in stop.modes:
@@ -208,6 +165,8 @@ def run_journey(binary, out, journey, size, ads):
             seen = len(game.events)
             game.send(for_mode(stop.commands, ads) + "key T tap\nwait 0.3\ndump\n")
             dump = game.until("dump")
+            if dump is not None and dump.get("ev") == "error":
+                dump = None  # the script stopped at this stop: the journey ends here
             shots = [e for e in game.events[seen:] if e.get("ev") == "screenshot"]
             if dump is None or not shots:
                 alive = dump is not None
