@@ -16,6 +16,7 @@
 #include "scenes/screens/front_end_music.h"
 #include "scenes/screens/screens.h"
 #include "scenes/screens/settings_panel.h"
+#include "scenes/screens/stage_aim.h"
 #include "scenes/widgets.h"
 
 namespace scenes {
@@ -30,7 +31,11 @@ namespace {
 // A rex turning slowly on a grassy disc in the middle of the menu.
 void BuildBackdrop(engine::Scene& scene, SceneObject& camera) {
   camera.set_position(vec3(0.0f, 2.0f, -4.6f));
-  camera.LookAt(vec3(0.0f, 1.05f, 1.0f));
+  auto& aim = camera.Add<StageAim>();
+  aim.target = vec3(0.0f, 1.05f, 1.0f);
+  // Upright the side buttons stand under the title: the rex comes down between them and Play.
+  aim.upright_target = vec3(0.0f, 2.0f, 1.0f);
+  camera.LookAt(aim.target);
   // The rex and its disc stay whole on a phone held upright.
   camera.Get<engine::Camera>()->min_horizontal_field_of_view = 64.0f;
   SceneObject& sun = scene.Create("Sun");
@@ -76,9 +81,10 @@ void BuildMainMenu(engine::Scene& scene) {
            kButtonColour)
       .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {-225, -124}, {92, 100});
   // Upright the tagline stands under the title's descenders, above the two columns of buttons.
+  // Dark slate: it stands on the pale sky by the horizon in landscape and on blue sky upright.
   AddText(canvas, "Tagline", "The hunt is on",
           RectLayout::Anchored({0.5f, 1.0f}, {0, -166}, {900, 44}), 30.0f,
-          {0.92f, 0.86f, 0.70f, 1.0f})
+          {0.13f, 0.19f, 0.26f, 1.0f})
       .portrait_rect = RectLayout::Anchored({0.5f, 1.0f}, {0, -240}, {680, 40});
 
   // The nine menu buttons: inactive and unclickable until the menu's sequence brings them up.
