@@ -366,8 +366,8 @@ inline constexpr auto kLevels = [] {
         .objective = "Attack the All Dimes that are visible on the map and Kill them All",
         .time_limit = 180.0f,
         .targets = {{{F::kDime, 5, G(0, -170, 12), {G(10, -10, 12), G(95, -45, 12), G(-170, 0, 12)}},
-                     {F::kDime1, 6, G(10, -10, 12), {G(0, -170, 12), G(170, -170, 12), G(-165, 170, 12)}},
-                     {F::kDime2, 7, G(100, 95, 12), {G(170, -170, 12), G(0, -170, 12), G(100, 95, 12)}}}},
+                     {F::kDime1, 6, G(10, -10, 12), {G(0, -170, 12), G(170, -170, 12), G(10, -10, 12)}},
+                     {F::kDime2, 7, G(100, 95, 12), {G(100, 95, 12), G(0, -170, 12), G(100, 95, 12)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 10.0f,
         .carcass = {{2, 2, 2}, true, -1, E::kLevelWon},
@@ -407,9 +407,9 @@ inline constexpr auto kLevels = [] {
     LevelInfo{
         .objective = "Attack the 2 Anky and 1 Comps that are visible on the map and Kill them All",
         .time_limit = 180.0f,
-        .targets = {{{F::kAnky, 15, G(95, -45, 16), {G(-95, -95, 16), G(100, 95, 16), G(0, -170, 16)}},
-                     {F::kAnky1, 16, G(-95, -95, 16), {G(95, -45, 16), G(0, 168, 16), G(-95, -95, 16)}},
-                     {F::kComp2, 17, G(-170, 0, 16), {G(-45, 105, 16), G(95, -45, 16), G(-170, 0, 16)}}}},
+        .targets = {{{F::kAnky, 15, G(95, -45, 16), {G(100, 95, 16), G(100, 95, 16), G(0, -170, 16)}},
+                     {F::kAnky1, 16, G(100, 95, 16), {G(95, -45, 16), G(0, 168, 16), G(-95, -95, 16)}},
+                     {F::kComp2, 17, G(0, 168, 16), {G(0, 168, 16), G(95, -45, 16), G(-170, 0, 16)}}}},
         .life_per_hit = 0.25f,
         .prey_speed = 10.0f,
         .carcass = {{7, 7, 7}, true, 4, E::kLevelWon},
@@ -420,9 +420,9 @@ inline constexpr auto kLevels = [] {
     LevelInfo{
         .objective = "Attack the All Dimes that are visible on the map and Kill them All",
         .time_limit = 210.0f,
-        .targets = {{{F::kDime, 18, G(0, -170, 14), {G(170, -170, 14), G(10, -10, 14), G(10, -10, 14)}},
-                     {F::kDime1, 19, G(170, -170, 14), {G(0, -170, 14), G(-45, 105, 14), G(170, -170, 14)}},
-                     {F::kDime2, 20, G(10, -10, 14), {G(100, 95, 14), G(0, -170, 14), G(-45, 105, 14)}}}},
+        .targets = {{{F::kDime, 18, G(0, -170, 14), {G(100, 95, 14), G(10, -10, 14), G(10, -10, 14)}},
+                     {F::kDime1, 19, G(100, 95, 14), {G(0, -170, 14), G(-45, 105, 14), G(100, 95, 14)}},
+                     {F::kDime2, 20, G(10, -10, 14), {G(10, -10, 14), G(0, -170, 14), G(-45, 105, 14)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 10.0f,
         .carcass = {{8, 9, -1}, false, -1, E::kEatingCarcass},
@@ -430,14 +430,16 @@ inline constexpr auto kLevels = [] {
         .herds = kHerds6,
         .villages = kVillages6,
         .guards = kGuards6},
-    // Level 7.
+    // Level 7. It starts in the middle of the map: each way sweeps four neighbouring spots round
+    // the rim, its first spot a little nearer the middle than the others so that it is plainly
+    // the nearest, and no leg crosses the map.
     LevelInfo{
         .objective = "Attack the All Ovik and Pterous that are visible on the map and Kill them All",
         .time_limit = 240.0f,
-        .targets = {{{F::kOvi, 21, G(0, 168, 16), {G(165, 165, 16), G(-165, 170, 16), G(165, 165, 16)}},
-                     {F::kPtera, 22, G(165, 165, 16), {G(0, 168, 16), G(-165, -165, 16), G(-165, 170, 16)}},
-                     {F::kOvi1, 23, G(-165, 170, 16), {G(170, -170, 16), G(0, 168, 16), G(170, -170, 16)}},
-                     {F::kPtera1, 24, G(170, -170, 16), {G(-165, -165, 16), G(165, 165, 16), G(0, 168, 16)}}}},
+        .targets = {{{F::kOvi, 21, G(0, 155, 16), {G(170, -170, 16), G(-195, 0, 16), G(0, 195, 16)}},
+                     {F::kPtera, 22, G(165, 165, 16), {G(155, 0, 16), G(-165, 170, 16), G(165, 165, 16)}},
+                     {F::kOvi1, 23, G(195, 0, 16), {G(-165, -165, 16), G(0, -155, 16), G(-165, 170, 16)}},
+                     {F::kPtera1, 24, G(170, -170, 16), {G(0, -195, 16), G(-165, -165, 16), G(-155, 0, 16)}}}},
         .life_per_hit = 0.2f,
         .prey_speed = 12.0f,
         .carcass = {{10, 11, -1}, false, -1, E::kEatingCarcass},
