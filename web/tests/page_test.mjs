@@ -100,6 +100,13 @@ async function testShape(browser, server, shape) {
   if (share) await touch(cdp, [{ x: share.x, y: share.y }], 80);
   check(await page.evaluate(() => window.scarnfold.audioState()) === 'running',
         `${tag}: the sound runs after the first touch`);
+  // The notice stays up for 2.5 s of game time: watch for it first (a slow page can take that
+  // long to answer a clipboard read), then read the clipboard, which keeps the text.
+  let said = '';
+  await waitFor(page, async () => {
+    said = await page.evaluate(() => window.scarnfold.notice());
+    return said === 'Copied to the clipboard: share it anywhere';
+  }, `${tag}: Share shows its notice`);
   let clip = '';
   await waitFor(page, async () => {
     clip = await page.evaluate(() => navigator.clipboard.readText().catch(() => ''));
@@ -107,7 +114,6 @@ async function testShape(browser, server, shape) {
   }, `${tag}: Share writes the share text to the clipboard`);
   check(clip.startsWith('Let me recommend you this application ') && clip.endsWith(' Scarnfold.'),
         `${tag}: the clipboard holds the share text`);
-  const said = await page.evaluate(() => window.scarnfold.notice());
   check(said === 'Copied to the clipboard: share it anywhere' &&
           (await traceEvents(page)).some((e) => e.ev === 'share'),
         `${tag}: the share was traced and its notice says it was copied ("${said}")`);
