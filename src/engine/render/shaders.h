@@ -81,7 +81,7 @@ void main() {
 
 // --- Lighting: what the scene's and the skinned meshes' fragment shaders share ------------
 // The renderer puts it in front of both: their inputs from the vertex stage, the sun
-// with its shadow map, the hemisphere ambient, the specular highlight, the triplanar patterns
+// with its shadow map, the hemisphere ambient, the sun's glint, the triplanar patterns
 // and the fog, so a change here reaches the ground, the models and the creatures alike.
 inline constexpr const char* kLighting = R"(
 in vec3 v_world;
@@ -142,8 +142,8 @@ vec3 Lit(vec3 albedo, vec3 n, vec3 to_eye) {
   }
   vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
   vec3 h = normalize(u_sun_direction + to_eye);
-  float spec = pow(max(dot(n, h), 0.0), 32.0) * v_params.w * sun * (ndl > 0.0 ? 1.0 : 0.0);
-  return albedo * (ambient + u_sun_color * ndl * sun) + u_sun_color * spec * 0.6;
+  float shine = pow(max(dot(n, h), 0.0), 32.0) * v_params.w * sun * (ndl > 0.0 ? 1.0 : 0.0);
+  return albedo * (ambient + u_sun_color * ndl * sun) + u_sun_color * shine * 0.6;
 }
 
 vec3 Emitting(vec3 color) {
